@@ -1,0 +1,79 @@
+# Build helpers shared by every folder.
+
+# Warnings for our own code (third-party code never gets these).
+function(inkfist_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual)
+  if(INKFIST_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(INKFIST_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(inkfist_add_subdirectory_if_present dir)
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# Adds every direct subfolder of `dir` that has a CMakeLists.txt, in name order.
+function(inkfist_add_subdirectories_in dir)
+  file(GLOB children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
+      file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${child}")
+      add_subdirectory(${rel})
+    endif()
+  endforeach()
+endfunction()
+
+# A static library made of every .cpp below the given folders.
+function(inkfist_glob_library target)
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE" ${ARGN})
+  set(sources "")
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  inkfist_warnings(${target})
+endfunction()
+
+# One GoogleTest executable for a test folder; every test is registered with CTest
+# under the given label.
+function(inkfist_test_folder target label)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  inkfist_warnings(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    INKFIST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    INKFIST_RES_DIR="${INKFIST_RES_DIR}")
+  gtest_discover_tests(${target}
+    PROPERTIES LABELS "${label}"
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 120)
+endfunction()
+
+# One Google Benchmark executable per .cpp in the bench folder.
+function(inkfist_bench source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  get_filename_component(name "${source}" NAME_WE)
+  add_executable(bench_${name} "${source}")
+  inkfist_warnings(bench_${name})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(bench_${name} PRIVATE
+    INKFIST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    INKFIST_RES_DIR="${INKFIST_RES_DIR}")
+endfunction()
