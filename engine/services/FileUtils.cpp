@@ -1,0 +1,259 @@
+#include "engine/services/FileUtils.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "engine/base/Log.h"
+#include "engine/services/PropertyList.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+namespace {
+
+std::unique_ptr<FileUtils>& instanceSlot() {
+    static std::unique_ptr<FileUtils> instance;
+    return instance;
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + '/' + name;
+}
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The whole file is written to a temporary file in the same folder, flushed to the disk
+// and renamed over the target, so a reader (or a crash) sees the old file or the new
+// one, never a part of either.
+bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        savedErrno = errno;
+        ok = false;
+    }
+    if (!ok) {
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(savedErrno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; a failure here leaves a complete file either way.
+    std::string dir = fs::path(path).parent_path().string();
+    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+std::optional<Value> readPropertyList(const FileUtils& files, const std::string& filename) {
+    std::string path = files.fullPathForFilename(filename);
+    if (path.empty() || !files.isFileExist(path)) {
+        log("FileUtils: property list %s not found", filename.c_str());
+        return std::nullopt;
+    }
+    std::string error;
+    auto root = parsePropertyList(files.getStringFromFile(path), &error);
+    if (!root) log("FileUtils: property list %s is malformed: %s", path.c_str(), error.c_str());
+    return root;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new FileUtils());
+    return slot.get();
+}
+
+void FileUtils::resetInstance() {
+    instanceSlot().reset();
+}
+
+void FileUtils::setResourceRoot(const std::string& root) {
+    resourceRoot_ = withTrailingSlash(root);
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), path);
+    } else {
+        searchPaths_.push_back(path);
+    }
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_ = paths;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return {};
+    if (isAbsolute(filename)) return filename;
+    for (const auto& searchPath : searchPaths_) {
+        std::string dir = isAbsolute(searchPath) ? searchPath : joinPath(resourceRoot_, searchPath);
+        std::string candidate = joinPath(dir, filename);
+        if (exists(candidate)) return candidate;
+    }
+    std::string candidate = joinPath(resourceRoot_, filename);
+    return exists(candidate) ? candidate : std::string();
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (!writablePath_.empty()) return writablePath_;
+    std::error_code ec;
+    return withTrailingSlash(fs::current_path(ec).string());
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withTrailingSlash(path);
+    if (writablePath_.empty()) return;
+    std::error_code ec;
+    fs::create_directories(writablePath_, ec);
+    if (ec)
+        log("FileUtils: cannot create the writable directory %s: %s", writablePath_.c_str(),
+            ec.message().c_str());
+}
+
+std::string FileUtils::resolveForReading(const std::string& path) const {
+    return isAbsolute(path) ? path : fullPathForFilename(path);
+}
+
+std::string FileUtils::resolveForWriting(const std::string& path) const {
+    return isAbsolute(path) ? path : getWritablePath() + path;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    std::string full = resolveForReading(path);
+    std::error_code ec;
+    return !full.empty() && fs::is_regular_file(full, ec);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    std::string full = resolveForReading(path);
+    std::error_code ec;
+    return !full.empty() && fs::is_directory(full, ec);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& path) const {
+    std::string full = resolveForReading(path);
+    auto text = full.empty() ? std::nullopt : readWholeFile(full);
+    if (!text) {
+        log("FileUtils: cannot read %s", path.c_str());
+        return {};
+    }
+    return std::move(*text);
+}
+
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& path) const {
+    std::string text = getStringFromFile(path);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {
+    if (path.empty()) return false;
+    return writeFileAtomically(resolveForWriting(path), text);
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    if (path.empty()) return false;
+    std::error_code ec;
+    bool removed = fs::remove(resolveForWriting(path), ec);
+    if (ec) log("FileUtils: cannot remove %s: %s", path.c_str(), ec.message().c_str());
+    return removed && !ec;
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& dir) const {
+    std::vector<std::string> names;
+    std::string full = resolveForReading(dir);
+    std::error_code ec;
+    if (full.empty() || !fs::is_directory(full, ec)) return names;
+    for (fs::directory_iterator it(full, ec), end; !ec && it != end; it.increment(ec)) {
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    auto root = readPropertyList(*this, filename);
+    if (!root) return {};
+    if (root->getType() != Value::Type::Map) {
+        log("FileUtils: property list %s does not hold a dictionary", filename.c_str());
+        return {};
+    }
+    return std::move(root->asValueMap());
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
+    auto root = readPropertyList(*this, filename);
+    if (!root) return {};
+    if (root->getType() != Value::Type::Vector) {
+        log("FileUtils: property list %s does not hold an array", filename.c_str());
+        return {};
+    }
+    return std::move(root->asValueVector());
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
+    return writeStringToFile(writePropertyList(Value(map)), path);
+}
+
+bool FileUtils::writeValueVectorToFile(const ValueVector& vector, const std::string& path) const {
+    return writeStringToFile(writePropertyList(Value(vector)), path);
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+// Where the game's files are and how they are read and written.
+//
+// Read-only resources are looked up under one resource root through an ordered list of
+// search paths; files the game writes live in the writable directory. Every whole-file
+// write is atomic (temporary file in the same folder, flushed, renamed over the old
+// one), so a crash mid-write leaves the previous file intact.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+
+namespace eng {
+
+class FileUtils {
+  public:
+    static FileUtils* getInstance();
+    // Drops the instance; the next getInstance starts with empty paths (tests).
+    static void resetInstance();
+
+    // Stored with a trailing '/'.
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return resourceRoot_; }
+
+    // Relative search paths are taken under the resource root, absolute ones as they are.
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // An absolute name is returned as it is. A relative name is looked for under each
+    // search path in order, then under the resource root itself; empty text when it is
+    // found nowhere. The writable directory is not searched.
+    std::string fullPathForFilename(const std::string& filename) const;
+
+    // Ends with '/'. Defaults to the current directory until the host sets it.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+    // Relative paths go through fullPathForFilename.
+    bool isFileExist(const std::string& path) const;
+    bool isDirectoryExist(const std::string& path) const;
+
+    // The whole file; empty (and a log line) when it cannot be read.
+    std::string getStringFromFile(const std::string& path) const;
+    std::vector<std::uint8_t> getDataFromFile(const std::string& path) const;
+
+    // Writes are atomic. A relative path is taken under the writable directory.
+    bool writeStringToFile(const std::string& text, const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+    // The file is removed at once; `done` receives the result on the game loop at the
+    // start of the next frame, never inside this call.
+    void removeFileAsync(const std::string& path, std::function<void(bool)> done) const;
+
+    // Names of the entries of a folder (relative folders through the search paths),
+    // sorted; empty when the folder does not exist.
+    std::vector<std::string> listFiles(const std::string& dir) const;
+
+    // XML property lists. A missing or malformed file gives an empty result and a log line.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    ValueVector getValueVectorFromFile(const std::string& filename) const;
+    bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
+    bool writeValueVectorToFile(const ValueVector& vector, const std::string& path) const;
+
+  private:
+    FileUtils() = default;
+    friend struct std::default_delete<FileUtils>;
+
+    std::string resolveForReading(const std::string& path) const;
+    std::string resolveForWriting(const std::string& path) const;
+
+    std::string resourceRoot_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+}  // namespace eng

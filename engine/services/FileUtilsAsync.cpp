@@ -1,0 +1,20 @@
+// The asynchronous remove lives apart from the rest of FileUtils because it alone needs
+// the game loop.
+#include <utility>
+
+#include "engine/director/Director.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/services/FileUtils.h"
+
+namespace eng {
+
+// The removal itself is one system call, done at once so that the frames stay
+// deterministic; only the report waits for the loop, as callers expect it there.
+void FileUtils::removeFileAsync(const std::string& path, std::function<void(bool)> done) const {
+    bool removed = removeFile(path);
+    if (!done) return;
+    Director::getInstance()->getScheduler()->performInMainLoop(
+        [done = std::move(done), removed] { done(removed); });
+}
+
+}  // namespace eng

@@ -1,0 +1,96 @@
+#include "platform/desktop/AESUtils.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <array>
+#include <memory>
+
+#include "platform/desktop/Base64.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int kNonceSize = 12;
+constexpr int kTagSize = 16;
+
+using Key = std::array<unsigned char, 32>;
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+// The cipher key is the SHA-256 of the key text, so any key text gives a full 256-bit key.
+bool deriveKey(const std::string& keyText, Key& key) {
+    unsigned int length = 0;
+    return EVP_Digest(keyText.data(), keyText.size(), key.data(), &length, EVP_sha256(), nullptr) == 1 &&
+           length == key.size();
+}
+
+CipherContext newContext() {
+    return CipherContext(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+}
+
+unsigned char* bytes(std::string& s) {
+    return reinterpret_cast<unsigned char*>(s.data());
+}
+const unsigned char* bytes(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+}  // namespace
+
+std::string AESUtils::encrypt(const std::string& key, const std::string& text) {
+    Key cipherKey;
+    if (!deriveKey(key, cipherKey)) return {};
+    // nonce | ciphertext | tag; GCM's ciphertext is as long as the text.
+    std::string sealed(kNonceSize + text.size() + kTagSize, '\0');
+    unsigned char* nonce = bytes(sealed);
+    unsigned char* body = nonce + kNonceSize;
+    if (RAND_bytes(nonce, kNonceSize) != 1) return {};
+
+    auto ctx = newContext();
+    int length = 0;
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, cipherKey.data(), nonce) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), body, &length, bytes(text), static_cast<int>(text.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx.get(), body + length, &length) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, body + text.size()) != 1) {
+        return {};
+    }
+    return base64Encode(sealed);
+}
+
+std::optional<std::string> AESUtils::tryDecrypt(const std::string& key, const std::string& text) {
+    auto sealed = base64Decode(text);
+    if (!sealed || sealed->size() < static_cast<std::size_t>(kNonceSize + kTagSize)) return std::nullopt;
+    Key cipherKey;
+    if (!deriveKey(key, cipherKey)) return std::nullopt;
+
+    const std::size_t bodySize = sealed->size() - kNonceSize - kTagSize;
+    unsigned char* nonce = bytes(*sealed);
+    unsigned char* body = nonce + kNonceSize;
+    unsigned char* tag = body + bodySize;
+    // One spare byte keeps data() valid for an empty text.
+    std::string plain(bodySize + 1, '\0');
+
+    auto ctx = newContext();
+    int length = 0;
+    int finalLength = 0;
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, cipherKey.data(), nonce) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), bytes(plain), &length, body, static_cast<int>(bodySize)) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag) != 1 ||
+        // Checks the tag: a changed byte anywhere, or another key, fails here.
+        EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + length, &finalLength) != 1) {
+        return std::nullopt;
+    }
+    plain.resize(static_cast<std::size_t>(length + finalLength));
+    return plain;
+}
+
+std::string AESUtils::decrypt(const std::string& key, const std::string& text) {
+    return tryDecrypt(key, text).value_or(std::string());
+}
+
+}  // namespace desktop

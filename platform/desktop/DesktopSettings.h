@@ -1,0 +1,32 @@
+// What the desktop stand-ins answer in place of the phone: screen shape, language,
+// device, ads, and the data-file key. Loaded from a small JSON file, e.g.
+//   {"screenRatio": 0.75, "isCN": true, "hasRewardAd": true, "rewardAdOutcome": "closed"}
+#pragma once
+
+#include <string>
+
+namespace desktop {
+
+struct DesktopSettings {
+    static constexpr const char* kDefaultDataFileKey = "InkfistDataKey16";
+
+    // Screen height divided by screen width (a 16:9 phone held sideways).
+    float screenRatio = 0.5625f;
+    bool isCN = false;
+    std::string deviceName = "Desktop";
+    std::string imei = "000000000000000";
+    bool hasRewardAd = false;
+    bool hasFullScreenAd = false;
+    // "watched": a shown rewarded ad reports that it was watched to the end;
+    // "closed": it is closed early and reports nothing.
+    std::string rewardAdOutcome = "watched";
+    // A secret: never logged or shown.
+    std::string dataFileKey = kDefaultDataFileKey;
+};
+
+// Missing keys keep their defaults; a missing or unreadable file, or a value of the wrong
+// type, gives the defaults with a log line.
+DesktopSettings loadDesktopSettings(const std::string& path);
+DesktopSettings parseDesktopSettings(const std::string& jsonText);
+
+}  // namespace desktop

@@ -1,0 +1,190 @@
+// The desktop entry: stands in for the phone's native entry. It lays out the folders,
+// installs the stand-ins of the app's Java part, launches the game's application object
+// and runs the frame loop headless at a fixed step, printing what happened.
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "HostOptions.h"
+#include "app/AppDelegate.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "gm/Admob.h"
+#include "gm/GameManager.h"
+#include "gm/Local.h"
+#include "platform/desktop/AppBridge.h"
+#include "platform/desktop/DesktopSettings.h"
+#include "platform/desktop/StandIns.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void requestStop(int) {
+    stopRequested = true;
+}
+
+// The build puts the host in <build>/platform/desktop and the resources in <build>/res.
+fs::path buildTree() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path() : exe.parent_path().parent_path().parent_path();
+}
+
+struct ConfigFile {
+    int type;
+    const char* name;
+};
+
+const ConfigFile kConfigFiles[] = {
+    {0, "res/skill.json"},         {1, "res/levelConfig.json"},
+    {2, "res/roleConfig.json"},    {3, "res/skillBookConfig.json"},
+    {4, "res/itemConfig.json"},    {5, "res/battleLevelConfig.json"},
+    {6, "res/levelUpConfig.json"}, {7, "res/gameFeatureConfig.json"},
+    {8, "res/expConfig.json"},     {11, "res/gameobjectConfig.json"},
+    {12, "res/skinConfig.json"},
+};
+
+Json::Value* documentOf(GM::GameManager* manager, int type) {
+    switch (type) {
+        case 0:
+            return manager->getAllSkillConfig();
+        case 1:
+            return &manager->m_levelConfigDoc;
+        case 2:
+            return &manager->m_roleConfigDoc;
+        case 3:
+            return &manager->m_skillBookConfigDoc;
+        case 4:
+            return &manager->m_itemConfigDoc;
+        case 5:
+            return &manager->m_battleLevelConfigDoc;
+        case 6:
+            return &manager->m_levelUpConfigDoc;
+        case 7:
+            return &manager->m_gameFeatureConfigDoc;
+        case 8:
+            return &manager->m_expConfigDoc;
+        case 11:
+            return &manager->m_gameObjectConfigDoc;
+        default:
+            return &manager->m_skinConfigDoc;
+    }
+}
+
+// The launch screen will load these one per step; until it does, the host loads them
+// all once the launch has run.
+void loadAndReportConfiguration() {
+    GM::GameManager* manager = GM::GameManager::sharedManager();
+    std::printf("configuration:\n");
+    for (const ConfigFile& file : kConfigFiles) {
+        manager->loadConstData(file.type);
+        Json::Value* document = documentOf(manager, file.type);
+        if (document->isNull()) {
+            std::printf("  %-28s missing or unreadable\n", file.name);
+            continue;
+        }
+        std::printf("  %-28s %4u entries, %7zu bytes of JSON\n", file.name, document->size(),
+                    manager->getStringWithJsonData(*document).size());
+    }
+}
+
+std::string sceneName(eng::Scene* scene) {
+    if (!scene) return "(none)";
+    return scene->getName().empty() ? "(unnamed scene)" : scene->getName();
+}
+
+desktop::DesktopSettings settingsFor(const host::HostOptions& options, const fs::path& writable) {
+    desktop::DesktopSettings settings;
+    fs::path file = options.settingsFile;
+    if (file.empty() && fs::exists(writable.parent_path() / "desktop-settings.json")) {
+        file = writable.parent_path() / "desktop-settings.json";
+    }
+    if (!file.empty()) {
+        std::printf("settings: %s\n", file.c_str());
+        settings = desktop::loadDesktopSettings(file.string());
+    }
+    if (options.screenRatio) settings.screenRatio = *options.screenRatio;
+    if (options.isCN) settings.isCN = true;
+    return settings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = host::parseHostOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "inkfist_host: %s\n%s", error.c_str(), host::hostUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", host::hostUsage());
+        return 0;
+    }
+
+    const fs::path tree = buildTree();
+    const fs::path resources = options->resourceDir.empty() ? tree / "res" : fs::path(options->resourceDir);
+    const fs::path writable =
+        fs::absolute(options->writableDir.empty() ? tree / "host-writable" : fs::path(options->writableDir));
+    std::error_code made;
+    fs::create_directories(writable, made);
+    if (!fs::is_directory(resources) || !fs::is_directory(writable)) {
+        std::fprintf(stderr, "inkfist_host: no resource folder at %s or no writable directory at %s\n",
+                     resources.c_str(), writable.c_str());
+        return 1;
+    }
+
+    eng::setLogSink([](std::string_view line) {
+        std::printf("log: %.*s\n", static_cast<int>(line.size()), line.data());
+    });
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setResourceRoot(fs::absolute(resources).string());
+    files->setWritablePath(writable.string());
+    std::printf("resources: %s\nwritable: %s\n", fs::absolute(resources).c_str(), writable.c_str());
+
+    const desktop::DesktopSettings settings = settingsFor(*options, writable);
+    desktop::installStandIns(settings);
+    desktop::setNativeAppCallback([](const std::string& tag) { GM::appCallback(tag); });
+
+    AppDelegate app;
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "inkfist_host: the launch failed\n");
+        return 1;
+    }
+    eng::Director* director = eng::Director::getInstance();
+    const eng::Size design = director->getDesignResolutionSize();
+    std::printf("design frame: %.2f x %.2f (screen ratio %.4f)\n", design.width, design.height,
+                settings.screenRatio);
+    std::printf("language: %s\n", GM::Local::isEnglishVersion() ? "English" : "Chinese");
+    std::printf("launches so far: %d\n", eng::UserDefault::getInstance()->getIntegerForKey("_Launched_"));
+    loadAndReportConfiguration();
+
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    const float step = 1.0f / 60.0f;
+    eng::Scene* shown = nullptr;
+    int frame = 0;
+    for (; frame < options->frames && !stopRequested; ++frame) {
+        director->mainLoop(step);
+        if (director->getRunningScene() != shown) {
+            shown = director->getRunningScene();
+            std::printf("frame %d: scene %s\n", frame + 1, sceneName(shown).c_str());
+        }
+    }
+    app.applicationDidEnterBackground();
+    desktop::AppBridge::joinReportThreads();
+    std::printf("ran %d frames (%.1f s of game time)%s\n", frame, frame * step,
+                stopRequested ? ", stopped on request" : "");
+    eng::setLogSink({});
+    return 0;
+}

@@ -1,0 +1,61 @@
+#include "app/AppDelegate.h"
+
+#include "app/LaunchScene.h"
+#include "data/PlayerInfo.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "gm/GameManager.h"
+#include "gm/InactiveFacades.h"
+#include "gm/Local.h"
+#include "gm/UI.h"
+
+void AppDelegate::initGLContextAttrs() {
+    eng::GLContextAttrs attrs{};
+    attrs.red = 8;
+    attrs.green = 8;
+    attrs.blue = 8;
+    attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    attrs.multisamplingCount = 0;
+    eng::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    GM::GameManager::sharedManager();
+
+    eng::Director* director = eng::Director::getInstance();
+    const float designHeight = GM::UI::getDeviceHeight();
+    // Headless, the window is the frame the host gave; without one it is the design frame.
+    if (director->getFrameSize().width <= 0.0f) director->setFrameSize(eng::Size(2048.0f, designHeight));
+    director->setDesignResolutionSize(2048.0f, designHeight, eng::ResolutionPolicy::SHOW_ALL);
+    director->setAnimationInterval(1.0 / 60.0);
+
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->addSearchPath("res");
+    files->addSearchPath("res/ver20GameScene");
+    // The first text lookup: it chooses the language, whose table names this folder.
+    files->addSearchPath(GM::Local::localString("enRes"));
+
+    eng::UserDefault* settings = eng::UserDefault::getInstance();
+    settings->setIntegerForKey("_Launched_", settings->getIntegerForKey("_Launched_", 0) + 1);
+    settings->flush();
+
+    director->runWithScene(LaunchScene::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+    GM::GameManager* manager = GM::GameManager::sharedManager();
+    if (manager->m_bGameEntered && manager->m_pPlayerInfo) {
+        manager->m_pPlayerInfo->saveJsonData();
+        GM::Server::synchronizePlayerinfo(nullptr);
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+}

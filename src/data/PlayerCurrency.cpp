@@ -1,0 +1,112 @@
+// Coins, gold, experience and the player level derived from it.
+#include <algorithm>
+#include <limits>
+
+#include "data/JsonRead.h"
+#include "data/PlayerInfo.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/services/Random.h"
+#include "gm/GameManager.h"
+
+using GM::GameManager;
+
+namespace {
+
+constexpr const char* kMainUiNotification = "_needUpdateMainUI_";
+
+std::int32_t clampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// A statistics counter of "record" grows by the amount (a counter never goes below 0).
+void addToCounter(Json::Value& record, const char* key, std::int64_t amount) {
+    const Json::Value& old = jsonread::member(record, key);
+    std::uint64_t value = old.isUInt64() ? old.asUInt64() : 0;
+    if (amount >= 0) value += static_cast<std::uint64_t>(amount);
+    else value -= std::min(value, static_cast<std::uint64_t>(-amount));
+    jsonread::writable(record, key) = static_cast<Json::UInt64>(value);
+}
+
+void postMainUi() { eng::NotificationCenter::getInstance()->postNotification(kMainUiNotification); }
+
+std::int64_t needForLevel(int level) {
+    return static_cast<std::int64_t>(GameManager::sharedManager()->getLevelUpExpNeededForRoleLevel(level));
+}
+
+}  // namespace
+
+void PlayerInfo::addCoin(int n) {
+    coin = clampToInt32(static_cast<std::int64_t>(coin) + n);
+    addToCounter(getRecordData(), "RD09", n);
+    postMainUi();
+}
+
+void PlayerInfo::spendCoin(int n) {
+    coin = clampToInt32(std::max<std::int64_t>(static_cast<std::int64_t>(coin) - n, 0));
+    addToCounter(getRecordData(), "RD11", n);
+    postMainUi();
+}
+
+void PlayerInfo::addGold(int n) {
+    gold = clampToInt32(static_cast<std::int64_t>(gold) + n);
+    addToCounter(getRecordData(), "RD10", n);
+    postMainUi();
+}
+
+void PlayerInfo::spendGold(int n) {
+    gold = clampToInt32(std::max<std::int64_t>(static_cast<std::int64_t>(gold) - n, 0));
+    addToCounter(getRecordData(), "RD12", n);
+    postMainUi();
+}
+
+void PlayerInfo::lostCoin(int n) {
+    if (n < 1 || coin <= 1000) return;
+    coin = clampToInt32(std::max<std::int64_t>(static_cast<std::int64_t>(coin) - n, 1000));
+    postMainUi();
+    saveJsonData();
+}
+
+void PlayerInfo::addTaskRewardCoins() {
+    addCoin(1000);
+    saveJsonData();
+}
+
+int PlayerInfo::levelForExp(std::int64_t exp) {
+    // The needs are whole numbers, so integer sums give what the single-precision walk
+    // gives below 2^24 and stay exact above it. Every need met: the top level.
+    std::int64_t remaining = exp;
+    for (int level = 2; level <= kMaxLevel; ++level) {
+        remaining -= needForLevel(level);
+        if (remaining < 0) return level - 1;
+    }
+    return kMaxLevel;
+}
+
+std::int64_t PlayerInfo::totalExpForLevel(int level) {
+    std::int64_t total = 0;
+    for (int n = 2; n <= std::min(level, kMaxLevel); ++n) total += needForLevel(n);
+    return total;
+}
+
+int PlayerInfo::getLevel() const { return levelForExp(curExp); }
+
+int PlayerInfo::getExpForDisplay() const {
+    const int level = getLevel();
+    if (level == 1) return clampToInt32(curExp);
+    return clampToInt32(curExp - totalExpForLevel(level));
+}
+
+int PlayerInfo::getLevelUpExpForDisplay() const { return static_cast<int>(needForLevel(getLevel() + 1)); }
+
+void PlayerInfo::addExp(int n) { setExp(curExp + n); }
+
+void PlayerInfo::setLevel(int level) { setExp(totalExpForLevel(level)); }
+
+SkinInfo PlayerInfo::getRandomSkinInfo() {
+    static constexpr int kParts[] = {8, 9, 11, 13};
+    const int body = kParts[eng::random() % 4];
+    const int leg = kParts[eng::random() % 4];
+    const int arm = kParts[eng::random() % 4];
+    return SkinInfo(body, leg, arm);
+}

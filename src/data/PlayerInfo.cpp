@@ -1,0 +1,340 @@
+// The player record as a whole: creation, the save file "playerInfo.json" and its
+// restore, the scene records and the start-up helpers.
+#include "data/PlayerInfo.h"
+
+#include <cstdio>
+
+#include "data/JsonRead.h"
+#include "data/interim/TutorialInfo.h"
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/NotificationCenter.h"
+#include "fighter/VavareraraRodida.h"
+#include "gm/GameManager.h"
+#include "gm/InactiveFacades.h"
+#include "gm/Local.h"
+#include "gm/OC.h"
+
+using GM::GameManager;
+
+PlayerInfo::PlayerInfo() = default;
+
+PlayerInfo::~PlayerInfo() {
+    for (auto& entry : levelInfoMap) delete entry.second;
+    for (BattleLevelInfo* level : battleLevelSequence) delete level;
+    for (TutorialInfo* step : tutorialInfoArray) delete step;
+    for (auto& entry : totalBattleLevelInfoMap) delete entry.second;
+    // Chests are shared between the owned items and the table of all items; each map
+    // holds its own reference.
+    GameManager::releaseStdMap(skillBookInfoMap);
+    GameManager::releaseStdMap(skillBookConstInfoMap);
+    GameManager::releaseStdMap(gameItemInfoMap);
+    GameManager::releaseStdMap(totalGameItemInfoMap);
+}
+
+void PlayerInfo::initData() {
+    coin = gold = 0;
+    curExp = gameTime = loginTime = 0;
+    noviceGuide = 0;
+    uuid.clear();
+    forceGuideStep = 0;
+    pvpRank = 1;
+    pkHp = pkMaxHp = 0;
+    pkRecoverSeconds = pkFullHpTime = 0;
+    pkRecoverRate = 0.25f;
+    pkCoinReward = 500;
+    bonusUsableSkillBookNum = curWinningStreak = pkWinTimes = pkLossTimes = 0;
+    recentAtkMode = curGameRound = battleLoseTime = 0;
+    lastTestSkillIndex = trainSkillCount = curTrainSkillIndex = trainSkillTimes = trainSkillLoopTime = 0;
+    maxFellowNum = curBattleFellowNum = maxThrowingWeaponNum = curBattleThrowingWeaponNum = 0;
+    for (int d = 0; d < 3; ++d) battlePowerBase[d] = battlePowerStep[d] = 0;
+    tappedHitButton = 0;
+    touchPressDuration = 0;
+    showSkillPanelForClick = hasFinishedBasicBattleTutorial = false;
+    hasShownSummonFellowHint = hasShownThrowWeaponHint = false;
+    unlockAllBattleMaps = isDebugMode = showHitButtonPanel = isBattleInputBlocked = false;
+    canInteractWithGameItems = true;
+    mainRole = nullptr;
+    curLevelInfo = nullptr;
+    usingSkillBookInfo = nullptr;
+    curBattleLevelInfo = nullptr;
+}
+
+Json::Value& PlayerInfo::getRecordData() { return jsonread::writable(srcData, "record"); }
+
+Json::Value& PlayerInfo::getSkinComponentsData() { return jsonread::writable(srcData, "skinArray"); }
+
+void PlayerInfo::saveJsonData() {
+    GameManager* manager = GameManager::sharedManager();
+    if (uuid.empty()) uuid = GM::OC::getDeviceUUID();
+    if (name.empty()) name = GM::OC::getDeviceUserName();
+    if (!srcData.isObject()) srcData = Json::Value(Json::objectValue);
+    Json::Value& doc = srcData;
+
+    doc["noviceGuide"] = noviceGuide;
+    const bool english = GM::Local::isEnglishVersion();
+    const std::string socialId = GM::Share::getSocialId();
+    const std::string socialName = GM::Share::getSocialName();
+    const std::string socialUrl = GM::Share::getSocialAvatarurl();
+    doc["fbid"] = english ? socialId : "";
+    doc["fbname"] = english ? socialName : "";
+    doc["fburl"] = english ? socialUrl : "";
+    doc["wxid"] = english ? "" : socialId;
+    doc["wxname"] = english ? "" : socialName;
+    doc["wxurl"] = english ? "" : socialUrl;
+    doc["hasShownSummonFellowHint"] = hasShownSummonFellowHint;
+    doc["hasShownThrowWeaponHint"] = hasShownThrowWeaponHint;
+    doc["battleLoseTime"] = battleLoseTime;
+    doc["curGameRound"] = curGameRound;
+    doc["curBattleLevelIndex"] = curBattleLevelIndex;
+    doc["uuid"] = uuid;
+    doc["coin"] = coin;
+    doc["name"] = name;
+    doc["gold"] = gold;
+    doc["curExp"] = static_cast<Json::Int64>(curExp);
+    doc["recentAtkMode"] = recentAtkMode;
+    if (manager->m_bGameEntered)
+        doc["gameTime"] = static_cast<Json::Int64>(gameTime + GM::SRE::getAppRunDuration());
+    doc["loginTime"] = static_cast<Json::Int64>(loginTime);
+    doc["curWinningStreak"] = curWinningStreak;
+    doc["pkWinTimes"] = pkWinTimes;
+    doc["pkLossTimes"] = pkLossTimes;
+    doc["bonusUsableSkillBookNum"] = bonusUsableSkillBookNum;
+    doc["pkFullHpTime"] = static_cast<Json::Int64>(pkFullHpTime);
+    doc["totalBattleLevelInfoMap"] = GameManager::getJsonDataWithMap(totalBattleLevelInfoMap);
+    doc["skillBookInfoMap"] = GameManager::getJsonDataWithMap(skillBookInfoMap);
+    doc["featureUnlockedCustomDataMap"] = GameManager::getJsonDataWithSimpleValueMap(featureUnlockedCustomDataMap);
+    doc["trialUsedBookIdMap"] = GameManager::getJsonDataWithSimpleValueMap(trialUsedBookIdMap);
+    doc["showSkillPanelForClick"] = showSkillPanelForClick;
+    doc["hasFinishedBasicBattleTutorial"] = hasFinishedBasicBattleTutorial;
+    if (usingSkillBookInfo) {
+        doc["usingSkillBookConstId"] = usingSkillBookInfo->constId;
+        doc["usingSkillBookLev"] = usingSkillBookInfo->curLevel;
+    }
+    doc["lastTestSkillIndex"] = lastTestSkillIndex;
+    doc["curTrainSkillIndex"] = curTrainSkillIndex;
+    doc["trainSkillTimes"] = trainSkillTimes;
+    doc["trainSkillLoopTime"] = trainSkillLoopTime;
+    doc["skinInfo"] = skinInfo.getJsonData();
+    doc["gameItemInfoMap"] = GameManager::getJsonDataWithMap(gameItemInfoMap);
+    if (usingSkillBookInfo) {
+        const std::string weapon = getCurUsingWeaponConstIdWithSkillBookInfo(usingSkillBookInfo);
+        if (!weapon.empty()) doc["usingWeaponConstId"] = weapon;
+    }
+    doc["isDebugMode"] = isDebugMode;
+    doc["skillTrainingDoc"] = skillTrainingDoc;
+
+    manager->saveJsonDataToFile(kSaveFileName, srcData);
+    eng::NotificationCenter::getInstance()->postNotification("updatePlayerInfoNotif");
+}
+
+namespace {
+
+int mapNoviceGuide(int step) {
+    if (step < 2) return 0;
+    if (step <= 3) return 3;
+    if (step <= 6) return 6;
+    if (step <= 9) return 9;
+    if (step <= 12) return 11;
+    return 13;
+}
+
+}  // namespace
+
+void PlayerInfo::loadDataFromPlayerJson() {
+    using namespace jsonread;
+    GameManager* manager = GameManager::sharedManager();
+    const Json::Value& doc = srcData;
+
+    noviceGuide = mapNoviceGuide(getInt(doc, "noviceGuide"));
+    coin = getInt(doc, "coin");
+    uuid = getString(doc, "uuid");
+    if (uuid.empty()) uuid = GM::OC::getDeviceUUID();
+    name = getString(doc, "name");
+    if (name.empty()) name = GM::OC::getDeviceUserName();
+    gold = getInt(doc, "gold");
+    curExp = getInt64(doc, "curExp");
+    gameTime = getInt64(doc, "gameTime");
+    loginTime = manager->getCurrentTime();
+    recentAtkMode = getInt(doc, "recentAtkMode");
+    lastTestSkillIndex = getInt(doc, "lastTestSkillIndex");
+    curTrainSkillIndex = getInt(doc, "curTrainSkillIndex");
+    trainSkillTimes = getInt(doc, "trainSkillTimes");
+    trainSkillLoopTime = getInt(doc, "trainSkillLoopTime");
+    GameManager::updateIntValueMapWithJsonData(trialUsedBookIdMap, member(doc, "trialUsedBookIdMap"));
+    GameManager::updateIntValueMapWithJsonData(featureUnlockedCustomDataMap, member(doc, "featureUnlockedCustomDataMap"));
+    GameManager::updateMapWithJsonData(skillBookInfoMap, member(doc, "skillBookInfoMap"));
+    GameManager::mySetInt64ValueWithJsonData(pkFullHpTime, doc, "pkFullHpTime");
+    updateBooksInfo();
+    if (SkillBookInfo* book = getOneSkillBookWithConstId(getString(doc, "usingSkillBookConstId")))
+        usingSkillBookInfo = book;
+    Json::Value savedSkin = member(doc, "skinInfo");
+    skinInfo.updateWithJsonData(savedSkin);
+    GameManager::mySetIntValueWithJsonData(bonusUsableSkillBookNum, doc, "bonusUsableSkillBookNum");
+    GameManager::mySetIntValueWithJsonData(battleLoseTime, doc, "battleLoseTime");
+    GameManager::mySetIntValueWithJsonData(curBattleLevelIndex, doc, "curBattleLevelIndex");
+    GameManager::mySetIntValueWithJsonData(curGameRound, doc, "curGameRound");
+    // A round below 0 has no place in the level sequence.
+    if (curGameRound < 0) curGameRound = 0;
+    if (curBattleLevelIndex < 0) curBattleLevelIndex = 0;
+    GameManager::mySetIntValueWithJsonData(curWinningStreak, doc, "curWinningStreak");
+    GameManager::mySetIntValueWithJsonData(pkWinTimes, doc, "pkWinTimes");
+    GameManager::mySetIntValueWithJsonData(pkLossTimes, doc, "pkLossTimes");
+    GameManager::mySetBoolValueWithJsonData(showSkillPanelForClick, doc, "showSkillPanelForClick");
+    GameManager::mySetBoolValueWithJsonData(hasShownSummonFellowHint, doc, "hasShownSummonFellowHint");
+    GameManager::mySetBoolValueWithJsonData(hasShownThrowWeaponHint, doc, "hasShownThrowWeaponHint");
+    GameManager::mySetBoolValueWithJsonData(hasFinishedBasicBattleTutorial, doc, "hasFinishedBasicBattleTutorial");
+    GameManager::updateMapWithJsonData(totalBattleLevelInfoMap, member(doc, "totalBattleLevelInfoMap"));
+    std::string tutorialId;
+    if (GameManager::mySetStringValueWithJsonData(tutorialId, doc, "curTutorialId") && !tutorialId.empty())
+        curTutorialId = tutorialId;
+    GameManager::updateMapWithJsonData(gameItemInfoMap, member(doc, "gameItemInfoMap"));
+    initChestInfoArray();
+    updateAllChestStatus();
+    GameManager::mySetBoolValueWithJsonData(isDebugMode, doc, "isDebugMode");
+    skillTrainingDoc = member(doc, "skillTrainingDoc");
+
+    rebuildMainRole(getLevel());
+    restorePkHealth();
+}
+
+void PlayerInfo::restorePkHealth() {
+    const std::int64_t secondsLeft = pkFullHpTime - GameManager::sharedManager()->getCurrentTime();
+    if (secondsLeft < 1) {
+        pkRecoverSeconds = 0;
+        pkHp = pkMaxHp;
+    } else {
+        pkRecoverSeconds = secondsLeft;
+        pkHp = pkMaxHp - pkRecoverRate * static_cast<float>(secondsLeft);
+    }
+}
+
+void PlayerInfo::rebuildMainRole(int level) {
+    mainRole = VavareraraRodida::createPlayerForData("role_main_0001", level);
+    pkMaxHp = mainRole ? mainRole->getMaxHP() : 0;
+}
+
+bool PlayerInfo::setAsideUnreadableSave() {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    const std::string path = files->getWritablePath() + kSaveFileName;
+    if (!files->isFileExist(path)) return false;
+    const std::int64_t now = GameManager::sharedManager()->getCurrentTime();
+    std::string target = eng::formatString("%s.unreadable-%lld", path.c_str(), static_cast<long long>(now));
+    for (int n = 1; files->isFileExist(target); ++n)
+        target = eng::formatString("%s.unreadable-%lld-%d", path.c_str(), static_cast<long long>(now), n);
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+        eng::log("could not set the unreadable save aside as %s", target.c_str());
+        return false;
+    }
+    eng::log("the save could not be read; it is kept as %s", target.c_str());
+    return true;
+}
+
+void PlayerInfo::loadPlayerCustomJsonData() {
+    GameManager* manager = GameManager::sharedManager();
+    Json::Value loaded;
+    bool readable = manager->loadJsonDataFromFile(kSaveFileName, &loaded);
+    if (readable && !loaded.isObject()) {
+        eng::log("the save holds no player record");
+        readable = false;
+    }
+    if (readable) {
+        srcData.swap(loaded);
+    } else {
+        setAsideUnreadableSave();
+        srcData = Json::Value(Json::objectValue);
+        initData();
+        createInitSKillBooksDataForNewUser();
+        generateNewBattleLevelInfoArray();
+        addDefaultSkinForNewUser();
+        saveJsonData();
+    }
+    loadDataFromPlayerJson();
+    setLocalGameData();
+    featureUnlockedMap["mapLevel_0001"] = 1;
+    featureUnlockedCustomDataMap["mapLevel_0001"] = 1;
+    updateFeatureUnlockedMapForLevel(getLevel());
+}
+
+void PlayerInfo::loadConstJsonData() {
+    initLevelInfoWithConstData();
+    initSkillBookConstData();
+    while (skillBookConfigWalk < skillBookConfigIds.size()) loadSkillBookConstDataStep(0);
+    initBattleLevelInfoData();
+    initGameItemConstData();
+}
+
+void PlayerInfo::loadJsonData() {
+    loadConstJsonData();
+    loadPlayerCustomJsonData();
+}
+
+void PlayerInfo::removePlayerInfoFile() {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->removeFile(files->getWritablePath() + kSaveFileName);
+}
+
+std::string PlayerInfo::getJsonDataString() { return GameManager::sharedManager()->getStringWithJsonData(srcData); }
+
+std::string PlayerInfo::getJsonDataString(Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    return Json::writeString(builder, value);
+}
+
+int PlayerInfo::getServerID() { return jsonread::getInt(srcData, "id"); }
+
+void PlayerInfo::setServerID(int id) {
+    if (id < 1 || getServerID() > 0) return;
+    jsonread::writable(srcData, "id") = id;
+    saveJsonData();
+}
+
+void PlayerInfo::initLevelInfoWithConstData() {
+    for (int n = 1; n <= 10; ++n) {
+        auto* level = new LevelInfo();
+        level->constId = eng::formatString("level_%04d", n);
+        level->levelName = level->constId + "_name";
+        level->recordFileName = level->constId + "_record";
+        level->videoSuffix = ".mp4";
+        level->unLocked = true;
+        LevelInfo*& slot = levelInfoMap[level->constId];
+        if (curLevelInfo == slot) curLevelInfo = level;
+        delete slot;
+        slot = level;
+    }
+}
+
+void PlayerInfo::initGameItemConstData() {
+    const Json::Value doc = GameManager::sharedManager()->getGameItemConfigDoc();
+    if (!doc.isObject()) return;
+    for (const std::string& memberName : doc.getMemberNames()) {
+        auto* item = new GameItemInfo();
+        Json::Value record = doc[memberName];
+        item->updateWithConstJsonData(record);
+        if (totalGameItemInfoMap.count(item->id) == 0) totalGameItemInfoMap[item->id] = item;
+        else item->release();
+    }
+}
+
+void PlayerInfo::addTestColor() { addGameItemsForTest("color", ""); }
+
+void PlayerInfo::addDefaultSkinForNewUser() {
+    addOneRealGameItemWithItemId("item_skin_0001_1");
+    addOneRealGameItemWithItemId("item_skin_0001_2");
+    addOneRealGameItemWithItemId("item_skin_0001_3");
+}
+
+void PlayerInfo::setLocalGameData() {
+    GM::AtkMode = recentAtkMode;
+    if (curTutorialId.empty()) return;
+    if (!tutorialInfoArray.empty()) {
+        curTutorialIndex = 0;
+        curTutorialInfo = tutorialInfoArray.front();
+        curTutorialId = curTutorialInfo->tutorialId;
+        GM::AtkMode = recentAtkMode = GM::HandleModeManual;
+    } else {
+        // No steps are built at start-up, so a saved step has nothing to go back to; the
+        // tutorial is not running, and a step id kept here would block every battle.
+        curTutorialId.clear();
+    }
+}

@@ -1,0 +1,308 @@
+// The single player state: currencies, experience and level, owned skill books and items,
+// skin, battle-level progress and unlocks, PvP state, statistics, and the links to what is
+// running. Saved as "playerInfo.json"; the game manager owns the one instance.
+#pragma once
+
+#include <json/json.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/BattleLevelInfo.h"
+#include "data/GameItemInfo.h"
+#include "data/LevelInfo.h"
+#include "data/OpInfoStruct.h"
+#include "data/SkillBookInfo.h"
+#include "data/SkinInfo.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+
+class GameScene;
+class TutorialInfo;
+class VavareraraRodida;
+
+// The answer of getSkillTrainingLogScore.
+struct SkillTrainingLogScore {
+    bool hasScore = false;
+    float score = 0;
+    float weight = 1;
+};
+
+class PlayerInfo {
+public:
+    static constexpr const char* kSaveFileName = "playerInfo.json";
+    static constexpr const char* kDebugFileName = "debugInfo.json";
+    static constexpr int kMaxLevel = 70;
+
+    PlayerInfo();
+    ~PlayerInfo();
+    PlayerInfo(const PlayerInfo&) = delete;
+    PlayerInfo& operator=(const PlayerInfo&) = delete;
+
+    // ---- record and save ----
+    void initData();
+    Json::Value& getsrcData() { return srcData; }
+    Json::Value& getRecordData();
+    Json::Value& getSkinComponentsData();
+    void saveJsonData();
+    void loadDataFromPlayerJson();
+    void loadPlayerCustomJsonData();
+    void loadConstJsonData();
+    void loadJsonData();
+    static void removePlayerInfoFile();
+    // A save that exists but cannot be read is renamed to "<name>.unreadable-<seconds>"
+    // so that the new player's first save never overwrites it. True when one was moved.
+    static bool setAsideUnreadableSave();
+    std::string getJsonDataString();
+    static std::string getJsonDataString(Json::Value& value);
+    int getServerID();
+    void setServerID(int id);
+
+    // ---- scene records and start-up helpers ----
+    void initLevelInfoWithConstData();
+    void initGameItemConstData();
+    void addTestColor();
+    void addDefaultSkinForNewUser();
+    void setLocalGameData();
+    void createInitLevelDataForNewUser() {}
+
+    // ---- currencies, experience and level ----
+    int getCoin() const { return coin; }
+    int getGold() const { return gold; }
+    void addCoin(int n);
+    void spendCoin(int n);
+    void addGold(int n);
+    void spendGold(int n);
+    void lostCoin(int n);
+    void addTaskRewardCoins();
+    int addTreasureBox(bool, int*) { return 0; }
+    Json::Value openTreasureBox(int) { return Json::Value(); }
+    std::int64_t getExp() const { return curExp; }
+    void setExp(std::int64_t exp);
+    void addExp(int n);
+    void setLevel(int level);
+    int getLevel() const;
+    int getExpForDisplay() const;
+    int getLevelUpExpForDisplay() const;
+    SkinInfo& getSkinInfo() { return skinInfo; }
+    SkinInfo getRandomSkinInfo();
+    // The level reached with this much cumulative experience (1 to 70).
+    static int levelForExp(std::int64_t exp);
+    // The cumulative experience that reaches a level (0 below level 2).
+    static std::int64_t totalExpForLevel(int level);
+
+    // ---- items and ownership ----
+    GameItemInfo* addOneRealGameItemWithItemInfo(GameItemInfo* item);
+    void addOneRealGameItemWithItemId(const std::string& id);
+    GameItemInfo* addOneOwnedGameItemInfoWithId(const std::string& id);
+    void addOneOwnedGameItemInfo(GameItemInfo* item);
+    void addOneGameItemInfoToTotalMap(GameItemInfo* item);
+    GameItemInfo* getOneOwnedGameItemInfoWithId(const std::string& id) const;
+    GameItemInfo* getOneGameItemInfoFromTotalMap(const std::string& id) const;
+    bool hasOwendWeapon(const std::string& id) const;
+    std::vector<GameItemInfo*> getOwnedItemInfoArrayOfCategoryAndType(const std::string& category,
+                                                                     const std::string& type) const;
+    std::vector<GameItemInfo*> getOwnedWeaponItemInfoArrayOfType(const std::string& type) const;
+    std::vector<GameItemInfo*> getTotalItemInfoArrayOfCategoryAndType(const std::string& category,
+                                                                     const std::string& type) const;
+    std::vector<GameItemInfo*> getTotalWeaponItemInfoArrayOfType(const std::string& type) const;
+    static std::vector<std::string> getWeaponTypeArray();
+    std::string getGameItemIdWithRealItemId(const std::string& realId) const;
+    GameItemInfo* getOneUsinWeaponItemInfoOfType(const std::string& type) const;
+    void selectAndUseWeapon(const std::string& id);
+    void setGameItemBeingUsed(const std::string& id, bool used);
+    std::string getCurUsingWeaponConstIdWithSkillBookInfo(SkillBookInfo* book) const;
+    std::string getCurUsingWeaponConstIdWithCurUsingSkillBook() const;
+    bool hasNewWeapon();
+    bool hasNewWeaponWithType(const std::string& type) const;
+    void addSkinPart(const std::string& partId);
+    void addSkinPackage(const std::string& skinId);
+    bool hasOwnedTheWholeSkin(const std::string& skinId);
+    float getBattlePowerWithArgs(const std::string& roleId, int roleLevel, int bookLevel,
+                                 const std::string& weaponItemId);
+    void addGameItemsForTest(const std::string& category, const std::string& type);
+    void addTestWeapon() { addGameItemsForTest("weapon", ""); }
+    void addTestSkin() { addGameItemsForTest("skin", ""); }
+    void changeWeaponTest();
+    // What granting the item would give the player now; "" when nothing.
+    std::string getOneValidRewardItemIdWithItemInfoIfPossible(GameItemInfo* item);
+    void updateAllBattleLevelsRewardItemHintInfo();
+
+    // ---- battle levels, stars and chests ----
+    void initBattleLevelInfoData();
+    void setBattlePowerDeltaForDiffLevel(int diffLevel);
+    BattleLevelInfo* getOneBattleLevelInfo(const std::string& id) const;
+    void initChestInfoArray();
+    void updateAllChestStatus();
+    void generateNewBattleLevelInfoArray();
+    int getCurTotalStarNum() const;
+    std::vector<eng::RefPtr<GameItemInfo>> earnChestReward(GameItemInfo* chest);
+
+    // ---- feature unlocks ----
+    void updateFeatureUnlockedMapForLevel(int level);
+    void updateFeatureUnlockDataForRoleLevelUp(int firstLevel, int lastLevel);
+    int getFeatureUnlockValue(const std::string& id) const;
+    void setFeatureUnlockValue(const std::string& id, bool unlocked);
+    void setBattleMapUnlockValue(const std::string& levelId, bool unlocked);
+    bool getBattleMapUnlockValue(const std::string& levelId) const;
+    int getMaxKungfuCount() const;
+    int getLevelForNextKungfu() const;
+    int getRoleLevelForNewFeatureId(const std::string& featureId) const;
+    int getRoleLevelForNewBattleLevelId(const std::string& levelId) const;
+    std::vector<std::string> getTotalBattleLevelIdArray() const;
+    std::vector<std::string> getTotalNeedUnlockSkillIdArray() const;
+
+    // ---- skill books ----
+    void initSkillBookConstData();
+    void loadSkillBookConstDataStep(int step);
+    SkillBookInfo* addOneSkillBookConstInfo(const std::string& constId);
+    SkillBookInfo* getOneSkillBookConstInfoWithConstId(const std::string& constId) const;
+    SkillBookInfo* getOneSkillBookWithConstId(const std::string& constId) const;
+    bool hasLearnedOneKungfu(const std::string& constId) const;
+    std::vector<std::string> getLockedGongfuArray() const;
+    std::vector<SkillBookInfo*> getSkillBookLearnedArray() const { return learnedBooks; }
+    std::vector<SkillBookInfo*> getSkillBookLearningArray() const { return learningBooks; }
+    std::vector<SkillBookInfo*> getSkillBookUNLearnedArray() const { return unlearnedBooks; }
+    std::vector<SkillBookInfo*> getSkillBookUpgradingArray() const { return upgradingBooks; }
+    SkillBookInfo* addOneSkillBookWithConstId(const std::string& constId, bool learned);
+    SkillBookInfo* addOneSkillBookWithItemId(const std::string& itemId, bool learned);
+    void createInitSKillBooksDataForNewUser();
+    void buyKungfuBook(const std::string& itemId);
+    void addBonusUsableSkillBookNum(int count) { bonusUsableSkillBookNum += count; }
+    void addTestBook();
+    void useOneSkillBookWithConstId(const std::string& constId);
+    void useOneSkillBookWithIndex(int index);
+    int getTheIndexOfCurUsingSKillBook() const;
+    void updateBooksInfo();
+    std::string getOneNewTrialSkillBookConstIdIfPossible();
+    std::string getOneNewlyDroppedSkillBookConstIdIfPossible();
+
+    // ---- skill-training log and debug statistics ----
+    void trainNextSkill();
+    void saveSkillTrainingData() { saveJsonData(); }
+    void addOneSkillTrainingLogWithSkillInfoArray(Json::Value* doc, SkillInfo* attack,
+                                                  const std::vector<SkillInfo*>& sequence, int count,
+                                                  bool success);
+    Json::Value getSolutionJsonData(Json::Value* doc, SkillInfo* attack);
+    bool checkIfDefSkillIdArrayIsValid(Json::Value* doc, SkillInfo* attack,
+                                       const std::vector<std::string>& sequence);
+    void addOneSkillTrainingLogWithSkillInfo(SkillInfo* skill, SkillInfo* enemySkill, float start, float end);
+    SkillTrainingLogScore getSkillTrainingLogScore(SkillInfo* skill, SkillInfo* enemySkill);
+    bool loadJsonDataForDebug();
+    void saveJsonDataForDebug();
+    void addAndSaveOneDebugInfo(const std::string& key, const std::string& text);
+    void initOneSkillLogWithSkillInfoIfNeeded(SkillInfo* skill, const std::string& roleKey);
+    void addOneSkillCandidateLogWithSkillInfo(SkillInfo* skill, const std::string& roleKey);
+    void addOneSkillUsedLogWithSkillInfo(SkillInfo* skill, const std::string& roleKey);
+    void beginTimeTest();
+    void endTimeTest(const std::string& label);
+
+    // ---- tutorial ----
+    bool battleTutorialIsFinished() const { return curTutorialId.empty(); }
+
+    // ---- members (many subsystems read them directly) ----
+    std::vector<std::string> newWeaponTypeArray;
+    std::string uuid;
+    std::int32_t coin = 0;
+    std::int32_t gold = 0;
+    std::int64_t curExp = 0;
+    std::int64_t gameTime = 0;
+    std::int64_t loginTime = 0;
+    std::int32_t noviceGuide = 0;
+    Json::Value debugDoc;
+    SkinInfo skinInfo;
+    Json::Value srcData;
+    eng::RefPtr<VavareraraRodida> mainRole;
+    std::string name;
+    std::int32_t recentAtkMode = 0;
+    // Touch-control state, written and read by the battle's touch controls.
+    eng::Vec2 touchStartPos;
+    eng::Vec2 touchCurPos;
+    eng::Vec2 lastTouchPos;  // smoothed; the fighter's defence reads its y
+    OpInfoStruct lastOpInfo;
+    std::int64_t touchBeganTime = 0;
+    std::int64_t touchPressDuration = 0;  // milliseconds
+    bool isTouchEnded = false;
+    bool isDebugMode = false;
+    std::int64_t timeTestStart = 0;
+    bool showHitButtonPanel = false;
+    std::int32_t tappedHitButton = 0;
+    std::map<std::string, LevelInfo*> levelInfoMap;  // owned
+    LevelInfo* curLevelInfo = nullptr;
+    std::int32_t battleLoseTime = 0;
+    std::map<std::string, SkillBookInfo*> skillBookInfoMap;       // one reference each
+    std::map<std::string, SkillBookInfo*> skillBookConstInfoMap;  // one reference each
+    SkillBookInfo* usingSkillBookInfo = nullptr;
+    std::vector<SkillBookInfo*> unlearnedBooks;
+    std::vector<SkillBookInfo*> learnedBooks;
+    std::vector<SkillBookInfo*> learningBooks;
+    std::vector<SkillBookInfo*> upgradingBooks;
+    bool canInteractWithGameItems = true;
+    std::int32_t lastTestSkillIndex = 0;
+    std::int32_t trainSkillCount = 0;
+    std::int32_t curTrainSkillIndex = 0;
+    std::int32_t trainSkillTimes = 0;
+    std::int32_t trainSkillLoopTime = 0;
+    std::int32_t bonusUsableSkillBookNum = 0;
+    std::vector<std::string> wholeBookIdArray;
+    std::map<std::string, int> trialUsedBookIdMap;
+    std::int32_t maxFellowNum = 0;
+    std::int32_t curBattleFellowNum = 0;
+    std::int32_t maxThrowingWeaponNum = 0;
+    std::int32_t curBattleThrowingWeaponNum = 0;
+    bool hasShownSummonFellowHint = false;
+    bool hasShownThrowWeaponHint = false;
+    std::map<std::string, int> featureUnlockedMap;
+    std::map<std::string, int> featureUnlockedCustomDataMap;
+    bool unlockAllBattleMaps = false;
+    BattleLevelInfo* curBattleLevelInfo = nullptr;
+    std::map<std::string, BattleLevelInfo*> totalBattleLevelInfoMap;  // owned
+    std::vector<BattleLevelInfo*> battleLevelSequence;                // owned
+    std::int32_t levelsPerGameRound = 0;
+    float battlePowerBase[3] = {0, 0, 0};  // per difficulty 1 to 3
+    float battlePowerStep[3] = {0, 0, 0};
+    std::int32_t curBattleLevelIndex = 0;
+    std::int32_t curGameRound = 0;
+    std::string pkOpponentId;
+    float pkHp = 0;
+    float pkMaxHp = 0;
+    float pkRecoverRate = 0.25f;
+    std::int64_t pkRecoverSeconds = 0;
+    std::int64_t pkFullHpTime = 0;
+    std::int32_t pkCoinReward = 500;
+    std::map<std::string, GameItemInfo*> gameItemInfoMap;       // one reference each
+    std::map<std::string, GameItemInfo*> totalGameItemInfoMap;  // one reference each
+    GameScene* curGameScene = nullptr;  // registered by the battle scene; cleared when it goes
+    bool isBattleInputBlocked = false;
+    OpInfoStruct tutorialOpInfo;
+    bool isWaitingForTutorialOp = false;
+    bool showSkillPanelForClick = false;
+    bool hasFinishedBasicBattleTutorial = false;
+    std::vector<TutorialInfo*> tutorialInfoArray;  // owned
+    std::string curTutorialPackId;
+    std::string curTutorialId;
+    std::int32_t curTutorialIndex = 0;
+    bool hasShownCurTutorial = false;
+    TutorialInfo* curTutorialInfo = nullptr;
+    bool leaveTutorialOnNextTouch = false;
+    Json::Value skillTrainingDoc;
+    std::int32_t curWinningStreak = 0;
+    std::int32_t pkWinTimes = 0;
+    std::int32_t pkLossTimes = 0;
+    std::int32_t curTotalStarNum = 0;
+    std::vector<GameItemInfo*> chestInfoArray;
+    bool isNewUser = false;
+    // The start-up walk over the skill-book configuration: its ids, taken once, and the next.
+    std::vector<std::string> skillBookConfigIds;
+    std::size_t skillBookConfigWalk = 0;
+    std::int32_t forceGuideStep = 0;
+    std::int32_t pvpRank = 1;
+
+private:
+    void restorePkHealth();
+    void rebuildMainRole(int level);
+    void updateStarsAndChests();
+};

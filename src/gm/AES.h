@@ -1,0 +1,18 @@
+// The data-file cipher: reads and writes whole files through the platform's AESUtils.
+#pragma once
+
+#include <string>
+
+namespace GM {
+
+class AES {
+  public:
+    // The 16-character data-file key; built once per process. Never log it.
+    static std::string getKeyString();
+    // The deciphered text of the file at the full path (empty when it does not decipher).
+    static std::string getString(const std::string& fullPath);
+    // Enciphers the text and replaces the file at the full path whole.
+    static void setString(const std::string& plainText, const std::string& fullPath);
+};
+
+}  // namespace GM

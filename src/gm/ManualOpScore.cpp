@@ -1,0 +1,14 @@
+#include "data/OpInfoStruct.h"
+#include "data/SkillInfo.h"
+#include "gm/GameManager.h"
+
+namespace GM {
+
+float GameManager::compareAndGetTheScoreForManualOpInfoAndSkillInfo(const OpInfoStruct& op,
+                                                                    SkillInfo* skill) {
+    if (!skill || op.absoluteDirection == 0) return 0.0f;
+    const OpInfoStruct standard = skill->getStandardOpInfo();
+    return (op.swipeVector - standard.swipeVector).length() / 100.0f * 5.0f;
+}
+
+}  // namespace GM

@@ -1,0 +1,101 @@
+#include "engine/services/UserDefault.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/services/Clock.h"
+#include "engine/services/FileUtils.h"
+#include "tests/engine/services/Sandbox.h"
+
+namespace {
+
+using eng::UserDefault;
+using inkfist_test::LogCapture;
+using inkfist_test::TempDir;
+
+class UserDefaultTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::FileUtils::resetInstance();
+        UserDefault::resetInstance();
+        eng::FileUtils::getInstance()->setWritablePath(dir.path());
+        eng::setWallClock([] { return std::int64_t{1700000000}; });
+    }
+    void TearDown() override {
+        UserDefault::resetInstance();
+        eng::FileUtils::resetInstance();
+        eng::resetClocks();
+    }
+
+    // A new process reading the same folder.
+    UserDefault* relaunch() {
+        UserDefault::resetInstance();
+        return UserDefault::getInstance();
+    }
+
+    void storeSomeSettings() {
+        auto* settings = UserDefault::getInstance();
+        settings->setIntegerForKey("_Launched_", 9);
+        settings->setBoolForKey("__GameSoundEffect__", false);
+        settings->setFloatForKey("_mapLevellayout_", -123.45f);
+        settings->setDoubleForKey("precise", 0.1);
+        settings->setStringForKey("name", "<\xe4\xb8\xad & >");
+        ASSERT_TRUE(settings->flush());
+    }
+
+    void expectTheStoredSettings(UserDefault* settings) {
+        EXPECT_EQ(settings->getIntegerForKey("_Launched_"), 9);
+        EXPECT_FALSE(settings->getBoolForKey("__GameSoundEffect__", true));
+        EXPECT_EQ(settings->getFloatForKey("_mapLevellayout_"), -123.45f);
+        EXPECT_EQ(settings->getDoubleForKey("precise"), 0.1);
+        EXPECT_EQ(settings->getStringForKey("name"), "<\xe4\xb8\xad & >");
+    }
+
+    TempDir dir;
+};
+
+TEST_F(UserDefaultTest, FlushedValuesSurviveARelaunchAndAbsentKeysGiveTheDefault) {
+    storeSomeSettings();
+    UserDefault::getInstance()->setIntegerForKey("notFlushed", 5);
+    auto* settings = relaunch();
+    expectTheStoredSettings(settings);
+    EXPECT_EQ(settings->getIntegerForKey("notFlushed", -1), -1);
+    EXPECT_TRUE(settings->getBoolForKey("__GameBackgroundMusic__", true));
+    EXPECT_EQ(settings->getStringForKey("absent", "fallback"), "fallback");
+    EXPECT_EQ(settings->getFilePath(), dir.file(UserDefault::kFileName));
+}
+
+TEST_F(UserDefaultTest, ACrashMidWriteStillReadsTheLastGoodState) {
+    storeSomeSettings();
+    // What an interrupted flush leaves behind: a half-written temporary file beside the store.
+    dir.write(std::string(UserDefault::kFileName) + ".tmp", "<?xml version=\"1.0\"?><plist><dict><key>_Lau");
+    auto* settings = relaunch();
+    expectTheStoredSettings(settings);
+    // The next flush goes through despite the leftover.
+    settings->setIntegerForKey("_Launched_", 10);
+    ASSERT_TRUE(settings->flush());
+    EXPECT_EQ(relaunch()->getIntegerForKey("_Launched_"), 10);
+}
+
+TEST_F(UserDefaultTest, AnUnreadableFileIsSetAsideAndNeverOverwritten) {
+    const std::string damaged = "<plist><dict><key>_Launched_</key><integer>3";
+    std::string path = dir.write(UserDefault::kFileName, damaged);
+    LogCapture log;
+    auto* settings = relaunch();
+    EXPECT_EQ(settings->getIntegerForKey("_Launched_", 0), 0);
+    EXPECT_TRUE(log.contains("set aside"));
+
+    std::string aside = path + ".unreadable-1700000000";
+    EXPECT_EQ(TempDir::read(aside), damaged);
+    settings->setIntegerForKey("_Launched_", 1);
+    ASSERT_TRUE(settings->flush());
+    EXPECT_EQ(TempDir::read(aside), damaged);
+    EXPECT_EQ(relaunch()->getIntegerForKey("_Launched_"), 1);
+
+    // A second damaged file in the same second gets its own name.
+    dir.write(UserDefault::kFileName, "garbage");
+    relaunch();
+    EXPECT_EQ(TempDir::read(aside), damaged);
+    EXPECT_EQ(TempDir::read(aside + "-2"), "garbage");
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "platform/desktop/StandIns.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include "engine/bridge/JavaBridge.h"
+#include "engine/services/PlatformConfig.h"
+#include "platform/desktop/AppBridge.h"
+#include "tests/engine/services/Sandbox.h"
+
+namespace {
+
+using desktop::AppBridge;
+using desktop::DesktopSettings;
+using eng::JniHelper;
+using inkfist_test::LogCapture;
+using inkfist_test::TempDir;
+
+constexpr const char* kCipher = "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;";
+
+class StandInsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::JavaBridge::unregisterAll();
+        eng::clearPlatformSettings();
+        AppBridge::clearCallLog();
+        desktop::setNativeAppCallback([this](const std::string& tag) {
+            std::lock_guard<std::mutex> lock(mutex);
+            reports.push_back(tag);
+            reportedOnMainThread = reportedOnMainThread || std::this_thread::get_id() == mainThread;
+        });
+    }
+    void TearDown() override {
+        AppBridge::joinReportThreads();
+        desktop::setNativeAppCallback(nullptr);
+        eng::JavaBridge::unregisterAll();
+        eng::clearPlatformSettings();
+    }
+
+    std::vector<std::string> deliveredReports() {
+        AppBridge::joinReportThreads();
+        std::lock_guard<std::mutex> lock(mutex);
+        return reports;
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> reports;
+    bool reportedOnMainThread = false;
+    const std::thread::id mainThread = std::this_thread::get_id();
+};
+
+TEST_F(StandInsTest, TheBridgeAnswersFromTheSettings) {
+    DesktopSettings settings;
+    settings.screenRatio = 0.75f;
+    settings.isCN = true;
+    settings.deviceName = "Tester";
+    settings.imei = "42";
+    settings.hasRewardAd = true;
+    settings.dataFileKey = "AnotherKeyOf16ch";
+    desktop::installStandIns(settings);
+
+    EXPECT_EQ(JniHelper::callStaticFloatMethod("AppBridge", "getDeviceHeightWidthScale", "()F"), 0.75f);
+    EXPECT_TRUE(JniHelper::callStaticBooleanMethod("AppBridge", "isCN", "()Z"));
+    EXPECT_EQ(JniHelper::callStaticStringMethod("AppBridge", "getDeviceName", "()Ljava/lang/String;"),
+              "Tester");
+    EXPECT_EQ(JniHelper::callStaticStringMethod("AppBridge", "getImei", "()Ljava/lang/String;"), "42");
+    EXPECT_TRUE(JniHelper::callStaticBooleanMethod("AppBridge", "hasRewardAdmob", "()Z"));
+    EXPECT_FALSE(JniHelper::callStaticBooleanMethod("AppBridge", "hasFullScreenAdmob", "()Z"));
+    EXPECT_EQ(eng::platformSetting("dataFileKey"), "AnotherKeyOf16ch");
+
+    JniHelper::callStaticVoidMethod("AppBridge", "sendEmail", "()V");
+    JniHelper::callStaticVoidMethod("AppBridge", "gotoGoogleplayStore", "()V");
+    JniHelper::callStaticVoidMethod("AppBridge", "showFullScreenAd", "()V");
+    EXPECT_EQ(AppBridge::getCallLog(),
+              (std::vector<std::string>{"sendEmail", "gotoGoogleplayStore", "showFullScreenAd"}));
+
+    std::string sealed = JniHelper::callStaticStringMethod("AESUtils", "encrypt", kCipher, "k", "{\"a\":1}");
+    EXPECT_EQ(JniHelper::callStaticStringMethod("AESUtils", "decrypt", kCipher, "k", sealed), "{\"a\":1}");
+    EXPECT_EQ(JniHelper::callStaticStringMethod("AESUtils", "decrypt", kCipher, "other", sealed), "");
+}
+
+TEST_F(StandInsTest, AWatchedRewardAdReportsFromAPlatformThreadAndAClosedOneDoesNot) {
+    DesktopSettings settings;
+    settings.rewardAdOutcome = "closed";
+    desktop::installStandIns(settings);
+    JniHelper::callStaticVoidMethod("AppBridge", "showRewardAd", "()V");
+    EXPECT_TRUE(deliveredReports().empty());
+
+    AppBridge::setRewardAdOutcome("watched");
+    JniHelper::callStaticVoidMethod("AppBridge", "showRewardAd", "()V");
+    EXPECT_EQ(deliveredReports(), (std::vector<std::string>{"admob"}));
+    AppBridge::reportRewardWatched();  // the host's hand on the ad
+    EXPECT_EQ(deliveredReports(), (std::vector<std::string>{"admob", "admob"}));
+    EXPECT_FALSE(reportedOnMainThread);
+    EXPECT_EQ(AppBridge::getCallLog(), (std::vector<std::string>{"showRewardAd", "showRewardAd"}));
+}
+
+TEST_F(StandInsTest, DefaultsMatchAPhoneWithoutAds) {
+    desktop::installStandIns(DesktopSettings{});
+    EXPECT_EQ(JniHelper::callStaticFloatMethod("AppBridge", "getDeviceHeightWidthScale", "()F"), 0.5625f);
+    EXPECT_FALSE(JniHelper::callStaticBooleanMethod("AppBridge", "isCN", "()Z"));
+    EXPECT_FALSE(JniHelper::callStaticBooleanMethod("AppBridge", "hasRewardAdmob", "()Z"));
+    EXPECT_EQ(eng::platformSetting("dataFileKey"), "InkfistDataKey16");
+}
+
+TEST(DesktopSettingsTest, ReadsEveryKeyFromTheSettingsFile) {
+    TempDir dir;
+    std::string path = dir.write("desktop.json", R"({"screenRatio": 0.75, "isCN": true, "deviceName": "Pad",
+        "imei": "123", "hasRewardAd": true, "hasFullScreenAd": true, "rewardAdOutcome": "closed",
+        "dataFileKey": "0123456789abcdef"})");
+    DesktopSettings s = desktop::loadDesktopSettings(path);
+    EXPECT_EQ(s.screenRatio, 0.75f);
+    EXPECT_TRUE(s.isCN);
+    EXPECT_EQ(s.deviceName, "Pad");
+    EXPECT_EQ(s.imei, "123");
+    EXPECT_TRUE(s.hasRewardAd);
+    EXPECT_TRUE(s.hasFullScreenAd);
+    EXPECT_EQ(s.rewardAdOutcome, "closed");
+    EXPECT_EQ(s.dataFileKey, "0123456789abcdef");
+}
+
+TEST(DesktopSettingsTest, BadSettingsGiveDefaultsWithALogLine) {
+    const DesktopSettings defaults;
+    struct Case {
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"{not json", "not a JSON object"},
+        {"[1, 2]", "not a JSON object"},
+        {R"({"screenRatio": "tall"})", "screenRatio"},
+        {R"({"screenRatio": 0})", "screenRatio"},
+        {R"({"isCN": "yes"})", "isCN"},
+        {R"({"deviceName": 5})", "deviceName"},
+        {R"({"rewardAdOutcome": "skipped"})", "rewardAdOutcome"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        DesktopSettings s = desktop::parseDesktopSettings(c.text);
+        EXPECT_EQ(s.screenRatio, defaults.screenRatio) << c.text;
+        EXPECT_EQ(s.isCN, defaults.isCN) << c.text;
+        EXPECT_EQ(s.deviceName, defaults.deviceName) << c.text;
+        EXPECT_EQ(s.rewardAdOutcome, defaults.rewardAdOutcome) << c.text;
+        EXPECT_TRUE(log.contains(c.logged)) << c.text;
+    }
+    LogCapture log;
+    EXPECT_EQ(desktop::loadDesktopSettings("/nonexistent/desktop.json").dataFileKey, "InkfistDataKey16");
+    EXPECT_TRUE(log.contains("cannot read"));
+}
+
+}  // namespace

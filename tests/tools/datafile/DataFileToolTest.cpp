@@ -1,0 +1,112 @@
+// Runs the built inkfist_datafile as the resource build and the developers do.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/desktop/AESUtils.h"
+#include "tests/engine/services/Sandbox.h"
+
+namespace {
+
+using inkfist_test::TempDir;
+
+struct ToolRun {
+    int status;
+    std::string out;  // standard output and standard error together
+};
+
+ToolRun runTool(const std::string& arguments) {
+    std::string command = std::string("'") + INKFIST_DATAFILE_TOOL + "' " + arguments + " 2>&1";
+    ToolRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string shellQuoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+class DataFileToolTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    const std::string json = "{\n\t\"skill_0001\" : \n\t{\n\t\t\"name\" : \"\xe6\x8b\xb3\"\n\t}\n}";
+};
+
+TEST_F(DataFileToolTest, EnciphersToAFileThatDeciphersAndChecks) {
+    std::string plain = dir.write("skill.json", json);
+    std::string sealed = dir.file("skill.data");
+    ToolRun enciphered = runTool("encipher " + shellQuoted(plain) + " " + shellQuoted(sealed));
+    ASSERT_EQ(enciphered.status, 0) << enciphered.out;
+    EXPECT_EQ(desktop::AESUtils::decrypt("InkfistDataKey16", TempDir::read(sealed)), json);
+    EXPECT_FALSE(std::filesystem::exists(sealed + ".tmp"));
+
+    ToolRun deciphered = runTool("decipher " + shellQuoted(sealed));
+    EXPECT_EQ(deciphered.status, 0);
+    EXPECT_EQ(deciphered.out, json);
+    ToolRun checked = runTool("check " + shellQuoted(sealed));
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.out.rfind("OK", 0), 0u) << checked.out;
+    EXPECT_NE(checked.out.find("object of 1 member"), std::string::npos) << checked.out;
+}
+
+TEST_F(DataFileToolTest, AGivenKeyIsUsedBothWaysAndNeverShown) {
+    std::string plain = dir.write("save.json", json);
+    std::string sealed = dir.file("save.data");
+    ASSERT_EQ(
+        runTool("encipher " + shellQuoted(plain) + " " + shellQuoted(sealed) + " --key SecretKeyText16c")
+            .status,
+        0);
+    EXPECT_EQ(runTool("decipher --key SecretKeyText16c " + shellQuoted(sealed)).out, json);
+    ToolRun wrongKey = runTool("check " + shellQuoted(sealed));
+    EXPECT_EQ(wrongKey.status, 1);
+    EXPECT_NE(wrongKey.out.find("does not decipher"), std::string::npos) << wrongKey.out;
+    EXPECT_EQ(wrongKey.out.find("InkfistDataKey16"), std::string::npos);
+}
+
+TEST_F(DataFileToolTest, FilesThatDoNotDecipherOrParseFailWithAMessage) {
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* message;
+    };
+    std::string damaged = desktop::AESUtils::encrypt("InkfistDataKey16", json);
+    damaged[20] = damaged[20] == 'A' ? 'B' : 'A';
+    const Case cases[] = {
+        {"plain JSON", json, "does not decipher"},
+        {"damaged data file", damaged, "does not decipher"},
+        {"enciphered non-JSON", desktop::AESUtils::encrypt("InkfistDataKey16", "{\"a\": "), "not JSON"},
+    };
+    for (const auto& c : cases) {
+        std::string path = dir.write("bad.data", c.content);
+        ToolRun checked = runTool("check " + shellQuoted(path));
+        EXPECT_EQ(checked.status, 1) << c.what;
+        EXPECT_NE(checked.out.find(c.message), std::string::npos) << c.what << ": " << checked.out;
+    }
+    EXPECT_EQ(runTool("decipher " + shellQuoted(dir.file("absent.data"))).status, 1);
+    EXPECT_EQ(
+        runTool("encipher " + shellQuoted(dir.file("absent.json")) + " " + shellQuoted(dir.file("x"))).status,
+        1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
+}
+
+TEST_F(DataFileToolTest, BadUsageExitsWithTwo) {
+    for (const char* arguments :
+         {"", "shuffle a", "encipher onlyIn", "check a b", "check a --key", "check a --fast"}) {
+        ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.out.find("usage:"), std::string::npos) << arguments;
+    }
+}
+
+}  // namespace

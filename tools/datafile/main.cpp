@@ -1,0 +1,172 @@
+// inkfist_datafile: the command-line hand on the game's data files (JSON enciphered with
+// the desktop cipher).
+//
+//   inkfist_datafile encipher IN OUT [--key K]   plain IN -> data file OUT (written atomically)
+//   inkfist_datafile decipher IN [--key K]       data file IN -> plain text on standard output
+//   inkfist_datafile check IN [--key K]          deciphers IN and parses it as JSON
+//
+// Exit status: 0 done, 1 a file could not be read, written, deciphered or parsed, 2 bad usage.
+// The key never appears in any output.
+
+#include <json/json.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/services/FileUtils.h"
+#include "platform/desktop/AESUtils.h"
+#include "platform/desktop/DesktopSettings.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+struct Arguments {
+    std::string command;
+    std::vector<std::string> files;
+    std::string key = desktop::DesktopSettings::kDefaultDataFileKey;
+};
+
+int usage(const std::string& problem) {
+    std::cerr << "inkfist_datafile: " << problem << "\n"
+              << "usage: inkfist_datafile encipher IN OUT [--key K]\n"
+              << "       inkfist_datafile decipher IN [--key K]\n"
+              << "       inkfist_datafile check IN [--key K]\n";
+    return kUsage;
+}
+
+std::optional<Arguments> parseArguments(int argc, char** argv, std::string& problem) {
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--key") {
+            if (i + 1 >= argc) {
+                problem = "--key needs a value";
+                return std::nullopt;
+            }
+            args.key = argv[++i];
+        } else if (arg.starts_with("--")) {
+            problem = "unknown option " + arg;
+            return std::nullopt;
+        } else if (args.command.empty()) {
+            args.command = arg;
+        } else {
+            args.files.push_back(arg);
+        }
+    }
+    std::size_t wanted = args.command == "encipher" ? 2 : 1;
+    if (args.command != "encipher" && args.command != "decipher" && args.command != "check") {
+        problem = args.command.empty() ? "no command given" : "unknown command " + args.command;
+        return std::nullopt;
+    }
+    if (args.files.size() != wanted) {
+        problem = args.command + " takes " + std::to_string(wanted) + (wanted == 1 ? " file" : " files");
+        return std::nullopt;
+    }
+    return args;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The plain text of a data file, or nothing after a message.
+std::optional<std::string> decipherFile(const std::string& path, const std::string& key) {
+    auto sealed = readFile(path);
+    if (!sealed) {
+        std::cerr << "inkfist_datafile: cannot read " << path << "\n";
+        return std::nullopt;
+    }
+    auto plain = desktop::AESUtils::tryDecrypt(key, *sealed);
+    if (!plain) {
+        std::cerr << "inkfist_datafile: " << path
+                  << " does not decipher with this key (damaged, not a data file, or another key)\n";
+    }
+    return plain;
+}
+
+int encipher(const Arguments& args) {
+    auto plain = readFile(args.files[0]);
+    if (!plain) {
+        std::cerr << "inkfist_datafile: cannot read " << args.files[0] << "\n";
+        return kFailed;
+    }
+    std::string sealed = desktop::AESUtils::encrypt(args.key, *plain);
+    if (sealed.empty()) {
+        std::cerr << "inkfist_datafile: enciphering " << args.files[0] << " failed\n";
+        return kFailed;
+    }
+    std::string out = std::filesystem::absolute(args.files[1]).string();
+    if (!eng::FileUtils::getInstance()->writeStringToFile(sealed, out)) {
+        std::cerr << "inkfist_datafile: cannot write " << args.files[1] << "\n";
+        return kFailed;
+    }
+    return 0;
+}
+
+int decipher(const Arguments& args) {
+    auto plain = decipherFile(args.files[0], args.key);
+    if (!plain) return kFailed;
+    std::fwrite(plain->data(), 1, plain->size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : kFailed;
+}
+
+std::string counted(Json::ArrayIndex n, const char* noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+std::string describe(const Json::Value& root) {
+    switch (root.type()) {
+        case Json::objectValue:
+            return "an object of " + counted(root.size(), "member");
+        case Json::arrayValue:
+            return "an array of " + counted(root.size(), "element");
+        case Json::stringValue:
+            return "a text";
+        case Json::booleanValue:
+            return "a truth value";
+        case Json::nullValue:
+            return "null";
+        default:
+            return "a number";
+    }
+}
+
+int check(const Arguments& args) {
+    auto plain = decipherFile(args.files[0], args.key);
+    if (!plain) return kFailed;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string error;
+    if (!reader->parse(plain->data(), plain->data() + plain->size(), &root, &error)) {
+        std::cerr << "inkfist_datafile: " << args.files[0] << " deciphers but is not JSON:\n" << error;
+        return kFailed;
+    }
+    std::cout << "OK " << args.files[0] << ": " << describe(root) << ", " << plain->size()
+              << " bytes of JSON\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string problem;
+    auto args = parseArguments(argc, argv, problem);
+    if (!args) return usage(problem);
+    if (args->command == "encipher") return encipher(*args);
+    if (args->command == "decipher") return decipher(*args);
+    return check(*args);
+}

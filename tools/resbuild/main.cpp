@@ -1,0 +1,72 @@
+// inkfist_resbuild: the build's helper for the runtime resource folder.
+//   inkfist_resbuild merge-lang OUT FRAGMENT...   merge language-table fragments
+//   inkfist_resbuild sounds LIST OUTDIR           a silent placeholder for each name in LIST
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LanguageMerge.h"
+#include "SilentWave.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: inkfist_resbuild merge-lang OUT FRAGMENT...\n"
+                 "       inkfist_resbuild sounds LIST OUTDIR\n");
+    return 2;
+}
+
+bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+int mergeLang(const std::string& outPath, const std::vector<std::string>& fragments) {
+    std::string merged;
+    std::string error;
+    if (!resbuild::mergeLanguageFragments(fragments, merged, error)) {
+        std::fprintf(stderr, "inkfist_resbuild: %s\n", error.c_str());
+        return 1;
+    }
+    if (!writeFile(outPath, merged)) {
+        std::fprintf(stderr, "inkfist_resbuild: cannot write %s\n", outPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// LIST holds one file name per line (relative to OUTDIR); blank lines and lines starting
+// with '#' are skipped.
+int makeSounds(const std::string& listPath, const std::string& outDir) {
+    std::ifstream list(listPath);
+    if (!list) {
+        std::fprintf(stderr, "inkfist_resbuild: cannot read %s\n", listPath.c_str());
+        return 1;
+    }
+    const std::string wave = resbuild::silentWave();
+    std::string name;
+    while (std::getline(list, name)) {
+        if (name.empty() || name[0] == '#') continue;
+        if (!writeFile(std::filesystem::path(outDir) / name, wave)) {
+            std::fprintf(stderr, "inkfist_resbuild: cannot write %s/%s\n", outDir.c_str(), name.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "merge-lang") {
+        return mergeLang(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    }
+    if (args.size() == 3 && args[0] == "sounds") return makeSounds(args[1], args[2]);
+    return usage();
+}
