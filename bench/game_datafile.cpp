@@ -83,6 +83,28 @@ void BM_LoadConfigurationDocument(benchmark::State& state) {
     eng::setLogSink({});
 }
 
+// The same document's JSON parse alone: the floor the end-to-end figure is measured against.
+void BM_ParseConfigurationDocumentOnly(benchmark::State& state) {
+    const std::string plain = makeConfigurationText();
+    if (plain.empty()) {
+        state.SkipWithError("no sample res/config/skill.json to build the document from");
+        return;
+    }
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    for (auto _ : state) {
+        auto document = std::make_unique<Json::Value>();
+        reader->parse(plain.data(), plain.data() + plain.size(), document.get(), nullptr);
+        benchmark::DoNotOptimize(*document);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(plain.size()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadConfigurationDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseConfigurationDocumentOnly)->Unit(benchmark::kMillisecond);

@@ -9,12 +9,15 @@
 
 namespace eng {
 
-Animation* Animation::create() { return autoreleased(new Animation()); }
+Animation* Animation::create() {
+    return autoreleased(new Animation());
+}
 
 Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delayPerUnit,
                                              unsigned loops) {
     Animation* animation = create();
-    for (SpriteFrame* frame : frames) animation->addSpriteFrame(frame);
+    for (SpriteFrame* frame : frames)
+        animation->addSpriteFrame(frame);
     animation->setDelayPerUnit(delayPerUnit);
     animation->setLoops(loops);
     return animation;
@@ -33,7 +36,8 @@ bool Animation::addSpriteFrameWithFile(const std::string& filename) {
 
 float Animation::getTotalDelayUnits() const {
     float units = 0;
-    for (const Frame& frame : frames_) units += frame.delayUnits;
+    for (const Frame& frame : frames_)
+        units += frame.delayUnits;
     return units;
 }
 
@@ -50,11 +54,13 @@ Animate* Animate::create(Animation* animation) {
         animate->splitTimes_.push_back(units > 0 ? at / units : 0.0f);
         at += frame.delayUnits;
     }
-    return initialized(animate,
-                       animate->initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops())));
+    return initialized(animate, animate->initWithDuration(animation->getDuration() *
+                                                          static_cast<float>(animation->getLoops())));
 }
 
-Animate* Animate::clone() const { return create(animation_.get()); }
+Animate* Animate::clone() const {
+    return create(animation_.get());
+}
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -13,7 +13,7 @@
 namespace eng {
 
 class Animation : public Ref {
-public:
+  public:
     struct Frame {
         RefPtr<SpriteFrame> spriteFrame;
         float delayUnits = 1;
@@ -41,7 +41,7 @@ public:
     void setRestoreOriginalFrame(bool restore) { restoreOriginalFrame_ = restore; }
     bool getRestoreOriginalFrame() const { return restoreOriginalFrame_; }
 
-private:
+  private:
     Animation() = default;
 
     std::vector<Frame> frames_;
@@ -51,7 +51,7 @@ private:
 };
 
 class Animate : public ActionInterval {
-public:
+  public:
     // nullptr without an animation.
     static Animate* create(Animation* animation);
     Animate* clone() const override;
@@ -64,7 +64,7 @@ public:
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     Animate() = default;
 
     RefPtr<Animation> animation_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
 #include "engine/base/Log.h"
 #include "engine/director/CachePurge.h"
@@ -17,7 +16,8 @@ std::map<std::string, std::string> fieldsOf(std::string_view line) {
     std::map<std::string, std::string> fields;
     std::size_t at = 0;
     while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+            ++at;
         std::size_t eq = line.find('=', at);
         if (eq == std::string_view::npos) break;
         std::string key(line.substr(at, eq - at));
@@ -47,7 +47,6 @@ float number(const std::map<std::string, std::string>& fields, const char* key) 
 }
 
 struct FontCache {
-    std::mutex mutex;
     std::map<std::string, std::shared_ptr<const BMFontConfiguration>> fonts;
     bool purgerRegistered = false;
 };
@@ -140,14 +139,11 @@ std::optional<BMFontConfiguration> BMFontConfiguration::parse(std::string_view t
 
 std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::string& fntFile) {
     FontCache& cache = fontCache();
-    {
-        std::lock_guard<std::mutex> lock(cache.mutex);
-        auto it = cache.fonts.find(fntFile);
-        if (it != cache.fonts.end()) return it->second;
-        if (!cache.purgerRegistered) {
-            cache.purgerRegistered = true;
-            registerCachePurger("bitmapFonts", [] { BMFontConfiguration::purgeCache(); });
-        }
+    auto it = cache.fonts.find(fntFile);
+    if (it != cache.fonts.end()) return it->second;
+    if (!cache.purgerRegistered) {
+        cache.purgerRegistered = true;
+        registerCachePurger("bitmapFonts", [] { BMFontConfiguration::purgeCache(); });
     }
     FileUtils* files = FileUtils::getInstance();
     if (fntFile.empty() || files->fullPathForFilename(fntFile).empty()) {
@@ -160,15 +156,12 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::
         return nullptr;
     }
     auto font = std::make_shared<const BMFontConfiguration>(std::move(*parsed));
-    std::lock_guard<std::mutex> lock(cache.mutex);
     cache.fonts[fntFile] = font;
     return font;
 }
 
 void BMFontConfiguration::purgeCache() {
-    FontCache& cache = fontCache();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    cache.fonts.clear();
+    fontCache().fonts.clear();
 }
 
 const BMFontGlyph* BMFontConfiguration::getGlyph(char32_t code) const {
@@ -194,10 +187,13 @@ Size BMFontConfiguration::measure(std::u32string_view text) const {
             ++lines;
             continue;
         }
-        if (const BMFontGlyph* glyph = getGlyph(c)) {
-            width += glyph->xAdvance + (previous ? getKerning(previous, c) : 0.0f);
-            previous = c;
+        const BMFontGlyph* glyph = getGlyph(c);
+        if (!glyph) {
+            previous = 0;
+            continue;
         }
+        width += glyph->xAdvance + (previous ? getKerning(previous, c) : 0.0f);
+        previous = c;
     }
     widest = std::max(widest, width);
     return {widest, lineHeight_ * static_cast<float>(lines)};

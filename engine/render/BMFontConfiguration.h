@@ -22,7 +22,7 @@ struct BMFontGlyph {
 };
 
 class BMFontConfiguration {
-public:
+  public:
     // Parses the text form ("info", "common", "page", "char", "kerning" lines). Nothing
     // when there is no "common" line with a positive line height.
     static std::optional<BMFontConfiguration> parse(std::string_view text);
@@ -45,7 +45,7 @@ public:
     // lacks take no room.
     Size measure(std::u32string_view text) const;
 
-private:
+  private:
     float lineHeight_ = 0;
     float base_ = 0;
     float fontSize_ = 0;

@@ -61,7 +61,8 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const s
     return program;
 }
 
-GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource) {
+GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource,
+                                           const std::string& fragmentSource) {
     if (vertexSource.empty() || fragmentSource.empty()) {
         log("GLProgram: a %s shader source is empty", vertexSource.empty() ? "vertex" : "fragment");
         return nullptr;

@@ -9,7 +9,7 @@
 namespace eng {
 
 class GLProgram : public Ref {
-public:
+  public:
     // Cache names of the built-in programs.
     static const char* const SHADER_NAME_POSITION_TEXTURE_COLOR;
     static const char* const SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
@@ -18,7 +18,8 @@ public:
     // either is missing or empty.
     static GLProgram* createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);
     // From source texts; nullptr and a log line when either is empty.
-    static GLProgram* createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource);
+    static GLProgram* createWithByteArrays(const std::string& vertexSource,
+                                           const std::string& fragmentSource);
 
     const std::string& getVertexSource() const { return vertexSource_; }
     const std::string& getFragmentSource() const { return fragmentSource_; }
@@ -26,7 +27,7 @@ public:
     const std::string& getVertexFile() const { return vertexFile_; }
     const std::string& getFragmentFile() const { return fragmentFile_; }
 
-private:
+  private:
     GLProgram() = default;
 
     std::string vertexSource_;

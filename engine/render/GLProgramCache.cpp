@@ -19,11 +19,12 @@ std::unique_ptr<GLProgramStateCache>& stateSlot() {
 }  // namespace
 
 GLProgramCache::GLProgramCache() {
-    addGLProgram(GLProgram::createWithByteArrays(shaders::positionTextureColorVert, shaders::positionTextureColorFrag),
-                 GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
     addGLProgram(
-        GLProgram::createWithByteArrays(shaders::positionTextureColorNoMvpVert, shaders::positionTextureColorFrag),
-        GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+        GLProgram::createWithByteArrays(shaders::positionTextureColorVert, shaders::positionTextureColorFrag),
+        GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    addGLProgram(GLProgram::createWithByteArrays(shaders::positionTextureColorNoMvpVert,
+                                                 shaders::positionTextureColorFrag),
+                 GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
 }
 
 GLProgramCache* GLProgramCache::getInstance() {
@@ -32,11 +33,17 @@ GLProgramCache* GLProgramCache::getInstance() {
     return slot.get();
 }
 
-void GLProgramCache::resetInstance() { programSlot().reset(); }
+void GLProgramCache::resetInstance() {
+    programSlot().reset();
+}
 
-void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) { programs_.insert(key, program); }
+void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
+    programs_.insert(key, program);
+}
 
-GLProgram* GLProgramCache::getGLProgram(const std::string& key) const { return programs_.at(key); }
+GLProgram* GLProgramCache::getGLProgram(const std::string& key) const {
+    return programs_.at(key);
+}
 
 GLProgramStateCache* GLProgramStateCache::getInstance() {
     auto& slot = stateSlot();
@@ -49,7 +56,9 @@ GLProgramStateCache* GLProgramStateCache::getInstance() {
     return slot.get();
 }
 
-void GLProgramStateCache::resetInstance() { stateSlot().reset(); }
+void GLProgramStateCache::resetInstance() {
+    stateSlot().reset();
+}
 
 GLProgramState* GLProgramStateCache::getGLProgramState(GLProgram* program) {
     if (!program) return nullptr;
@@ -59,16 +68,21 @@ GLProgramState* GLProgramStateCache::getGLProgramState(GLProgram* program) {
     return state;
 }
 
-void GLProgramStateCache::removeGLProgramState(GLProgram* program) { states_.erase(program); }
+void GLProgramStateCache::removeGLProgramState(GLProgram* program) {
+    states_.erase(program);
+}
 
 void GLProgramStateCache::removeUnusedGLProgramState() {
     std::vector<GLProgram*> unused;
     for (const auto& [program, state] : states_) {
         if (state->getReferenceCount() == 1) unused.push_back(program);
     }
-    for (GLProgram* program : unused) states_.erase(program);
+    for (GLProgram* program : unused)
+        states_.erase(program);
 }
 
-void GLProgramStateCache::removeAllGLProgramState() { states_.clear(); }
+void GLProgramStateCache::removeAllGLProgramState() {
+    states_.clear();
+}
 
 }  // namespace eng

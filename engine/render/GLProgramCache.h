@@ -10,21 +10,21 @@
 namespace eng {
 
 class GLProgramCache {
-public:
+  public:
     static GLProgramCache* getInstance();
     static void resetInstance();
 
     void addGLProgram(GLProgram* program, const std::string& key);
     GLProgram* getGLProgram(const std::string& key) const;
 
-private:
+  private:
     GLProgramCache();
 
     Map<std::string, GLProgram*> programs_;
 };
 
 class GLProgramStateCache {
-public:
+  public:
     static GLProgramStateCache* getInstance();
     static void resetInstance();
 
@@ -36,7 +36,7 @@ public:
     void removeAllGLProgramState();
     std::size_t getGLProgramStateCount() const { return states_.size(); }
 
-private:
+  private:
     GLProgramStateCache() = default;
 
     Map<GLProgram*, GLProgramState*> states_;

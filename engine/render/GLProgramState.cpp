@@ -35,10 +35,18 @@ std::optional<T> GLProgramState::get(const std::string& name) const {
     return std::nullopt;
 }
 
-std::optional<float> GLProgramState::getUniformFloat(const std::string& name) const { return get<float>(name); }
-std::optional<int> GLProgramState::getUniformInt(const std::string& name) const { return get<int>(name); }
-std::optional<Vec2> GLProgramState::getUniformVec2(const std::string& name) const { return get<Vec2>(name); }
-std::optional<Vec3> GLProgramState::getUniformVec3(const std::string& name) const { return get<Vec3>(name); }
+std::optional<float> GLProgramState::getUniformFloat(const std::string& name) const {
+    return get<float>(name);
+}
+std::optional<int> GLProgramState::getUniformInt(const std::string& name) const {
+    return get<int>(name);
+}
+std::optional<Vec2> GLProgramState::getUniformVec2(const std::string& name) const {
+    return get<Vec2>(name);
+}
+std::optional<Vec3> GLProgramState::getUniformVec3(const std::string& name) const {
+    return get<Vec3>(name);
+}
 
 Texture2D* GLProgramState::getUniformTexture(const std::string& name) const {
     auto texture = get<RefPtr<Texture2D>>(name);

@@ -24,7 +24,7 @@ struct Vec3 {
 using UniformValue = std::variant<float, int, Vec2, Vec3, RefPtr<Texture2D>>;
 
 class GLProgramState : public Ref {
-public:
+  public:
     // A new state of its own for `program`; nullptr for no program.
     static GLProgramState* create(GLProgram* program);
     // The one shared state of `program`, from the program-state cache.
@@ -50,7 +50,7 @@ public:
     Texture2D* getUniformTexture(const std::string& name) const;
     std::size_t getUniformCount() const { return uniforms_.size(); }
 
-private:
+  private:
     GLProgramState() = default;
     template <class T>
     std::optional<T> get(const std::string& name) const;

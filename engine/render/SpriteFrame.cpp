@@ -8,8 +8,8 @@ SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) 
     return create(filename, rect, false, {}, rect.size);
 }
 
-SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect, bool rotated, const Vec2& offset,
-                                 const Size& originalSize) {
+SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect, bool rotated,
+                                 const Vec2& offset, const Size& originalSize) {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture) return nullptr;
     return createWithTexture(texture, rect, rotated, offset, originalSize);

@@ -11,15 +11,15 @@
 namespace eng {
 
 class SpriteFrame : public Ref {
-public:
+  public:
     // The frame of a picture file (loaded through the texture cache); nullptr when the
     // picture cannot be loaded.
     static SpriteFrame* create(const std::string& filename, const Rect& rect);
-    static SpriteFrame* create(const std::string& filename, const Rect& rect, bool rotated, const Vec2& offset,
-                               const Size& originalSize);
+    static SpriteFrame* create(const std::string& filename, const Rect& rect, bool rotated,
+                               const Vec2& offset, const Size& originalSize);
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                          const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize);
 
     Texture2D* getTexture() const { return texture_.get(); }
     void setTexture(Texture2D* texture) { texture_ = texture; }
@@ -40,7 +40,7 @@ public:
 
     SpriteFrame* clone() const;
 
-private:
+  private:
     SpriteFrame() = default;
 
     RefPtr<Texture2D> texture_;

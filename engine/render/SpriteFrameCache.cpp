@@ -76,7 +76,8 @@ std::string directoryOf(const std::string& path) {
 // "textureRect"/"spriteOffset"/"spriteSourceSize".
 SpriteFrame* frameFromEntry(Texture2D* texture, const ValueMap& entry) {
     if (find(entry, "x") && find(entry, "width")) {
-        Rect rect(numberOf(entry, "x"), numberOf(entry, "y"), numberOf(entry, "width"), numberOf(entry, "height"));
+        Rect rect(numberOf(entry, "x"), numberOf(entry, "y"), numberOf(entry, "width"),
+                  numberOf(entry, "height"));
         Vec2 offset(numberOf(entry, "offsetX"), numberOf(entry, "offsetY"));
         Size original(numberOf(entry, "originalWidth"), numberOf(entry, "originalHeight"));
         if (original.width == 0 || original.height == 0) original = rect.size;
@@ -105,7 +106,9 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return slot.get();
 }
 
-void SpriteFrameCache::resetInstance() { instanceSlot().reset(); }
+void SpriteFrameCache::resetInstance() {
+    instanceSlot().reset();
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return addSpriteFramesWithFile(plist, std::string());
@@ -159,18 +162,25 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     return true;
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) { frames_.insert(name, frame); }
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    frames_.insert(name, frame);
+}
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const { return frames_.at(name); }
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    return frames_.at(name);
+}
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     std::vector<std::string> unused;
     for (const auto& [name, frame] : frames_) {
         if (frame->getReferenceCount() == 1) unused.push_back(name);
     }
-    for (const auto& name : unused) frames_.erase(name);
+    for (const auto& name : unused)
+        frames_.erase(name);
     if (!unused.empty()) loadedSheets_.clear();
 }
 

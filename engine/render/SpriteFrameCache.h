@@ -10,7 +10,7 @@
 namespace eng {
 
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache* getInstance();
     static void resetInstance();
 
@@ -20,7 +20,9 @@ public:
     // entry is malformed is skipped with a log line. Loading a sheet twice is a no-op.
     bool addSpriteFramesWithFile(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
-    bool isSpriteFramesWithFileLoaded(const std::string& plist) const { return loadedSheets_.count(plist) != 0; }
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const {
+        return loadedSheets_.count(plist) != 0;
+    }
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
@@ -30,7 +32,7 @@ public:
     void removeSpriteFrames();
     std::size_t getSpriteFrameCount() const { return frames_.size(); }
 
-private:
+  private:
     SpriteFrameCache() = default;
 
     Map<std::string, SpriteFrame*> frames_;

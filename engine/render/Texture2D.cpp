@@ -2,7 +2,8 @@
 
 namespace eng {
 
-Texture2D* Texture2D::create(const std::string& key, const std::string& path, int pixelsWide, int pixelsHigh) {
+Texture2D* Texture2D::create(const std::string& key, const std::string& path, int pixelsWide,
+                             int pixelsHigh) {
     auto* texture = new Texture2D();
     texture->key_ = key;
     texture->path_ = path;

@@ -10,7 +10,7 @@
 namespace eng {
 
 class Texture2D : public Ref {
-public:
+  public:
     enum class Filter { Nearest, Linear };
     enum class Wrap { ClampToEdge, Repeat, MirroredRepeat };
     struct TexParams {
@@ -28,16 +28,14 @@ public:
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }
     // One point per pixel: the game's pictures are authored for the design resolution.
-    Size getContentSize() const {
-        return {static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)};
-    }
+    Size getContentSize() const { return {static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)}; }
 
     void setTexParameters(const TexParams& params) { params_ = params; }
     const TexParams& getTexParameters() const { return params_; }
     void setAntiAliasTexParameters() { params_.minFilter = params_.magFilter = Filter::Linear; }
     void setAliasTexParameters() { params_.minFilter = params_.magFilter = Filter::Nearest; }
 
-private:
+  private:
     Texture2D() = default;
 
     std::string key_;

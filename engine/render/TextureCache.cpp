@@ -28,7 +28,9 @@ TextureCache* TextureCache::getInstance() {
     return slot.get();
 }
 
-void TextureCache::resetInstance() { instanceSlot().reset(); }
+void TextureCache::resetInstance() {
+    instanceSlot().reset();
+}
 
 Texture2D* TextureCache::addImage(const std::string& filename) {
     if (Texture2D* cached = textures_.at(filename)) return cached;
@@ -52,7 +54,9 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     return texture;
 }
 
-Texture2D* TextureCache::getTextureForKey(const std::string& filename) const { return textures_.at(filename); }
+Texture2D* TextureCache::getTextureForKey(const std::string& filename) const {
+    return textures_.at(filename);
+}
 
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
@@ -65,16 +69,21 @@ void TextureCache::removeTexture(Texture2D* texture) {
     }
 }
 
-void TextureCache::removeTextureForKey(const std::string& filename) { textures_.erase(filename); }
+void TextureCache::removeTextureForKey(const std::string& filename) {
+    textures_.erase(filename);
+}
 
 void TextureCache::removeUnusedTextures() {
     std::vector<std::string> unused;
     for (const auto& [key, texture] : textures_) {
         if (texture->getReferenceCount() == 1) unused.push_back(key);
     }
-    for (const auto& key : unused) textures_.erase(key);
+    for (const auto& key : unused)
+        textures_.erase(key);
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 }  // namespace eng

@@ -9,7 +9,7 @@
 namespace eng {
 
 class TextureCache {
-public:
+  public:
     static TextureCache* getInstance();
     // Drops the cache and everything it holds (tests).
     static void resetInstance();
@@ -26,7 +26,7 @@ public:
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
-private:
+  private:
     TextureCache() = default;
 
     Map<std::string, Texture2D*> textures_;

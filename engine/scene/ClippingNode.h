@@ -7,7 +7,7 @@
 namespace eng {
 
 class ClippingNode : public Node {
-public:
+  public:
     static ClippingNode* create();
     static ClippingNode* create(Node* stencil);
 
@@ -19,15 +19,12 @@ public:
     void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
     float getAlphaThreshold() const { return alphaThreshold_; }
 
-    // Whether a point in world space shows through, judged by the stencil's bounding box.
-    bool isPointVisible(const Vec2& worldPoint) const;
-
     std::string getDescription() const override;
 
-protected:
+  protected:
     ClippingNode() = default;
 
-private:
+  private:
     RefPtr<Node> stencil_;
     bool inverted_ = false;
     float alphaThreshold_ = 1;

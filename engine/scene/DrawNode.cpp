@@ -28,7 +28,8 @@ void DrawNode::drawPolygon(const std::vector<Vec2>& vertices, const Color4F& fil
 }
 
 void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
-    drawPolygon({origin, {destination.x, origin.y}, destination, {origin.x, destination.y}}, kTransparent, 1, color);
+    drawPolygon({origin, {destination.x, origin.y}, destination, {origin.x, destination.y}}, kTransparent, 1,
+                color);
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
@@ -44,7 +45,8 @@ void DrawNode::drawSolidCircle(const Vec2& center, float radius, const Color4F& 
 }
 
 std::string DrawNode::getDescription() const {
-    return "<DrawNode | tag = " + std::to_string(getTag()) + ", shapes = " + std::to_string(shapes_.size()) + ">";
+    return "<DrawNode | tag = " + std::to_string(getTag()) + ", shapes = " + std::to_string(shapes_.size()) +
+           ">";
 }
 
 }  // namespace eng

@@ -9,7 +9,7 @@
 namespace eng {
 
 class DrawNode : public Node {
-public:
+  public:
     struct Shape {
         enum class Kind { Dot, Segment, Polygon, Circle };
         Kind kind = Kind::Dot;
@@ -24,7 +24,9 @@ public:
 
     void drawDot(const Vec2& position, float radius, const Color4F& color);
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
-    void drawLine(const Vec2& from, const Vec2& to, const Color4F& color) { drawSegment(from, to, 0.5f, color); }
+    void drawLine(const Vec2& from, const Vec2& to, const Color4F& color) {
+        drawSegment(from, to, 0.5f, color);
+    }
     void drawPolygon(const std::vector<Vec2>& vertices, const Color4F& fillColor, float borderWidth,
                      const Color4F& borderColor);
     void drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
@@ -36,10 +38,10 @@ public:
     const std::vector<Shape>& getShapes() const { return shapes_; }
     std::string getDescription() const override;
 
-protected:
+  protected:
     DrawNode() = default;
 
-private:
+  private:
     std::vector<Shape> shapes_;
 };
 

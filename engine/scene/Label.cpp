@@ -60,7 +60,8 @@ bool Label::init() {
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
     Label* label = create();
     if (!label) return nullptr;
     label->systemFont_ = font;
@@ -87,7 +88,8 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
     return label;
 }
 
-Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startChar) {
+Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                int startChar) {
     Label* label = create();
     if (!label || !label->setCharMap(charMapFile, itemWidth, itemHeight, startChar)) return nullptr;
     return label;
@@ -98,7 +100,9 @@ void Label::setString(const std::string& text) {
     updateContent();
 }
 
-std::size_t Label::getStringLength() const { return utf8ToUtf32(text_).size(); }
+std::size_t Label::getStringLength() const {
+    return utf8ToUtf32(text_).size();
+}
 
 void Label::setSystemFontName(const std::string& font) {
     systemFont_ = font;

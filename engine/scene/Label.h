@@ -16,7 +16,7 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Node {
-public:
+  public:
     enum class Kind { SystemFont, BMFont, CharMap };
 
     static Label* create();
@@ -29,7 +29,8 @@ public:
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
                                    TextHAlignment hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0);
     // nullptr when the character-map picture cannot be loaded or a cell size is not positive.
-    static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startChar);
+    static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                    int startChar);
 
     Kind getKind() const { return kind_; }
     virtual void setString(const std::string& text);
@@ -76,11 +77,11 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     Label() = default;
     void updateContent();
 
-private:
+  private:
     Kind kind_ = Kind::SystemFont;
     std::string text_;
     std::string systemFont_ = "Arial";
@@ -99,12 +100,12 @@ private:
 
 // A character-map label made in one call.
 class LabelAtlas : public Label {
-public:
+  public:
     // `startCharMap` is the character in the map's first cell.
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
                               int itemHeight, int startCharMap);
 
-protected:
+  protected:
     LabelAtlas() = default;
 };
 

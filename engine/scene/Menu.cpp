@@ -17,7 +17,9 @@ void MenuItem::activate() {
     callback(this);
 }
 
-Rect MenuItem::rect() const { return getBoundingBox(); }
+Rect MenuItem::rect() const {
+    return getBoundingBox();
+}
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                      const Callback& callback) {
@@ -84,11 +86,14 @@ std::string MenuItemImage::getDescription() const {
     return "<MenuItemImage | tag = " + std::to_string(getTag()) + ">";
 }
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     Vector<MenuItem*> list;
-    for (MenuItem* item : items) list.pushBack(item);
+    for (MenuItem* item : items)
+        list.pushBack(item);
     return createWithArray(list);
 }
 
@@ -96,7 +101,8 @@ Menu* Menu::createWithArray(const Vector<MenuItem*>& items) {
     auto* menu = new Menu();
     bool ok = menu->init();
     if (ok) {
-        for (MenuItem* item : items) menu->addChild(item);
+        for (MenuItem* item : items)
+            menu->addChild(item);
     }
     return initialized(menu, ok);
 }
@@ -138,7 +144,11 @@ bool Menu::init() {
 }
 
 Menu::~Menu() {
-    if (listener_) listener_->onTouchBegan = nullptr;
+    if (!listener_) return;
+    listener_->onTouchBegan = nullptr;
+    listener_->onTouchMoved = nullptr;
+    listener_->onTouchEnded = nullptr;
+    listener_->onTouchCancelled = nullptr;
 }
 
 MenuItem* Menu::itemForTouch(const Vec2& worldPoint) const {
@@ -154,7 +164,8 @@ MenuItem* Menu::itemForTouch(const Vec2& worldPoint) const {
 
 void Menu::alignItemsVertically(float padding) {
     float height = -padding;
-    for (Node* child : getChildren()) height += child->getContentSize().height * child->getScaleY() + padding;
+    for (Node* child : getChildren())
+        height += child->getContentSize().height * child->getScaleY() + padding;
     float y = height / 2;
     for (Node* child : getChildren()) {
         float h = child->getContentSize().height * child->getScaleY();
@@ -165,7 +176,8 @@ void Menu::alignItemsVertically(float padding) {
 
 void Menu::alignItemsHorizontally(float padding) {
     float width = -padding;
-    for (Node* child : getChildren()) width += child->getContentSize().width * child->getScaleX() + padding;
+    for (Node* child : getChildren())
+        width += child->getContentSize().width * child->getScaleX() + padding;
     float x = -width / 2;
     for (Node* child : getChildren()) {
         float w = child->getContentSize().width * child->getScaleX();
@@ -176,7 +188,8 @@ void Menu::alignItemsHorizontally(float padding) {
 
 void Menu::onEnter() {
     Node::onEnter();
-    if (!listener_->isRegistered()) getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    if (!listener_->isRegistered())
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
 }
 
 void Menu::onExit() {
@@ -186,6 +199,8 @@ void Menu::onExit() {
     Node::onExit();
 }
 
-std::string Menu::getDescription() const { return "<Menu | tag = " + std::to_string(getTag()) + ">"; }
+std::string Menu::getDescription() const {
+    return "<Menu | tag = " + std::to_string(getTag()) + ">";
+}
 
 }  // namespace eng

@@ -16,7 +16,7 @@ namespace eng {
 class EventListenerTouchOneByOne;
 
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(Ref* sender)>;
 
     void setCallback(Callback callback) { callback_ = std::move(callback); }
@@ -30,17 +30,17 @@ public:
     // The item's rectangle in its parent's space.
     Rect rect() const;
 
-protected:
+  protected:
     MenuItem() = default;
 
-private:
+  private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
 };
 
 class MenuItemImage : public MenuItem {
-public:
+  public:
     // nullptr when the normal picture cannot be loaded; a missing selected or disabled
     // picture leaves the normal one in its place (with a log line).
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
@@ -59,10 +59,10 @@ public:
     void unselected() override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     MenuItemImage() = default;
 
-private:
+  private:
     bool initWithImages(const std::string& normal, const std::string& selected, const std::string& disabled,
                         const Callback& callback);
     void showPicture();
@@ -71,7 +71,7 @@ private:
 };
 
 class Menu : public Node {
-public:
+  public:
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
     static Menu* createWithArray(const Vector<MenuItem*>& items);
@@ -88,11 +88,11 @@ public:
     void onExit() override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     Menu() = default;
     ~Menu() override;
 
-private:
+  private:
     MenuItem* itemForTouch(const Vec2& worldPoint) const;
 
     bool enabled_ = true;

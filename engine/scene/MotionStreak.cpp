@@ -38,11 +38,14 @@ bool MotionStreak::initStreak(float fade, float minSegment, float stroke, const 
 }
 
 void MotionStreak::update(float dt) {
-    for (Point& point : points_) point.age += dt;
-    points_.erase(std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age >= fade_; }),
-                  points_.end());
+    for (Point& point : points_)
+        point.age += dt;
+    points_.erase(
+        std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age >= fade_; }),
+        points_.end());
     const Vec2 head = getPosition();
-    if (points_.empty() || points_.back().position.distance(head) >= minSegment_) points_.push_back({head, 0});
+    if (points_.empty() || points_.back().position.distance(head) >= minSegment_)
+        points_.push_back({head, 0});
 }
 
 std::string MotionStreak::getDescription() const {

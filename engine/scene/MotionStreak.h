@@ -11,7 +11,7 @@
 namespace eng {
 
 class MotionStreak : public Node {
-public:
+  public:
     struct Point {
         Vec2 position;  // in the parent's space, where the node was
         float age = 0;  // seconds since it was laid
@@ -38,10 +38,10 @@ public:
     void update(float dt) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     MotionStreak() = default;
 
-private:
+  private:
     bool initStreak(float fade, float minSegment, float stroke, const Color3B& color, Texture2D* texture);
 
     float fade_ = 0;

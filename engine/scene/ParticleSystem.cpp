@@ -22,7 +22,8 @@ float numberOr(const ValueMap& map, const char* key, float fallback) {
 }
 
 Color4F colorOr(const ValueMap& map, const std::string& prefix, const Color4F& fallback) {
-    return {numberOr(map, (prefix + "Red").c_str(), fallback.r), numberOr(map, (prefix + "Green").c_str(), fallback.g),
+    return {numberOr(map, (prefix + "Red").c_str(), fallback.r),
+            numberOr(map, (prefix + "Green").c_str(), fallback.g),
             numberOr(map, (prefix + "Blue").c_str(), fallback.b),
             numberOr(map, (prefix + "Alpha").c_str(), fallback.a)};
 }
@@ -50,7 +51,8 @@ void ParticleSystem::applyDictionary(const ValueMap& d, const std::string& file)
     angleVar_ = numberOr(d, "angleVariance", angleVar_);
     speed_ = numberOr(d, "speed", speed_);
     speedVar_ = numberOr(d, "speedVariance", speedVar_);
-    posVar_ = {numberOr(d, "sourcePositionVariancex", posVar_.x), numberOr(d, "sourcePositionVariancey", posVar_.y)};
+    posVar_ = {numberOr(d, "sourcePositionVariancex", posVar_.x),
+               numberOr(d, "sourcePositionVariancey", posVar_.y)};
     gravity_ = {numberOr(d, "gravityx", gravity_.x), numberOr(d, "gravityy", gravity_.y)};
     life_ = numberOr(d, "particleLifespan", life_);
     lifeVar_ = numberOr(d, "particleLifespanVariance", lifeVar_);
@@ -80,8 +82,10 @@ void ParticleSystem::applyDictionary(const ValueMap& d, const std::string& file)
         const std::string& name = texture->second.asString();
         FileUtils* files = FileUtils::getInstance();
         std::string besideFile;
-        if (auto slash = file.rfind('/'); slash != std::string::npos) besideFile = file.substr(0, slash + 1) + name;
-        std::string chosen = !besideFile.empty() && !files->fullPathForFilename(besideFile).empty() ? besideFile : name;
+        if (auto slash = file.rfind('/'); slash != std::string::npos)
+            besideFile = file.substr(0, slash + 1) + name;
+        std::string chosen =
+            !besideFile.empty() && !files->fullPathForFilename(besideFile).empty() ? besideFile : name;
         if (Texture2D* loaded = TextureCache::getInstance()->addImage(chosen)) {
             texture_ = loaded;
         } else {
@@ -135,9 +139,11 @@ void ParticleSystem::update(float dt) {
         elapsed_ += dt;
         if (duration_ != DURATION_INFINITY && elapsed_ > duration_) stopSystem();
     }
-    for (float& left : particles_) left -= dt;
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](float left) { return left <= 0; }),
-                     particles_.end());
+    for (float& left : particles_)
+        left -= dt;
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](float left) { return left <= 0; }),
+        particles_.end());
     if (!active_ && particles_.empty() && autoRemoveOnFinish_ && getParent()) {
         unscheduleUpdate();
         removeFromParent();
@@ -148,7 +154,9 @@ std::string ParticleSystem::getDescription() const {
     return "<ParticleSystem | tag = " + std::to_string(getTag()) + ", file = " + file_ + ">";
 }
 
-ParticleSystemQuad* ParticleSystemQuad::create() { return createWithTotalParticles(0); }
+ParticleSystemQuad* ParticleSystemQuad::create() {
+    return createWithTotalParticles(0);
+}
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int total) {
     auto* system = new ParticleSystemQuad();

@@ -13,7 +13,7 @@
 namespace eng {
 
 class ParticleSystem : public Node {
-public:
+  public:
     static constexpr float DURATION_INFINITY = -1;
     enum class PositionType { FREE, RELATIVE, GROUPED };
 
@@ -91,11 +91,11 @@ public:
     void update(float dt) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     ParticleSystem() = default;
     bool initWithTotalParticles(int total);
 
-private:
+  private:
     int totalParticles_ = 0;
     float duration_ = DURATION_INFINITY;
     float angle_ = 0, angleVar_ = 0;
@@ -118,7 +118,7 @@ private:
 };
 
 class ParticleSystemQuad : public ParticleSystem {
-public:
+  public:
     // An emitter with no settings yet (nothing is emitted until a rate and a count are set).
     static ParticleSystemQuad* create();
     // From a particle property list over the search paths; nullptr and a log line when it
@@ -129,7 +129,7 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     ParticleSystemQuad() = default;
 };
 

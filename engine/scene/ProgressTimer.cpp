@@ -8,7 +8,9 @@
 namespace eng {
 
 namespace {
-Vec2 clamped01(const Vec2& v) { return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)}; }
+Vec2 clamped01(const Vec2& v) {
+    return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)};
+}
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
@@ -30,9 +32,13 @@ void ProgressTimer::setPercentage(float percentage) {
     percentage_ = percentage >= 0 ? std::min(percentage, 100.0f) : 0.0f;
 }
 
-void ProgressTimer::setMidpoint(const Vec2& midpoint) { midpoint_ = clamped01(midpoint); }
+void ProgressTimer::setMidpoint(const Vec2& midpoint) {
+    midpoint_ = clamped01(midpoint);
+}
 
-void ProgressTimer::setBarChangeRate(const Vec2& rate) { barChangeRate_ = clamped01(rate); }
+void ProgressTimer::setBarChangeRate(const Vec2& rate) {
+    barChangeRate_ = clamped01(rate);
+}
 
 void ProgressTimer::setSprite(Sprite* sprite) {
     sprite_ = sprite;
@@ -74,7 +80,9 @@ ProgressTo* ProgressTo::create(float duration, float percentage) {
     return initialized(action, action->initWithDuration(duration));
 }
 
-ProgressTo* ProgressTo::clone() const { return create(getDuration(), to_); }
+ProgressTo* ProgressTo::clone() const {
+    return create(getDuration(), to_);
+}
 
 void ProgressTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -83,7 +91,8 @@ void ProgressTo::startWithTarget(Node* target) {
 }
 
 void ProgressTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(getTarget())) timer->setPercentage(from_ + (to_ - from_) * t);
+    if (auto* timer = dynamic_cast<ProgressTimer*>(getTarget()))
+        timer->setPercentage(from_ + (to_ - from_) * t);
 }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
@@ -93,7 +102,9 @@ ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, flo
     return initialized(action, action->initWithDuration(duration));
 }
 
-ProgressFromTo* ProgressFromTo::clone() const { return create(getDuration(), start_, to_); }
+ProgressFromTo* ProgressFromTo::clone() const {
+    return create(getDuration(), start_, to_);
+}
 
 void ProgressFromTo::startWithTarget(Node* target) {
     ProgressTo::startWithTarget(target);

@@ -8,7 +8,7 @@
 namespace eng {
 
 class ProgressTimer : public Node {
-public:
+  public:
     enum class Type { RADIAL, BAR };
 
     // nullptr without a sprite.
@@ -40,10 +40,10 @@ public:
     void setOpacity(std::uint8_t opacity) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     ProgressTimer() = default;
 
-private:
+  private:
     Type type_ = Type::RADIAL;
     float percentage_ = 0;
     Vec2 midpoint_{0.5f, 0.5f};
@@ -54,23 +54,23 @@ private:
 
 // Moves a progress timer's percentage from its current value (or `from`) to `to`.
 class ProgressTo : public ActionInterval {
-public:
+  public:
     static ProgressTo* create(float duration, float percentage);
     ProgressTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     float from_ = 0, to_ = 0;
 };
 
 class ProgressFromTo : public ProgressTo {
-public:
+  public:
     static ProgressFromTo* create(float duration, float fromPercentage, float toPercentage);
     ProgressFromTo* clone() const override;
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     float start_ = 0;
 };
 

@@ -10,7 +10,8 @@
 namespace eng {
 
 RichElementText* RichElementText::create(int tag, const Color3B& color, std::uint8_t opacity,
-                                         const std::string& text, const std::string& fontName, float fontSize) {
+                                         const std::string& text, const std::string& fontName,
+                                         float fontSize) {
     auto* element = new RichElementText(tag, color, opacity);
     element->text_ = text;
     element->fontName_ = fontName;
@@ -78,7 +79,8 @@ void RichText::formatText() {
         switch (element->getType()) {
             case RichElement::Type::TEXT: {
                 auto* text = static_cast<RichElementText*>(element);
-                piece = Label::createWithSystemFont(text->getText(), text->getFontName(), text->getFontSize());
+                piece =
+                    Label::createWithSystemFont(text->getText(), text->getFontName(), text->getFontSize());
                 break;
             }
             case RichElement::Type::IMAGE:

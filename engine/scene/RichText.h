@@ -11,7 +11,7 @@
 namespace eng {
 
 class RichElement : public Ref {
-public:
+  public:
     enum class Type { TEXT, IMAGE, NEWLINE };
 
     Type getType() const { return type_; }
@@ -19,11 +19,11 @@ public:
     const Color3B& getColor() const { return color_; }
     std::uint8_t getOpacity() const { return opacity_; }
 
-protected:
+  protected:
     RichElement(Type type, int tag, const Color3B& color, std::uint8_t opacity)
         : type_(type), tag_(tag), color_(color), opacity_(opacity) {}
 
-private:
+  private:
     Type type_;
     int tag_;
     Color3B color_;
@@ -31,41 +31,43 @@ private:
 };
 
 class RichElementText : public RichElement {
-public:
-    static RichElementText* create(int tag, const Color3B& color, std::uint8_t opacity, const std::string& text,
-                                   const std::string& fontName, float fontSize);
+  public:
+    static RichElementText* create(int tag, const Color3B& color, std::uint8_t opacity,
+                                   const std::string& text, const std::string& fontName, float fontSize);
     const std::string& getText() const { return text_; }
     const std::string& getFontName() const { return fontName_; }
     float getFontSize() const { return fontSize_; }
 
-private:
-    RichElementText(int tag, const Color3B& color, std::uint8_t opacity) : RichElement(Type::TEXT, tag, color, opacity) {}
+  private:
+    RichElementText(int tag, const Color3B& color, std::uint8_t opacity)
+        : RichElement(Type::TEXT, tag, color, opacity) {}
     std::string text_, fontName_;
     float fontSize_ = 0;
 };
 
 class RichElementImage : public RichElement {
-public:
-    static RichElementImage* create(int tag, const Color3B& color, std::uint8_t opacity, const std::string& filePath);
+  public:
+    static RichElementImage* create(int tag, const Color3B& color, std::uint8_t opacity,
+                                    const std::string& filePath);
     const std::string& getFilePath() const { return filePath_; }
 
-private:
+  private:
     RichElementImage(int tag, const Color3B& color, std::uint8_t opacity)
         : RichElement(Type::IMAGE, tag, color, opacity) {}
     std::string filePath_;
 };
 
 class RichElementNewLine : public RichElement {
-public:
+  public:
     static RichElementNewLine* create(int tag, const Color3B& color, std::uint8_t opacity);
 
-private:
+  private:
     RichElementNewLine(int tag, const Color3B& color, std::uint8_t opacity)
         : RichElement(Type::NEWLINE, tag, color, opacity) {}
 };
 
 class RichText : public Node {
-public:
+  public:
     static RichText* create();
     bool init() override;
 
@@ -85,10 +87,10 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     RichText() = default;
 
-private:
+  private:
     Vector<RichElement*> elements_;
     float verticalSpace_ = 0;
 };

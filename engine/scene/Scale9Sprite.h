@@ -7,9 +7,9 @@
 namespace eng {
 
 class Scale9Sprite : public Sprite {
-public:
+  public:
     static Scale9Sprite* create();
-    // nullptr when the picture cannot be loaded. Zero insets mean a third of the picture.
+    // nullptr when the picture cannot be loaded.
     static Scale9Sprite* create(const std::string& filename, const Rect& capInsets = Rect());
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
     static Scale9Sprite* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect());
@@ -29,11 +29,11 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     Scale9Sprite() = default;
     void pictureSizeChanged(const Size& size) override;
 
-private:
+  private:
     Rect capInsets_;
     Size originalSize_;
     bool scale9Enabled_ = true;

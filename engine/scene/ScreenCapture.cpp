@@ -12,7 +12,8 @@ namespace eng::utils {
 
 void captureScreen(std::function<void(bool, const std::string&)> done, const std::string& filename) {
     FileUtils* files = FileUtils::getInstance();
-    std::string path = !filename.empty() && filename.front() == '/' ? filename : files->getWritablePath() + filename;
+    std::string path =
+        !filename.empty() && filename.front() == '/' ? filename : files->getWritablePath() + filename;
     bool ok = !filename.empty();
     if (ok) {
         auto png = makePlaceholderPng(1, 1);

@@ -12,7 +12,7 @@
 namespace eng {
 
 class Sprite : public Node {
-public:
+  public:
     // An empty sprite (no texture, zero size).
     static Sprite* create();
     // From a picture file over the search paths; nullptr when it cannot be loaded.
@@ -65,13 +65,13 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     Sprite() = default;
     // Called when the picture changes, with the size the picture measures; a sprite
     // that keeps a size of its own (nine-slice) overrides it.
     virtual void pictureSizeChanged(const Size& size) { setContentSize(size); }
 
-private:
+  private:
     RefPtr<Texture2D> texture_;
     Rect rect_;
     bool rectRotated_ = false;

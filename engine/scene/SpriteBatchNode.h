@@ -9,7 +9,7 @@
 namespace eng {
 
 class SpriteBatchNode : public Node {
-public:
+  public:
     static constexpr int kDefaultCapacity = 29;
 
     // nullptr when the picture cannot be loaded.
@@ -22,10 +22,10 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     SpriteBatchNode() = default;
 
-private:
+  private:
     RefPtr<Texture2D> texture_;
     int capacity_ = kDefaultCapacity;
 };

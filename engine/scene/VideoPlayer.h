@@ -11,7 +11,7 @@
 namespace eng {
 
 class VideoPlayer : public Node {
-public:
+  public:
     enum class EventType { PLAYING, PAUSED, STOPPED, COMPLETED };
     using Callback = std::function<void(Ref* sender, EventType event)>;
 
@@ -45,10 +45,10 @@ public:
     void update(float dt) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     VideoPlayer() = default;
 
-private:
+  private:
     void report(EventType event);
 
     std::string file_;

@@ -17,7 +17,7 @@ void call(const TrackListener& listener, TrackEntry* entry) {
     copy(entry);
 }
 
-void call(const TrackEventListener& listener, TrackEntry* entry, const Event* event) {
+void call(const TrackEventListener& listener, TrackEntry* entry, const AnimationEvent* event) {
     if (!listener) return;
     TrackEventListener copy = listener;
     copy(entry, event);
@@ -37,7 +37,7 @@ AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_
 
 AnimationState::~AnimationState() = default;
 
-TrackEntry* AnimationState::newEntry(int track, const Animation* animation, bool loop) {
+TrackEntry* AnimationState::newEntry(int track, const AnimationClip* animation, bool loop) {
     auto entry = std::make_unique<TrackEntry>();
     entry->animation_ = animation;
     entry->track_ = track;
@@ -55,7 +55,7 @@ TrackEntry* AnimationState::getCurrent(int track) const {
     return track >= 0 && track < static_cast<int>(tracks_.size()) ? tracks_[track] : nullptr;
 }
 
-void AnimationState::push(What what, TrackEntry* entry, const Event* event) {
+void AnimationState::push(What what, TrackEntry* entry, const AnimationEvent* event) {
     queue_.push_back({what, entry, event});
 }
 
@@ -76,7 +76,8 @@ void AnimationState::endEntry(TrackEntry* entry) {
 
 void AnimationState::discardQueue(TrackEntry* first) {
     // Never started: nothing to tell anyone.
-    for (TrackEntry* entry = first; entry; entry = entry->next_) entry->ended_ = true;
+    for (TrackEntry* entry = first; entry; entry = entry->next_)
+        entry->ended_ = true;
 }
 
 void AnimationState::setCurrent(int track, TrackEntry* entry) {
@@ -84,22 +85,17 @@ void AnimationState::setCurrent(int track, TrackEntry* entry) {
     TrackEntry* old = current;
     current = entry;
     if (old) {
-        if (old->mixingFrom_) {
-            endEntry(old->mixingFrom_);
-            old->mixingFrom_ = nullptr;
-        }
+        old->mixingFrom_ = nullptr;  // an older fade is cut short
         if (!advancing_) dropPendingKeys(old);
         push(What::Interrupt, old);
-        if (entry->mixDuration_ > 0) {
-            entry->mixingFrom_ = old;
-        } else {
-            endEntry(old);
-        }
+        endEntry(old);
+        // Its pose fades out, but it reports nothing more.
+        if (entry->mixDuration_ > 0) entry->mixingFrom_ = old;
     }
     push(What::Start, entry);
 }
 
-TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, bool loop) {
+TrackEntry* AnimationState::setAnimation(int track, const AnimationClip* animation, bool loop) {
     if (!animation || track < 0) return nullptr;
     TrackEntry* old = slot(track);
     TrackEntry* entry = newEntry(track, animation, loop);
@@ -112,7 +108,7 @@ TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, 
     return entry;
 }
 
-TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, bool loop, float delay) {
+TrackEntry* AnimationState::addAnimation(int track, const AnimationClip* animation, bool loop, float delay) {
     if (!animation || track < 0) return nullptr;
     TrackEntry* last = slot(track);
     TrackEntry* entry = newEntry(track, animation, loop);
@@ -120,7 +116,8 @@ TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, 
         setCurrent(track, entry);
         return entry;
     }
-    while (last->next_) last = last->next_;
+    while (last->next_)
+        last = last->next_;
     entry->mixDuration_ = getMix(last->animation_, animation);
     entry->delay_ = delay > 0 ? delay : std::max(0.0f, last->animation_->getDuration() - entry->mixDuration_);
     last->next_ = entry;
@@ -133,20 +130,18 @@ void AnimationState::clearTrack(int track) {
     tracks_[track] = nullptr;
     discardQueue(entry->next_);
     entry->next_ = nullptr;
-    if (entry->mixingFrom_) {
-        endEntry(entry->mixingFrom_);
-        entry->mixingFrom_ = nullptr;
-    }
+    entry->mixingFrom_ = nullptr;
     endEntry(entry);
 }
 
 void AnimationState::clearTracks() {
-    for (int track = 0; track < static_cast<int>(tracks_.size()); ++track) clearTrack(track);
+    for (int track = 0; track < static_cast<int>(tracks_.size()); ++track)
+        clearTrack(track);
 }
 
 void AnimationState::setMix(const std::string& from, const std::string& to, float seconds) {
-    const Animation* a = data_->findAnimation(from);
-    const Animation* b = data_->findAnimation(to);
+    const AnimationClip* a = data_->findAnimation(from);
+    const AnimationClip* b = data_->findAnimation(to);
     if (!a || !b) {
         log("skeleton: no animation \"%s\" to mix", (a ? to : from).c_str());
         return;
@@ -154,7 +149,7 @@ void AnimationState::setMix(const std::string& from, const std::string& to, floa
     mixes_[{a, b}] = seconds;
 }
 
-float AnimationState::getMix(const Animation* from, const Animation* to) const {
+float AnimationState::getMix(const AnimationClip* from, const AnimationClip* to) const {
     auto found = mixes_.find({from, to});
     return found == mixes_.end() ? defaultMix_ : found->second;
 }
@@ -164,9 +159,9 @@ void AnimationState::advance(TrackEntry* entry, float step) {
     float to = from + step;
     entry->time_ = to;
     if (step < 0) return;
-    const Animation& animation = *entry->animation_;
+    const AnimationClip& animation = *entry->animation_;
     float duration = animation.getDuration();
-    auto key = [&](const Event& event) { push(What::Key, entry, &event); };
+    auto key = [&](const AnimationEvent& event) { push(What::Key, entry, &event); };
 
     if (!entry->loop_) {
         if (entry->completedLoops_ > 0) return;  // holding its last pose
@@ -228,10 +223,7 @@ void AnimationState::update(float dt) {
             advance(next, carried * next->timeScale_);
             entry = next;
         }
-        if (entry->mixingFrom_ && entry->mixTime_ >= entry->mixDuration_) {
-            endEntry(entry->mixingFrom_);
-            entry->mixingFrom_ = nullptr;
-        }
+        if (entry->mixingFrom_ && entry->mixTime_ >= entry->mixDuration_) entry->mixingFrom_ = nullptr;
     }
     advancing_ = false;
 }
@@ -283,7 +275,14 @@ void AnimationState::drain() {
 
 void AnimationState::freeEndedEntries() {
     if (draining_ || !queue_.empty()) return;
-    std::erase_if(entries_, [](const std::unique_ptr<TrackEntry>& entry) { return entry->ended_; });
+    std::erase_if(entries_, [this](const std::unique_ptr<TrackEntry>& entry) {
+        if (!entry->ended_) return false;
+        // An ended entry may still be fading out under the current one.
+        for (TrackEntry* current : tracks_) {
+            if (current && current->mixingFrom_ == entry.get()) return false;
+        }
+        return true;
+    });
 }
 
 }  // namespace eng

@@ -12,9 +12,10 @@
 // - complete fires once per finished pass (every loop of a looping entry). A
 //   non-looping entry with nothing queued holds its last pose; on the next advance it
 //   ends and the track becomes empty.
-// - A new entry cross-fades from the old one over the mix duration (per pair, else the
-//   default); the old entry gets interrupt at once and end when the fade is over. An
-//   entry that is fading out fires no keys and no complete.
+// - A new entry replaces the old one at once: the old entry gets interrupt and end
+//   before the new one's start, so an entry's end always comes before its successor's
+//   start. The old pose then cross-fades into the new over the mix duration (per pair,
+//   else the default); the fading entry reports nothing more.
 // - When a listener interrupts or ends an entry during a drain, that entry's keys and
 //   completes still waiting in the queue are dropped; its interrupt and end are not.
 // - Entries belong to the state and are freed only after the drain that delivered
@@ -29,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/AnimationClip.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace eng {
@@ -38,11 +39,11 @@ class Skeleton;
 class TrackEntry;
 
 using TrackListener = std::function<void(TrackEntry* entry)>;
-using TrackEventListener = std::function<void(TrackEntry* entry, const Event* event)>;
+using TrackEventListener = std::function<void(TrackEntry* entry, const AnimationEvent* event)>;
 
 class TrackEntry {
-public:
-    const Animation* getAnimation() const { return animation_; }
+  public:
+    const AnimationClip* getAnimation() const { return animation_; }
     const std::string& getAnimationName() const { return animation_->getName(); }
     int getTrackIndex() const { return track_; }
 
@@ -69,7 +70,7 @@ public:
     int getLoopCount() const { return completedLoops_; }
 
     TrackEntry* getNext() const { return next_; }
-    // The entry this one is fading in from, if the fade is not over.
+    // The (ended) entry this one is fading in from, if the fade is not over.
     TrackEntry* getMixingFrom() const { return mixingFrom_; }
 
     // Listeners of this entry alone; they run before the state's own.
@@ -79,10 +80,10 @@ public:
     TrackListener completeListener;  // once per finished pass
     TrackEventListener eventListener;
 
-private:
+  private:
     friend class AnimationState;
 
-    const Animation* animation_ = nullptr;
+    const AnimationClip* animation_ = nullptr;
     int track_ = 0;
     bool loop_ = false;
     float time_ = 0;
@@ -98,25 +99,25 @@ private:
 };
 
 class AnimationState {
-public:
+  public:
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);
     ~AnimationState();
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;
 
     // Replaces the track's entries at once (cross-fading from the current one).
-    TrackEntry* setAnimation(int track, const Animation* animation, bool loop);
+    TrackEntry* setAnimation(int track, const AnimationClip* animation, bool loop);
     // Queues behind the track's last entry: a delay above 0 counts from that entry's
     // start; 0 or less means at its end, less the mix duration. On an empty track the
     // entry starts at once.
-    TrackEntry* addAnimation(int track, const Animation* animation, bool loop, float delay);
+    TrackEntry* addAnimation(int track, const AnimationClip* animation, bool loop, float delay);
     void clearTrack(int track);
     void clearTracks();
     TrackEntry* getCurrent(int track) const;
     int getTrackCount() const { return static_cast<int>(tracks_.size()); }
 
     void setMix(const std::string& from, const std::string& to, float seconds);
-    float getMix(const Animation* from, const Animation* to) const;
+    float getMix(const AnimationClip* from, const AnimationClip* to) const;
     void setDefaultMix(float seconds) { defaultMix_ = seconds; }
     float getDefaultMix() const { return defaultMix_; }
 
@@ -130,7 +131,8 @@ public:
     // started from inside a listener does nothing (the running one carries on).
     void drain();
     bool isDraining() const { return draining_; }
-    // Frees the entries whose end was delivered (not while draining).
+    // Frees the entries whose end was delivered and whose pose no longer fades (not
+    // while draining).
     void freeEndedEntries();
 
     TrackListener startListener;
@@ -139,27 +141,27 @@ public:
     TrackListener completeListener;
     TrackEventListener eventListener;
 
-private:
+  private:
     enum class What { Start, Interrupt, End, Complete, Key };
     struct Queued {
         What what;
         TrackEntry* entry;
-        const Event* event;
+        const AnimationEvent* event;
     };
 
-    TrackEntry* newEntry(int track, const Animation* animation, bool loop);
+    TrackEntry* newEntry(int track, const AnimationClip* animation, bool loop);
     TrackEntry*& slot(int track);
     void setCurrent(int track, TrackEntry* entry);
     void advance(TrackEntry* entry, float dt);
     void endEntry(TrackEntry* entry);
     void discardQueue(TrackEntry* first);
     void dropPendingKeys(TrackEntry* entry);
-    void push(What what, TrackEntry* entry, const Event* event = nullptr);
+    void push(What what, TrackEntry* entry, const AnimationEvent* event = nullptr);
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<TrackEntry*> tracks_;
     std::vector<std::unique_ptr<TrackEntry>> entries_;  // every live entry
-    std::map<std::pair<const Animation*, const Animation*>, float> mixes_;
+    std::map<std::pair<const AnimationClip*, const AnimationClip*>, float> mixes_;
     float defaultMix_ = 0;
     std::deque<Queued> queue_;
     bool draining_ = false;

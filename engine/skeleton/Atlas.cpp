@@ -19,7 +19,8 @@ std::vector<std::string> splitValues(const std::string& text) {
     std::vector<std::string> parts;
     std::stringstream stream(text);
     std::string part;
-    while (std::getline(stream, part, ',')) parts.push_back(trim(part));
+    while (std::getline(stream, part, ','))
+        parts.push_back(trim(part));
     return parts;
 }
 
@@ -121,7 +122,8 @@ std::unique_ptr<Atlas> Atlas::parse(const std::string& text, std::string& error)
         return nullptr;
     }
     for (AtlasRegion& r : atlas->regions) {
-        if (r.originalWidth == 0 && r.originalHeight == 0) r.originalWidth = r.width, r.originalHeight = r.height;
+        if (r.originalWidth == 0 && r.originalHeight == 0)
+            r.originalWidth = r.width, r.originalHeight = r.height;
     }
     return atlas;
 }

@@ -12,9 +12,15 @@ void Bone::setToSetupPose() {
     scaleY_ = data_->scaleY;
 }
 
-float Bone::getWorldRotation() const { return radiansToDegrees(std::atan2(b_, a_)); }
-float Bone::getWorldScaleX() const { return std::sqrt(a_ * a_ + b_ * b_); }
-float Bone::getWorldScaleY() const { return std::sqrt(c_ * c_ + d_ * d_); }
+float Bone::getWorldRotation() const {
+    return radiansToDegrees(std::atan2(b_, a_));
+}
+float Bone::getWorldScaleX() const {
+    return std::sqrt(a_ * a_ + b_ * b_);
+}
+float Bone::getWorldScaleY() const {
+    return std::sqrt(c_ * c_ + d_ * d_);
+}
 
 Vec2 Bone::localToWorld(const Vec2& local) const {
     return {a_ * local.x + c_ * local.y + worldX_, b_ * local.x + d_ * local.y + worldY_};
@@ -96,7 +102,8 @@ void Skeleton::setToSetupPose() {
 }
 
 void Skeleton::setBonesToSetupPose() {
-    for (Bone& bone : bones_) bone.setToSetupPose();
+    for (Bone& bone : bones_)
+        bone.setToSetupPose();
 }
 
 void Skeleton::setSlotsToSetupPose() {
@@ -112,7 +119,8 @@ void Skeleton::updateWorldTransform() {
     // Bones are listed parents first, so one pass sees every parent before its children.
     // A mirrored skeleton keeps its values mirrored; the child step undoes that on the
     // parent's values it reads.
-    for (Bone& bone : bones_) bone.updateWorldTransform(flipX_);
+    for (Bone& bone : bones_)
+        bone.updateWorldTransform(flipX_);
 }
 
 const Attachment* Skeleton::getAttachment(int slot, const std::string& name) const {

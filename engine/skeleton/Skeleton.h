@@ -16,7 +16,7 @@
 namespace eng {
 
 class Bone {
-public:
+  public:
     const BoneData& getData() const { return *data_; }
     const std::string& getName() const { return data_->name; }
     Bone* getParent() const { return parent_; }
@@ -50,7 +50,7 @@ public:
     float getD() const { return d_; }
     Vec2 localToWorld(const Vec2& local) const;
 
-private:
+  private:
     friend class Skeleton;
     void updateWorldTransform(bool flipX);
 
@@ -62,7 +62,7 @@ private:
 };
 
 class Slot {
-public:
+  public:
     const SlotData& getData() const { return *data_; }
     const std::string& getName() const { return data_->name; }
     Bone* getBone() const { return bone_; }
@@ -71,7 +71,7 @@ public:
     const Color4F& getColor() const { return color_; }
     void setColor(const Color4F& color) { color_ = color; }
 
-private:
+  private:
     friend class Skeleton;
 
     const SlotData* data_ = nullptr;
@@ -81,7 +81,7 @@ private:
 };
 
 class Skeleton {
-public:
+  public:
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
     Skeleton(const Skeleton&) = delete;
     Skeleton& operator=(const Skeleton&) = delete;
@@ -111,7 +111,7 @@ public:
     // attachment.
     bool setAttachment(const std::string& slot, const std::string& attachment);
 
-private:
+  private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;

@@ -4,8 +4,8 @@
 
 namespace eng {
 
-SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
-                                                     float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile,
+                                                     const std::string& atlasFile, float scale) {
     std::shared_ptr<const SkeletonData> data = SkeletonData::createWithFiles(skeletonFile, atlasFile, scale);
     return data ? createWithData(std::move(data)) : nullptr;
 }
@@ -31,12 +31,12 @@ bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data) {
     return true;
 }
 
-const Animation* SkeletonAnimation::findAnimation(const std::string& name) const {
+const AnimationClip* SkeletonAnimation::findAnimation(const std::string& name) const {
     return skeleton_->getData().findAnimation(name);
 }
 
 TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
-    const Animation* animation = findAnimation(name);
+    const AnimationClip* animation = findAnimation(name);
     if (!animation) {
         log("skeleton: no animation \"%s\"", name.c_str());
         return nullptr;
@@ -45,7 +45,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, 
 }
 
 TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
-    const Animation* animation = findAnimation(name);
+    const AnimationClip* animation = findAnimation(name);
     if (!animation) {
         log("skeleton: no animation \"%s\"", name.c_str());
         return nullptr;
@@ -58,13 +58,18 @@ void SkeletonAnimation::setFlippedX(bool flipped) {
     skeleton_->updateWorldTransform();
 }
 
-const Attachment* SkeletonAnimation::getAttachment(const std::string& slot, const std::string& attachment) const {
+const Attachment* SkeletonAnimation::getAttachment(const std::string& slot,
+                                                   const std::string& attachment) const {
     int index = skeleton_->getData().findSlotIndex(slot);
     return index < 0 ? nullptr : skeleton_->getAttachment(index, attachment);
 }
 
 void SkeletonAnimation::update(float dt) {
-    if (timeScale_ == 0) return;
+    if (timeScale_ == 0) {
+        // Frozen: the tracks hold their time, but a pose set meanwhile still shows.
+        updateWorldTransform();
+        return;
+    }
     RefPtr<SkeletonAnimation> keepAlive(this);
     float scaled = dt * timeScale_;
     state_->update(scaled);

@@ -5,7 +5,8 @@
 // explicit update(dt)) runs in this order: the tracks advance by dt times the node's
 // time scale, the pose is applied and the world transforms computed, the queued
 // start/interrupt/end/complete/event notifications are delivered, and last the update
-// listener receives that scaled time. With a time scale of 0 nothing of this happens.
+// listener receives that scaled time. With a time scale of 0 the tracks do not advance
+// and no listener runs; the pose of the tracks' current time is still applied.
 // The node stays alive while its listeners run, even when one removes it.
 #pragma once
 
@@ -22,7 +23,7 @@
 namespace eng {
 
 class SkeletonAnimation : public Node {
-public:
+  public:
     // Through the skeleton cache (SkeletonData::createWithFiles); nullptr and a log line
     // when the files are missing or malformed.
     static SkeletonAnimation* createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
@@ -31,7 +32,7 @@ public:
 
     Skeleton* getSkeleton() { return skeleton_.get(); }
     AnimationState* getState() { return state_.get(); }
-    const Animation* findAnimation(const std::string& name) const;
+    const AnimationClip* findAnimation(const std::string& name) const;
 
     // --- tracks. Unknown animation names give nullptr and a log line.
     TrackEntry* setAnimation(int track, const std::string& name, bool loop);
@@ -39,11 +40,13 @@ public:
     TrackEntry* getCurrent(int track = 0) const { return state_->getCurrent(track); }
     void clearTrack(int track = 0) { state_->clearTrack(track); }
     void clearTracks() { state_->clearTracks(); }
-    void setMix(const std::string& from, const std::string& to, float seconds) { state_->setMix(from, to, seconds); }
+    void setMix(const std::string& from, const std::string& to, float seconds) {
+        state_->setMix(from, to, seconds);
+    }
     void setDefaultMix(float seconds) { state_->setDefaultMix(seconds); }
     float getDefaultMix() const { return state_->getDefaultMix(); }
 
-    // 0 freezes the skeleton: no advance, no listener.
+    // 0 freezes the skeleton: no advance, no listener (the current pose still applies).
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
 
@@ -89,12 +92,12 @@ public:
     void setGLProgram(GLProgram* program);
     GLProgram* getGLProgram() const { return programState_ ? programState_->getGLProgram() : nullptr; }
 
-protected:
+  protected:
     SkeletonAnimation() = default;
     ~SkeletonAnimation() override;
     bool initWithData(std::shared_ptr<const SkeletonData> data);
 
-private:
+  private:
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
     std::function<void(float)> updateListener_;

@@ -35,7 +35,9 @@ const Attachment* Skin::getAttachment(int slot, const std::string& name) const {
     return found == attachments.end() ? nullptr : &found->second;
 }
 
-void SkeletonData::setFileReader(FileReader reader) { fileReader() = std::move(reader); }
+void SkeletonData::setFileReader(FileReader reader) {
+    fileReader() = std::move(reader);
+}
 
 std::shared_ptr<const SkeletonData> SkeletonData::createWithFiles(const std::string& skeletonFile,
                                                                   const std::string& atlasFile, float scale) {
@@ -54,7 +56,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::createWithFiles(const std::str
     std::string error;
     std::unique_ptr<Atlas> atlas = atlasText.empty() ? nullptr : Atlas::parse(atlasText, error);
     if (!atlas) {
-        log("skeleton: cannot read atlas \"%s\": %s", atlasFile.c_str(), error.empty() ? "empty" : error.c_str());
+        log("skeleton: cannot read atlas \"%s\": %s", atlasFile.c_str(),
+            error.empty() ? "empty" : error.c_str());
         return nullptr;
     }
     const FileReader& reader = fileReader();
@@ -72,9 +75,13 @@ std::shared_ptr<const SkeletonData> SkeletonData::createWithFiles(const std::str
     return data;
 }
 
-void SkeletonData::purgeCache() { cache().clear(); }
+void SkeletonData::purgeCache() {
+    cache().clear();
+}
 
-std::size_t SkeletonData::cachedCount() { return cache().size(); }
+std::size_t SkeletonData::cachedCount() {
+    return cache().size();
+}
 
 int SkeletonData::findBoneIndex(const std::string& name) const {
     auto found = boneIndex_.find(name);
@@ -100,7 +107,7 @@ const EventData* SkeletonData::findEvent(const std::string& name) const {
     return nullptr;
 }
 
-const Animation* SkeletonData::findAnimation(const std::string& name) const {
+const AnimationClip* SkeletonData::findAnimation(const std::string& name) const {
     auto found = animationIndex_.find(name);
     return found == animationIndex_.end() ? nullptr : &animations_[found->second];
 }

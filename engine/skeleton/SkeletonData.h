@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/AnimationClip.h"
 #include "engine/skeleton/Atlas.h"
 
 namespace eng {
@@ -65,7 +65,7 @@ struct EventData {
 };
 
 class SkeletonData {
-public:
+  public:
     using FileReader = std::function<std::string(const std::string& fullPath)>;
 
     // How skeleton files are read: the reader gets the full path and returns the whole
@@ -89,7 +89,7 @@ public:
     const std::vector<Skin>& getSkins() const { return skins_; }
     const Skin* getDefaultSkin() const { return defaultSkin_ < 0 ? nullptr : &skins_[defaultSkin_]; }
     const std::vector<EventData>& getEvents() const { return events_; }
-    const std::vector<Animation>& getAnimations() const { return animations_; }
+    const std::vector<AnimationClip>& getAnimations() const { return animations_; }
     const Atlas& getAtlas() const { return *atlas_; }
 
     // -1 when absent.
@@ -97,9 +97,9 @@ public:
     int findSlotIndex(const std::string& name) const;
     const Skin* findSkin(const std::string& name) const;
     const EventData* findEvent(const std::string& name) const;
-    const Animation* findAnimation(const std::string& name) const;
+    const AnimationClip* findAnimation(const std::string& name) const;
 
-private:
+  private:
     friend class SkeletonJson;
 
     std::vector<BoneData> bones_;
@@ -107,7 +107,7 @@ private:
     std::vector<Skin> skins_;
     int defaultSkin_ = -1;
     std::vector<EventData> events_;
-    std::vector<Animation> animations_;
+    std::vector<AnimationClip> animations_;
     std::unique_ptr<Atlas> atlas_;
     std::unordered_map<std::string, int> boneIndex_, slotIndex_, animationIndex_;
 };
@@ -116,9 +116,9 @@ private:
 // text is malformed or refers to bones, slots, events or regions it does not have.
 // Values of the wrong JSON type read as absent.
 class SkeletonJson {
-public:
-    static std::shared_ptr<SkeletonData> parse(const std::string& text, std::unique_ptr<Atlas> atlas, float scale,
-                                               std::string& error);
+  public:
+    static std::shared_ptr<SkeletonData> parse(const std::string& text, std::unique_ptr<Atlas> atlas,
+                                               float scale, std::string& error);
 };
 
 }  // namespace eng

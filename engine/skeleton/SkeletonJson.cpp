@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 
 #include "engine/skeleton/SkeletonData.h"
 
@@ -59,7 +58,9 @@ const Json::Value& dictionary(const Json::Value& object, const char* key) {
 Color4F color(const Json::Value& object, const char* key) {
     std::string hex = text(object, key);
     if (hex.size() != 8 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return {};
-    auto channel = [&](int i) { return static_cast<float>(std::strtol(hex.substr(i * 2, 2).c_str(), nullptr, 16)) / 255; };
+    auto channel = [&](int i) {
+        return static_cast<float>(std::strtol(hex.substr(i * 2, 2).c_str(), nullptr, 16)) / 255;
+    };
     return {channel(0), channel(1), channel(2), channel(3)};
 }
 
@@ -92,10 +93,10 @@ std::shared_ptr<SkeletonData> SkeletonJson::parse(const std::string& source, std
     builder["collectComments"] = false;
     Json::Value root;
     std::string parseErrors;
-    std::istringstream stream(source);
     bool parsed = false;
     try {
-        parsed = Json::parseFromStream(builder, stream, &root, &parseErrors);
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        parsed = reader->parse(source.data(), source.data() + source.size(), &root, &parseErrors);
     } catch (const std::exception& e) {
         parseErrors = e.what();
     }
@@ -179,7 +180,8 @@ std::shared_ptr<SkeletonData> SkeletonJson::parse(const std::string& source, std
                     attachment.type = Attachment::Type::Region;
                     attachment.path = text(entry, "path", attachment.name);
                     attachment.region = data->atlas_->findRegion(attachment.path);
-                    if (!attachment.region) return fail("the atlas has no region \"" + attachment.path + "\"");
+                    if (!attachment.region)
+                        return fail("the atlas has no region \"" + attachment.path + "\"");
                 } else if (type == "boundingbox") {
                     attachment.type = Attachment::Type::BoundingBox;
                     for (const Json::Value& v : array(entry, "vertices")) {
@@ -217,7 +219,7 @@ std::shared_ptr<SkeletonData> SkeletonJson::parse(const std::string& source, std
     const Json::Value& animations = dictionary(root, "animations");
     for (const std::string& name : animations.getMemberNames()) {
         const Json::Value& entry = animations[name];
-        Animation animation;
+        AnimationClip animation;
         animation.name_ = name;
         float duration = 0;
 
@@ -284,8 +286,9 @@ std::shared_ptr<SkeletonData> SkeletonJson::parse(const std::string& source, std
             if (!k.isObject()) continue;
             std::string eventName = text(k, "name");
             const EventData* eventData = data->findEvent(eventName);
-            if (!eventData) return fail("animation \"" + name + "\" keys unknown event \"" + eventName + "\"");
-            Event event;
+            if (!eventData)
+                return fail("animation \"" + name + "\" keys unknown event \"" + eventName + "\"");
+            AnimationEvent event;
             event.data = eventData;
             event.time = std::max(0.0f, number(k, "time", 0));
             event.intValue = integer(k, "int", eventData->intValue);

@@ -44,9 +44,13 @@ bool Button::loadTextureNormal(const std::string& file, TextureResType type) {
     return ok;
 }
 
-bool Button::loadTexturePressed(const std::string& file, TextureResType type) { return loadTexture(1, file, type); }
+bool Button::loadTexturePressed(const std::string& file, TextureResType type) {
+    return loadTexture(1, file, type);
+}
 
-bool Button::loadTextureDisabled(const std::string& file, TextureResType type) { return loadTexture(2, file, type); }
+bool Button::loadTextureDisabled(const std::string& file, TextureResType type) {
+    return loadTexture(2, file, type);
+}
 
 bool Button::loadTexture(int index, const std::string& file, TextureResType type) {
     auto i = static_cast<std::size_t>(index);
@@ -79,20 +83,28 @@ void Button::show(Look look) {
     if (look == Look::PRESSED && pressedActionEnabled_) shown->setScale(1 + zoomScale_);
 }
 
-void Button::onPressStateChangedToNormal() { show(Look::NORMAL); }
-void Button::onPressStateChangedToPressed() { show(Look::PRESSED); }
-void Button::onPressStateChangedToDisabled() { show(Look::DISABLED); }
+void Button::onPressStateChangedToNormal() {
+    show(Look::NORMAL);
+}
+void Button::onPressStateChangedToPressed() {
+    show(Look::PRESSED);
+}
+void Button::onPressStateChangedToDisabled() {
+    show(Look::DISABLED);
+}
 
 void Button::setScale9Enabled(bool enabled) {
     scale9Enabled_ = enabled;
-    for (auto& renderer : renderers_) renderer->setScale9Enabled(enabled);
+    for (auto& renderer : renderers_)
+        renderer->setScale9Enabled(enabled);
     if (enabled) ignoreContentAdaptWithSize(false);
     onSizeChanged();
 }
 
 void Button::setCapInsets(const Rect& insets) {
     capInsets_ = insets;
-    for (auto& renderer : renderers_) renderer->setCapInsets(insets);
+    for (auto& renderer : renderers_)
+        renderer->setCapInsets(insets);
 }
 
 void Button::onSizeChanged() {
@@ -102,16 +114,22 @@ void Button::onSizeChanged() {
     }
 }
 
-void Button::setTitleText(const std::string& text) { title_->setString(text); }
+void Button::setTitleText(const std::string& text) {
+    title_->setString(text);
+}
 
 Color3B Button::getTitleColor() const {
     const Color4B& c = title_->getTextColor();
     return {c.r, c.g, c.b};
 }
 
-Size Button::getVirtualRendererSize() const { return renderers_[0]->getOriginalSize(); }
+Size Button::getVirtualRendererSize() const {
+    return renderers_[0]->getOriginalSize();
+}
 
-Widget* Button::createCloneInstance() const { return Button::create(); }
+Widget* Button::createCloneInstance() const {
+    return Button::create();
+}
 
 void Button::copySpecialProperties(const Widget* model) {
     auto* button = dynamic_cast<const Button*>(model);

@@ -10,7 +10,7 @@
 namespace eng::ui {
 
 class Button : public Widget {
-public:
+  public:
     enum class Look { NORMAL, PRESSED, DISABLED };
 
     static Button* create();
@@ -19,8 +19,8 @@ public:
                           const std::string& disableImage = "", TextureResType type = TextureResType::LOCAL);
     bool init() override;
 
-    void loadTextures(const std::string& normal, const std::string& selected, const std::string& disabled = "",
-                      TextureResType type = TextureResType::LOCAL);
+    void loadTextures(const std::string& normal, const std::string& selected,
+                      const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
     bool loadTextureNormal(const std::string& file, TextureResType type = TextureResType::LOCAL);
     bool loadTexturePressed(const std::string& file, TextureResType type = TextureResType::LOCAL);
     bool loadTextureDisabled(const std::string& file, TextureResType type = TextureResType::LOCAL);
@@ -60,7 +60,7 @@ public:
     Size getVirtualRendererSize() const override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     Button() = default;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
@@ -69,7 +69,7 @@ protected:
     void onPressStateChangedToDisabled() override;
     void onSizeChanged() override;
 
-private:
+  private:
     bool loadTexture(int index, const std::string& file, TextureResType type);
     void show(Look look);
 

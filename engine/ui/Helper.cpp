@@ -15,7 +15,8 @@ Node* seek(Node* node, const std::string& name, const Match& match) {
 }  // namespace
 
 Widget* seekWidgetByName(Node* root, const std::string& name) {
-    return static_cast<Widget*>(seek(root, name, [](Node* n) { return dynamic_cast<Widget*>(n) != nullptr; }));
+    return static_cast<Widget*>(
+        seek(root, name, [](Node* n) { return dynamic_cast<Widget*>(n) != nullptr; }));
 }
 
 Node* seekNodeByName(Node* root, const std::string& name) {

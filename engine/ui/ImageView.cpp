@@ -61,7 +61,9 @@ void ImageView::setFlippedY(bool flipped) {
     renderer_->setFlippedY(flipped);
 }
 
-Widget* ImageView::createCloneInstance() const { return ImageView::create(); }
+Widget* ImageView::createCloneInstance() const {
+    return ImageView::create();
+}
 
 void ImageView::copySpecialProperties(const Widget* model) {
     auto* view = dynamic_cast<const ImageView*>(model);

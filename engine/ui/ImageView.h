@@ -7,7 +7,7 @@
 namespace eng::ui {
 
 class ImageView : public Widget {
-public:
+  public:
     static ImageView* create();
     // A picture that cannot be loaded leaves the view empty, with a log line.
     static ImageView* create(const std::string& file, TextureResType type = TextureResType::LOCAL);
@@ -31,13 +31,13 @@ public:
     void setFlippedY(bool flipped) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     ImageView() = default;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
     void onSizeChanged() override;
 
-private:
+  private:
     RefPtr<Scale9Sprite> renderer_;
     std::string file_;
     TextureResType type_ = TextureResType::LOCAL;

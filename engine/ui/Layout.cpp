@@ -26,7 +26,9 @@ bool Layout::setBackGroundImage(const std::string& file, TextureResType type) {
     return true;
 }
 
-void Layout::removeBackGroundImage() { setBackGroundImage(std::string()); }
+void Layout::removeBackGroundImage() {
+    setBackGroundImage(std::string());
+}
 
 void Layout::setBackGroundImageScale9Enabled(bool enabled) {
     backgroundRenderer_->setScale9Enabled(enabled);
@@ -39,7 +41,9 @@ void Layout::onSizeChanged() {
     }
 }
 
-Widget* Layout::createCloneInstance() const { return Layout::create(); }
+Widget* Layout::createCloneInstance() const {
+    return Layout::create();
+}
 
 void Layout::copySpecialProperties(const Widget* model) {
     auto* layout = dynamic_cast<const Layout*>(model);
@@ -52,7 +56,8 @@ void Layout::copySpecialProperties(const Widget* model) {
     backgroundOpacity_ = layout->backgroundOpacity_;
     backgroundRenderer_->setScale9Enabled(layout->isBackGroundImageScale9Enabled());
     backgroundRenderer_->setCapInsets(layout->getBackGroundImageCapInsets());
-    if (!layout->backgroundFile_.empty()) setBackGroundImage(layout->backgroundFile_, layout->backgroundType_);
+    if (!layout->backgroundFile_.empty())
+        setBackGroundImage(layout->backgroundFile_, layout->backgroundType_);
 }
 
 std::string Layout::getDescription() const {

@@ -8,7 +8,7 @@
 namespace eng::ui {
 
 class Layout : public Widget {
-public:
+  public:
     enum class Type { ABSOLUTE, VERTICAL, HORIZONTAL, RELATIVE };
     enum class ClippingType { STENCIL, SCISSOR };
     enum class BackGroundColorType { NONE, SOLID, GRADIENT };
@@ -44,13 +44,13 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     Layout() = default;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
     void onSizeChanged() override;
 
-private:
+  private:
     Type layoutType_ = Type::ABSOLUTE;
     bool clippingEnabled_ = false;
     ClippingType clippingType_ = ClippingType::STENCIL;

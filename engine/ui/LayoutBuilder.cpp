@@ -17,16 +17,16 @@ namespace eng::ui {
 namespace {
 
 // With a sprite sheet the picture names are frame names of it.
-Widget::TextureResType pictureSource(const ElementSpec& spec) {
-    if (spec.plist.empty()) return Widget::TextureResType::LOCAL;
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(spec.plist);
+Widget::TextureResType pictureSource(const LayoutElement& element) {
+    if (element.plist.empty()) return Widget::TextureResType::LOCAL;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(element.plist);
     return Widget::TextureResType::PLIST;
 }
 
-bool loadSpritePicture(Sprite* sprite, const ElementSpec& spec) {
-    if (spec.image.empty()) return true;
-    return pictureSource(spec) == Widget::TextureResType::PLIST ? sprite->setSpriteFrame(spec.image)
-                                                                 : sprite->setTexture(spec.image);
+bool loadSpritePicture(Sprite* sprite, const LayoutElement& element) {
+    if (element.image.empty()) return true;
+    return pictureSource(element) == Widget::TextureResType::PLIST ? sprite->setSpriteFrame(element.image)
+                                                                   : sprite->setTexture(element.image);
 }
 
 TextHAlignment hAlignOf(const std::string& name) {
@@ -41,196 +41,201 @@ TextVAlignment vAlignOf(const std::string& name) {
     return TextVAlignment::TOP;
 }
 
-void applyPanel(Layout* layout, const ElementSpec& spec) {
-    if (spec.backgroundColor) {
+void applyPanel(Layout* layout, const LayoutElement& element) {
+    if (element.backgroundColor) {
         layout->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
-        layout->setBackGroundColor(*spec.backgroundColor);
+        layout->setBackGroundColor(*element.backgroundColor);
     }
-    if (spec.backgroundOpacity) layout->setBackGroundColorOpacity(*spec.backgroundOpacity);
-    if (spec.backgroundScale9) layout->setBackGroundImageScale9Enabled(*spec.backgroundScale9);
-    if (spec.capInsets) layout->setBackGroundImageCapInsets(*spec.capInsets);
-    if (!spec.backgroundImage.empty()) layout->setBackGroundImage(spec.backgroundImage, pictureSource(spec));
-    if (spec.clipping) layout->setClippingEnabled(*spec.clipping);
-    if (spec.layoutType == "vertical") layout->setLayoutType(Layout::Type::VERTICAL);
-    if (spec.layoutType == "horizontal") layout->setLayoutType(Layout::Type::HORIZONTAL);
+    if (element.backgroundOpacity) layout->setBackGroundColorOpacity(*element.backgroundOpacity);
+    if (element.backgroundScale9) layout->setBackGroundImageScale9Enabled(*element.backgroundScale9);
+    if (element.capInsets) layout->setBackGroundImageCapInsets(*element.capInsets);
+    if (!element.backgroundImage.empty())
+        layout->setBackGroundImage(element.backgroundImage, pictureSource(element));
+    if (element.clipping) layout->setClippingEnabled(*element.clipping);
+    if (element.layoutType == "vertical") layout->setLayoutType(Layout::Type::VERTICAL);
+    if (element.layoutType == "horizontal") layout->setLayoutType(Layout::Type::HORIZONTAL);
 }
 
-void applyScroll(ScrollView* view, const ElementSpec& spec) {
-    applyPanel(view, spec);
-    if (spec.direction == "horizontal") view->setDirection(ScrollView::Direction::HORIZONTAL);
-    if (spec.direction == "both") view->setDirection(ScrollView::Direction::BOTH);
-    if (spec.direction == "none") view->setDirection(ScrollView::Direction::NONE);
-    if (spec.bounce) view->setBounceEnabled(*spec.bounce);
-    if (spec.inertia) view->setInertiaScrollEnabled(*spec.inertia);
-    if (spec.scrollBar) view->setScrollBarEnabled(*spec.scrollBar);
+void applyScroll(ScrollView* view, const LayoutElement& element) {
+    applyPanel(view, element);
+    if (element.direction == "horizontal") view->setDirection(ScrollView::Direction::HORIZONTAL);
+    if (element.direction == "both") view->setDirection(ScrollView::Direction::BOTH);
+    if (element.direction == "none") view->setDirection(ScrollView::Direction::NONE);
+    if (element.bounce) view->setBounceEnabled(*element.bounce);
+    if (element.inertia) view->setInertiaScrollEnabled(*element.inertia);
+    if (element.scrollBar) view->setScrollBarEnabled(*element.scrollBar);
 }
 
-Node* makeParticle(const ElementSpec& spec) {
+Node* makeParticle(const LayoutElement& element) {
     ParticleSystemQuad* system = nullptr;
-    if (!spec.particleFile.empty()) system = ParticleSystemQuad::create(spec.particleFile);
+    if (!element.particleFile.empty()) system = ParticleSystemQuad::create(element.particleFile);
     if (!system) system = ParticleSystemQuad::create();
     if (!system) return nullptr;
-    if (!spec.particleValues.empty()) system->applyDictionary(spec.particleValues, spec.particleFile);
-    if (spec.autoRemove) system->setAutoRemoveOnFinish(*spec.autoRemove);
+    if (!element.particleValues.empty())
+        system->applyDictionary(element.particleValues, element.particleFile);
+    if (element.autoRemove) system->setAutoRemoveOnFinish(*element.autoRemove);
     return system;
 }
 
-Node* makeNode(const ElementSpec& spec, const std::string& file) {
-    switch (spec.type) {
+Node* makeNode(const LayoutElement& element, const std::string& file) {
+    switch (element.type) {
         case ElementType::Node:
             return Node::create();
         case ElementType::Unknown:
             log("LayoutLoader: %s: element \"%s\" has the unknown type \"%s\"; a plain node stands in",
-                file.c_str(), spec.name.c_str(), spec.typeName.c_str());
+                file.c_str(), element.name.c_str(), element.typeName.c_str());
             return Node::create();
         case ElementType::Sprite: {
             Sprite* sprite = Sprite::create();
             if (!sprite) return nullptr;
-            loadSpritePicture(sprite, spec);
-            if (spec.flipX) sprite->setFlippedX(*spec.flipX);
-            if (spec.flipY) sprite->setFlippedY(*spec.flipY);
+            loadSpritePicture(sprite, element);
+            if (element.flipX) sprite->setFlippedX(*element.flipX);
+            if (element.flipY) sprite->setFlippedY(*element.flipY);
             return sprite;
         }
         case ElementType::Scale9Sprite: {
             Scale9Sprite* sprite = Scale9Sprite::create();
             if (!sprite) return nullptr;
-            loadSpritePicture(sprite, spec);
-            if (spec.capInsets) sprite->setCapInsets(*spec.capInsets);
+            loadSpritePicture(sprite, element);
+            if (element.capInsets) sprite->setCapInsets(*element.capInsets);
             return sprite;
         }
         case ElementType::Particle:
-            return makeParticle(spec);
+            return makeParticle(element);
         case ElementType::ProgressTimer: {
             Sprite* sprite = Sprite::create();
             if (!sprite) return nullptr;
-            loadSpritePicture(sprite, spec);
+            loadSpritePicture(sprite, element);
             ProgressTimer* timer = ProgressTimer::create(sprite);
             if (!timer) return nullptr;
-            timer->setType(spec.barType == "bar" ? ProgressTimer::Type::BAR : ProgressTimer::Type::RADIAL);
-            if (spec.midpoint) timer->setMidpoint(*spec.midpoint);
-            if (spec.barChangeRate) timer->setBarChangeRate(*spec.barChangeRate);
-            if (spec.reverse) timer->setReverseDirection(*spec.reverse);
-            if (spec.percent) timer->setPercentage(*spec.percent);
+            timer->setType(element.barType == "bar" ? ProgressTimer::Type::BAR : ProgressTimer::Type::RADIAL);
+            if (element.midpoint) timer->setMidpoint(*element.midpoint);
+            if (element.barChangeRate) timer->setBarChangeRate(*element.barChangeRate);
+            if (element.reverse) timer->setReverseDirection(*element.reverse);
+            if (element.percent) timer->setPercentage(*element.percent);
             return timer;
         }
         case ElementType::Layout: {
             Layout* layout = Layout::create();
-            if (layout) applyPanel(layout, spec);
+            if (layout) applyPanel(layout, element);
             return layout;
         }
         case ElementType::Button: {
             Button* button = Button::create();
             if (!button) return nullptr;
-            if (spec.scale9) button->setScale9Enabled(*spec.scale9);
-            if (spec.capInsets) button->setCapInsets(*spec.capInsets);
-            button->loadTextures(spec.image, spec.pressedImage, spec.disabledImage, pictureSource(spec));
-            if (!spec.titleFont.empty()) button->setTitleFontName(spec.titleFont);
-            if (spec.titleFontSize) button->setTitleFontSize(*spec.titleFontSize);
-            if (spec.titleColor) button->setTitleColor(*spec.titleColor);
-            if (!spec.title.empty()) button->setTitleText(spec.title);
-            if (spec.pressedActionEnabled) button->setPressedActionEnabled(*spec.pressedActionEnabled);
-            if (spec.zoomScale) button->setZoomScale(*spec.zoomScale);
+            if (element.scale9) button->setScale9Enabled(*element.scale9);
+            if (element.capInsets) button->setCapInsets(*element.capInsets);
+            button->loadTextures(element.image, element.pressedImage, element.disabledImage,
+                                 pictureSource(element));
+            if (!element.titleFont.empty()) button->setTitleFontName(element.titleFont);
+            if (element.titleFontSize) button->setTitleFontSize(*element.titleFontSize);
+            if (element.titleColor) button->setTitleColor(*element.titleColor);
+            if (!element.title.empty()) button->setTitleText(element.title);
+            if (element.pressedActionEnabled) button->setPressedActionEnabled(*element.pressedActionEnabled);
+            if (element.zoomScale) button->setZoomScale(*element.zoomScale);
             return button;
         }
         case ElementType::ImageView: {
             ImageView* view = ImageView::create();
             if (!view) return nullptr;
-            if (spec.capInsets) view->setCapInsets(*spec.capInsets);
-            if (!spec.image.empty()) view->loadTexture(spec.image, pictureSource(spec));
-            if (spec.scale9) view->setScale9Enabled(*spec.scale9);
-            if (spec.flipX) view->setFlippedX(*spec.flipX);
-            if (spec.flipY) view->setFlippedY(*spec.flipY);
+            if (element.capInsets) view->setCapInsets(*element.capInsets);
+            if (!element.image.empty()) view->loadTexture(element.image, pictureSource(element));
+            if (element.scale9) view->setScale9Enabled(*element.scale9);
+            if (element.flipX) view->setFlippedX(*element.flipX);
+            if (element.flipY) view->setFlippedY(*element.flipY);
             return view;
         }
         case ElementType::Text: {
-            Text* text = Text::create(spec.text, spec.font.empty() ? "Arial" : spec.font, spec.fontSize.value_or(20));
+            Text* text = Text::create(element.text, element.font.empty() ? "Arial" : element.font,
+                                      element.fontSize.value_or(20));
             if (!text) return nullptr;
-            if (spec.textColor) text->setTextColor(Color4B(*spec.textColor, 255));
-            text->setTextHorizontalAlignment(hAlignOf(spec.hAlign));
-            text->setTextVerticalAlignment(vAlignOf(spec.vAlign));
+            if (element.textColor) text->setTextColor(Color4B(*element.textColor, 255));
+            text->setTextHorizontalAlignment(hAlignOf(element.hAlign));
+            text->setTextVerticalAlignment(vAlignOf(element.vAlign));
             return text;
         }
         case ElementType::TextBMFont:
-            return TextBMFont::create(spec.text, spec.font);
+            return TextBMFont::create(element.text, element.font);
         case ElementType::TextAtlas:
-            return TextAtlas::create(spec.text, spec.image, spec.itemWidth, spec.itemHeight, spec.startChar);
+            return TextAtlas::create(element.text, element.image, element.itemWidth, element.itemHeight,
+                                     element.startChar);
         case ElementType::LoadingBar: {
             LoadingBar* bar = LoadingBar::create();
             if (!bar) return nullptr;
-            if (spec.capInsets) bar->setCapInsets(*spec.capInsets);
-            if (!spec.image.empty()) bar->loadTexture(spec.image, pictureSource(spec));
-            if (spec.scale9) bar->setScale9Enabled(*spec.scale9);
-            if (spec.direction == "right") bar->setDirection(LoadingBar::Direction::RIGHT);
-            bar->setPercent(spec.percent.value_or(100));
+            if (element.capInsets) bar->setCapInsets(*element.capInsets);
+            if (!element.image.empty()) bar->loadTexture(element.image, pictureSource(element));
+            if (element.scale9) bar->setScale9Enabled(*element.scale9);
+            if (element.direction == "right") bar->setDirection(LoadingBar::Direction::RIGHT);
+            bar->setPercent(element.percent.value_or(100));
             return bar;
         }
         case ElementType::ScrollView: {
             ScrollView* view = ScrollView::create();
-            if (view) applyScroll(view, spec);
+            if (view) applyScroll(view, element);
             return view;
         }
         case ElementType::ListView: {
             ListView* list = ListView::create();
             if (!list) return nullptr;
-            applyScroll(list, spec);
-            if (spec.itemsMargin) list->setItemsMargin(*spec.itemsMargin);
-            if (spec.gravity == "left") list->setGravity(ListView::Gravity::LEFT);
-            if (spec.gravity == "right") list->setGravity(ListView::Gravity::RIGHT);
-            if (spec.gravity == "top") list->setGravity(ListView::Gravity::TOP);
-            if (spec.gravity == "bottom") list->setGravity(ListView::Gravity::BOTTOM);
-            if (spec.gravity == "centerVertical") list->setGravity(ListView::Gravity::CENTER_VERTICAL);
+            applyScroll(list, element);
+            if (element.itemsMargin) list->setItemsMargin(*element.itemsMargin);
+            if (element.gravity == "left") list->setGravity(ListView::Gravity::LEFT);
+            if (element.gravity == "right") list->setGravity(ListView::Gravity::RIGHT);
+            if (element.gravity == "top") list->setGravity(ListView::Gravity::TOP);
+            if (element.gravity == "bottom") list->setGravity(ListView::Gravity::BOTTOM);
+            if (element.gravity == "centerVertical") list->setGravity(ListView::Gravity::CENTER_VERTICAL);
             return list;
         }
     }
     return nullptr;
 }
 
-void applyCommon(Node* node, const ElementSpec& spec) {
-    node->setName(spec.name);
-    node->setTag(spec.tag);
-    if (spec.anchor) node->setAnchorPoint(*spec.anchor);
-    if (spec.size) {
+void applyCommon(Node* node, const LayoutElement& element) {
+    node->setName(element.name);
+    node->setTag(element.tag);
+    if (element.anchor) node->setAnchorPoint(*element.anchor);
+    if (element.size) {
         if (auto* widget = dynamic_cast<Widget*>(node)) widget->ignoreContentAdaptWithSize(false);
-        node->setContentSize(*spec.size);
+        node->setContentSize(*element.size);
     }
-    if (spec.position) node->setPosition(*spec.position);
-    if (spec.scale) node->setScale(spec.scale->x, spec.scale->y);
-    if (spec.rotation) node->setRotation(*spec.rotation);
-    if (spec.visible) node->setVisible(*spec.visible);
-    if (spec.opacity) node->setOpacity(*spec.opacity);
-    if (spec.color) node->setColor(*spec.color);
-    if (spec.cascadeOpacity) node->setCascadeOpacityEnabled(*spec.cascadeOpacity);
-    if (spec.cascadeColor) node->setCascadeColorEnabled(*spec.cascadeColor);
+    if (element.position) node->setPosition(*element.position);
+    if (element.scale) node->setScale(element.scale->x, element.scale->y);
+    if (element.rotation) node->setRotation(*element.rotation);
+    if (element.visible) node->setVisible(*element.visible);
+    if (element.opacity) node->setOpacity(*element.opacity);
+    if (element.color) node->setColor(*element.color);
+    if (element.cascadeOpacity) node->setCascadeOpacityEnabled(*element.cascadeOpacity);
+    if (element.cascadeColor) node->setCascadeColorEnabled(*element.cascadeColor);
     if (auto* widget = dynamic_cast<Widget*>(node)) {
-        if (spec.touchEnabled) widget->setTouchEnabled(*spec.touchEnabled);
-        if (spec.enabled) widget->setEnabled(*spec.enabled);
-        if (spec.bright) widget->setBright(*spec.bright);
-        if (spec.swallowTouches) widget->setSwallowTouches(*spec.swallowTouches);
+        if (element.touchEnabled) widget->setTouchEnabled(*element.touchEnabled);
+        if (element.enabled) widget->setEnabled(*element.enabled);
+        if (element.bright) widget->setBright(*element.bright);
+        if (element.swallowTouches) widget->setSwallowTouches(*element.swallowTouches);
     }
-    if (spec.innerSize) {
-        if (auto* view = dynamic_cast<ScrollView*>(node)) view->setInnerContainerSize(*spec.innerSize);
+    if (element.innerSize) {
+        if (auto* view = dynamic_cast<ScrollView*>(node)) view->setInnerContainerSize(*element.innerSize);
     }
 }
 
 }  // namespace
 
-Node* buildElement(const ElementSpec& spec, const std::string& file) {
-    Node* node = makeNode(spec, file);
+Node* buildElement(const LayoutElement& element, const std::string& file) {
+    Node* node = makeNode(element, file);
     if (!node) {
         log("LayoutLoader: %s: element \"%s\" could not be made; a plain node stands in", file.c_str(),
-            spec.name.c_str());
+            element.name.c_str());
         node = Node::create();
     }
-    applyCommon(node, spec);
-    auto* list = spec.type == ElementType::ListView ? static_cast<ListView*>(node) : nullptr;
-    for (const ElementSpec& childSpec : spec.children) {
-        Node* child = buildElement(childSpec, file);
+    applyCommon(node, element);
+    auto* list = element.type == ElementType::ListView ? static_cast<ListView*>(node) : nullptr;
+    for (const LayoutElement& childElement : element.children) {
+        Node* child = buildElement(childElement, file);
         auto* item = list ? dynamic_cast<Widget*>(child) : nullptr;
         if (item) {
-            item->setLocalZOrder(childSpec.zOrder);
+            item->setLocalZOrder(childElement.zOrder);
             list->pushBackCustomItem(item);
         } else {
-            node->addChild(child, childSpec.zOrder);
+            node->addChild(child, childElement.zOrder);
         }
     }
     return node;

@@ -15,7 +15,7 @@ namespace eng::ui {
 namespace {
 
 struct LayoutCache {
-    std::map<std::string, std::shared_ptr<const ElementSpec>> layouts;
+    std::map<std::string, std::shared_ptr<const LayoutElement>> layouts;
     bool purgerRegistered = false;
 };
 
@@ -24,7 +24,7 @@ LayoutCache& cache() {
     return instance;
 }
 
-std::shared_ptr<const ElementSpec> parseLayoutFile(const std::string& file) {
+std::shared_ptr<const LayoutElement> parseLayoutFile(const std::string& file) {
     FileUtils* files = FileUtils::getInstance();
     if (file.empty() || files->fullPathForFilename(file).empty()) {
         log("LayoutLoader: layout %s not found", file.c_str());
@@ -50,7 +50,7 @@ std::shared_ptr<const ElementSpec> parseLayoutFile(const std::string& file) {
         log("LayoutLoader: layout %s has no \"root\" element", file.c_str());
         return nullptr;
     }
-    return std::make_shared<const ElementSpec>(parseElement(*root));
+    return std::make_shared<const LayoutElement>(parseElement(*root));
 }
 
 }  // namespace
@@ -62,19 +62,23 @@ Node* LayoutLoader::createNode(const std::string& file) {
         registerCachePurger("layouts", [] { LayoutLoader::purgeCache(); });
     }
     auto it = layouts.layouts.find(file);
-    std::shared_ptr<const ElementSpec> spec;
+    std::shared_ptr<const LayoutElement> element;
     if (it != layouts.layouts.end()) {
-        spec = it->second;
+        element = it->second;
     } else {
-        spec = parseLayoutFile(file);
-        if (!spec) return nullptr;  // not cached: the file may appear later
-        layouts.layouts.emplace(file, spec);
+        element = parseLayoutFile(file);
+        if (!element) return nullptr;  // not cached: the file may appear later
+        layouts.layouts.emplace(file, element);
     }
-    return buildElement(*spec, file);
+    return buildElement(*element, file);
 }
 
-void LayoutLoader::purgeCache() { cache().layouts.clear(); }
+void LayoutLoader::purgeCache() {
+    cache().layouts.clear();
+}
 
-std::size_t LayoutLoader::getCachedLayoutCount() { return cache().layouts.size(); }
+std::size_t LayoutLoader::getCachedLayoutCount() {
+    return cache().layouts.size();
+}
 
 }  // namespace eng::ui

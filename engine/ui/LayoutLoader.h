@@ -9,7 +9,7 @@
 namespace eng::ui {
 
 class LayoutLoader {
-public:
+  public:
     // The root node of the layout, autoreleased; nullptr and a log line when the file is
     // missing or malformed.
     static Node* createNode(const std::string& file);

@@ -26,7 +26,9 @@ bool ListView::init() {
     return true;
 }
 
-void ListView::pushBackDefaultItem() { insertDefaultItem(items_.size()); }
+void ListView::pushBackDefaultItem() {
+    insertDefaultItem(items_.size());
+}
 
 void ListView::insertDefaultItem(std::size_t index) {
     if (!model_) {
@@ -36,7 +38,9 @@ void ListView::insertDefaultItem(std::size_t index) {
     insertCustomItem(model_->clone(), index);
 }
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, items_.size()); }
+void ListView::pushBackCustomItem(Widget* item) {
+    insertCustomItem(item, items_.size());
+}
 
 void ListView::insertCustomItem(Widget* item, std::size_t index) {
     if (!item) return;
@@ -61,7 +65,8 @@ void ListView::removeLastItem() {
 void ListView::removeAllItems() {
     Vector<Widget*> old;
     old.swap(items_);
-    for (Widget* item : old) ScrollView::removeChild(item, true);
+    for (Widget* item : old)
+        ScrollView::removeChild(item, true);
     selectedIndex_ = -1;
     doLayout();
 }
@@ -99,7 +104,8 @@ void ListView::doLayout() {
     const Size view = getContentSize();
     const bool horizontal = getDirection() == Direction::HORIZONTAL;
     float length = 0;
-    for (Widget* item : items_) length += horizontal ? shownSize(item).width : shownSize(item).height;
+    for (Widget* item : items_)
+        length += horizontal ? shownSize(item).width : shownSize(item).height;
     if (!items_.empty()) length += margin_ * static_cast<float>(items_.size() - 1);
     setInnerContainerSize(horizontal ? Size(length, view.height) : Size(view.width, length));
 
@@ -148,10 +154,13 @@ void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* t
     if (type == TouchEventType::BEGAN) selectedIndex_ = itemIndexOf(sender);
     if (selectedIndex_ < 0 || !listCallback_) return;
     ccListViewCallback callback = listCallback_;
-    callback(this, type == TouchEventType::BEGAN ? EventType::ON_SELECTED_ITEM_START : EventType::ON_SELECTED_ITEM_END);
+    callback(this, type == TouchEventType::BEGAN ? EventType::ON_SELECTED_ITEM_START
+                                                 : EventType::ON_SELECTED_ITEM_END);
 }
 
-Widget* ListView::createCloneInstance() const { return ListView::create(); }
+Widget* ListView::createCloneInstance() const {
+    return ListView::create();
+}
 
 void ListView::copySpecialProperties(const Widget* model) {
     ScrollView::copySpecialProperties(model);
@@ -165,7 +174,8 @@ void ListView::copySpecialProperties(const Widget* model) {
 void ListView::copyClonedWidgetChildren(const Widget* model) {
     auto* list = dynamic_cast<const ListView*>(model);
     if (!list) return;
-    for (Widget* item : list->items_) pushBackCustomItem(item->clone());
+    for (Widget* item : list->items_)
+        pushBackCustomItem(item->clone());
 }
 
 std::string ListView::getDescription() const {

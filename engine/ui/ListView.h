@@ -10,7 +10,7 @@
 namespace eng::ui {
 
 class ListView : public ScrollView {
-public:
+  public:
     enum class Gravity { LEFT, RIGHT, CENTER_HORIZONTAL, TOP, BOTTOM, CENTER_VERTICAL };
     enum class EventType { ON_SELECTED_ITEM_START, ON_SELECTED_ITEM_END };
     using ccListViewCallback = std::function<void(Ref* sender, EventType type)>;
@@ -53,13 +53,13 @@ public:
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     ListView() = default;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
     void copyClonedWidgetChildren(const Widget* model) override;
 
-private:
+  private:
     std::ptrdiff_t itemIndexOf(Widget* descendant) const;
 
     Vector<Widget*> items_;

@@ -63,7 +63,9 @@ void LoadingBar::onSizeChanged() {
     if (renderer_ && renderer_->isScale9Enabled()) renderer_->setPreferredSize(getContentSize());
 }
 
-Widget* LoadingBar::createCloneInstance() const { return LoadingBar::create(); }
+Widget* LoadingBar::createCloneInstance() const {
+    return LoadingBar::create();
+}
 
 void LoadingBar::copySpecialProperties(const Widget* model) {
     auto* bar = dynamic_cast<const LoadingBar*>(model);

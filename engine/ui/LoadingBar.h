@@ -7,7 +7,7 @@
 namespace eng::ui {
 
 class LoadingBar : public Widget {
-public:
+  public:
     enum class Direction { LEFT, RIGHT };
 
     static LoadingBar* create();
@@ -33,13 +33,13 @@ public:
     Size getVirtualRendererSize() const override { return renderer_->getOriginalSize(); }
     std::string getDescription() const override;
 
-protected:
+  protected:
     LoadingBar() = default;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
     void onSizeChanged() override;
 
-private:
+  private:
     RefPtr<Scale9Sprite> renderer_;
     std::string file_;
     TextureResType type_ = TextureResType::LOCAL;

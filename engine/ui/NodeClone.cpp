@@ -33,8 +33,8 @@ Node* cloneLabel(const Label* model) {
             copy = Label::createWithBMFont(model->getBMFontFilePath(), model->getString());
             break;
         case Label::Kind::CharMap:
-            copy = Label::createWithCharMap(model->getCharMapFile(), model->getItemWidth(), model->getItemHeight(),
-                                            model->getStartChar());
+            copy = Label::createWithCharMap(model->getCharMapFile(), model->getItemWidth(),
+                                            model->getItemHeight(), model->getStartChar());
             if (copy) copy->setString(model->getString());
             break;
     }
@@ -59,7 +59,9 @@ Node* cloneShallow(const Node* node, bool& ownChildren) {
     }
     if (auto* progress = dynamic_cast<const ProgressTimer*>(node)) {
         bool unused = false;
-        auto* sprite = progress->getSprite() ? static_cast<Sprite*>(cloneShallow(progress->getSprite(), unused)) : nullptr;
+        auto* sprite = progress->getSprite()
+                           ? static_cast<Sprite*>(cloneShallow(progress->getSprite(), unused))
+                           : nullptr;
         ProgressTimer* copy = sprite ? ProgressTimer::create(sprite) : nullptr;
         if (!copy) return nullptr;
         copy->setType(progress->getType());
@@ -79,11 +81,13 @@ Node* cloneShallow(const Node* node, bool& ownChildren) {
     if (auto* rich = dynamic_cast<const RichText*>(node)) {
         RichText* copy = RichText::create();
         copy->setVerticalSpace(rich->getVerticalSpace());
-        for (RichElement* element : rich->getElements()) copy->pushBackElement(element);
+        for (RichElement* element : rich->getElements())
+            copy->pushBackElement(element);
         ownChildren = true;
         return copy;
     }
-    if (typeid(*node) != typeid(Node)) log("cloneNode: %s is copied as a plain node", node->getDescription().c_str());
+    if (typeid(*node) != typeid(Node))
+        log("cloneNode: %s is copied as a plain node", node->getDescription().c_str());
     return Node::create();
 }
 

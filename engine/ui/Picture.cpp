@@ -7,7 +7,8 @@ bool loadPicture(Scale9Sprite* renderer, const std::string& name, Widget::Textur
         renderer->setTexture(static_cast<Texture2D*>(nullptr));
         return true;
     }
-    return type == Widget::TextureResType::PLIST ? renderer->setSpriteFrame(name) : renderer->setTexture(name);
+    return type == Widget::TextureResType::PLIST ? renderer->setSpriteFrame(name)
+                                                 : renderer->setTexture(name);
 }
 
 }  // namespace eng::ui

@@ -9,7 +9,9 @@
 namespace eng::ui {
 
 namespace {
-float clampPercent(float percent) { return percent >= 0 ? std::min(percent, 100.0f) : 0.0f; }
+float clampPercent(float percent) {
+    return percent >= 0 ? std::min(percent, 100.0f) : 0.0f;
+}
 }  // namespace
 
 ScrollView* ScrollView::create() {
@@ -29,14 +31,18 @@ bool ScrollView::init() {
     return true;
 }
 
-void ScrollView::addChildInternal(Node* child, int localZOrder) { inner_->addChild(child, localZOrder); }
+void ScrollView::addChildInternal(Node* child, int localZOrder) {
+    inner_->addChild(child, localZOrder);
+}
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
     if (child == inner_.get()) return;
     inner_->removeChild(child, cleanup);
 }
 
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) { inner_->removeAllChildrenWithCleanup(cleanup); }
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    inner_->removeAllChildrenWithCleanup(cleanup);
+}
 
 void ScrollView::setContentSize(const Size& size) {
     Layout::setContentSize(size);
@@ -55,7 +61,9 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     inner_->setPosition(clampedPosition(position));
 }
 
-void ScrollView::setInnerContainerPosition(const Vec2& position) { inner_->setPosition(clampedPosition(position)); }
+void ScrollView::setInnerContainerPosition(const Vec2& position) {
+    inner_->setPosition(clampedPosition(position));
+}
 
 Vec2 ScrollView::minPosition() const {
     const Size view = getContentSize(), inner = inner_->getContentSize();
@@ -192,7 +200,8 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
             dragging_ = false;
             break;
         case TouchEventType::MOVED:
-            if (dragging_ || (touch->getLocation() - touch->getStartLocation()).length() > kChildFocusCancelOffset) {
+            if (dragging_ ||
+                (touch->getLocation() - touch->getStartLocation()).length() > kChildFocusCancelOffset) {
                 if (sender) sender->setHighlighted(false);
                 dragBy(touch->getDelta());
             }
@@ -210,7 +219,9 @@ void ScrollView::report(EventType type) {
     callback(this, type);
 }
 
-Widget* ScrollView::createCloneInstance() const { return ScrollView::create(); }
+Widget* ScrollView::createCloneInstance() const {
+    return ScrollView::create();
+}
 
 void ScrollView::copySpecialProperties(const Widget* model) {
     Layout::copySpecialProperties(model);

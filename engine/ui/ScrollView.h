@@ -11,7 +11,7 @@
 namespace eng::ui {
 
 class ScrollView : public Layout {
-public:
+  public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
     enum class EventType { SCROLLING_BEGAN, SCROLLING, SCROLLING_ENDED, AUTOSCROLL_ENDED };
     using ccScrollViewCallback = std::function<void(Ref* sender, EventType type)>;
@@ -79,7 +79,7 @@ public:
     void update(float dt) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     ScrollView() = default;
     void addChildInternal(Node* child, int localZOrder) override;
     Widget* createCloneInstance() const override;
@@ -87,7 +87,7 @@ protected:
     void copyClonedWidgetChildren(const Widget* model) override;
     void report(EventType type);
 
-private:
+  private:
     // The lowest container position (its upper bound is 0 on both axes).
     Vec2 minPosition() const;
     Vec2 clampedPosition(const Vec2& position) const;

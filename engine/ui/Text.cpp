@@ -46,7 +46,9 @@ void Text::setTextAreaSize(const Size& size) {
     rendererChanged();
 }
 
-Widget* Text::createCloneInstance() const { return Text::create(); }
+Widget* Text::createCloneInstance() const {
+    return Text::create();
+}
 
 void Text::copySpecialProperties(const Widget* model) {
     auto* text = dynamic_cast<const Text*>(model);
@@ -82,7 +84,9 @@ bool TextBMFont::setFntFile(const std::string& fntFile) {
     return true;
 }
 
-Widget* TextBMFont::createCloneInstance() const { return TextBMFont::create(); }
+Widget* TextBMFont::createCloneInstance() const {
+    return TextBMFont::create();
+}
 
 void TextBMFont::copySpecialProperties(const Widget* model) {
     auto* text = dynamic_cast<const TextBMFont*>(model);
@@ -107,15 +111,17 @@ TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMap
     return widget;
 }
 
-bool TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
-                            const std::string& startCharMap) {
+bool TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
+                            int itemHeight, const std::string& startCharMap) {
     int startChar = startCharMap.empty() ? 0 : static_cast<unsigned char>(startCharMap.front());
     bool ok = renderer_->setCharMap(charMapFile, itemWidth, itemHeight, startChar);
     setString(text);
     return ok;
 }
 
-Widget* TextAtlas::createCloneInstance() const { return TextAtlas::create(); }
+Widget* TextAtlas::createCloneInstance() const {
+    return TextAtlas::create();
+}
 
 void TextAtlas::copySpecialProperties(const Widget* model) {
     auto* text = dynamic_cast<const TextAtlas*>(model);

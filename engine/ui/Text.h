@@ -9,7 +9,7 @@ namespace eng::ui {
 
 // The common part: a string shown through a label.
 class TextWidget : public Widget {
-public:
+  public:
     bool init() override;
     void setString(const std::string& text);
     const std::string& getString() const { return renderer_->getString(); }
@@ -17,7 +17,7 @@ public:
     Label* getVirtualRenderer() const { return renderer_.get(); }
     Size getVirtualRendererSize() const override { return renderer_->getContentSize(); }
 
-protected:
+  protected:
     TextWidget() = default;
     void rendererChanged() { rendererSizeChanged(getVirtualRendererSize()); }
 
@@ -25,7 +25,7 @@ protected:
 };
 
 class Text : public TextWidget {
-public:
+  public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);
 
@@ -38,21 +38,23 @@ public:
     // A fixed box for the text (zero: the text's own size).
     void setTextAreaSize(const Size& size);
     const Size& getTextAreaSize() const { return renderer_->getDimensions(); }
-    void setTextHorizontalAlignment(TextHAlignment alignment) { renderer_->setHorizontalAlignment(alignment); }
+    void setTextHorizontalAlignment(TextHAlignment alignment) {
+        renderer_->setHorizontalAlignment(alignment);
+    }
     TextHAlignment getTextHorizontalAlignment() const { return renderer_->getHorizontalAlignment(); }
     void setTextVerticalAlignment(TextVAlignment alignment) { renderer_->setVerticalAlignment(alignment); }
     TextVAlignment getTextVerticalAlignment() const { return renderer_->getVerticalAlignment(); }
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     Text() = default;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
 };
 
 class TextBMFont : public TextWidget {
-public:
+  public:
     static TextBMFont* create();
     // A font file that cannot be read leaves the text without a font, with a log line.
     static TextBMFont* create(const std::string& text, const std::string& fntFile);
@@ -63,18 +65,18 @@ public:
     const std::string& getFntFile() const { return renderer_->getBMFontFilePath(); }
     std::string getDescription() const override;
 
-protected:
+  protected:
     TextBMFont() = default;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
 };
 
 class TextAtlas : public TextWidget {
-public:
+  public:
     static TextAtlas* create();
     // A picture that cannot be loaded leaves the text without a map, with a log line.
-    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
-                             const std::string& startCharMap);
+    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                             int itemHeight, const std::string& startCharMap);
 
     // `startCharMap`: its first character is the one in the map's first cell.
     bool setProperty(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
@@ -82,7 +84,7 @@ public:
     const std::string& getCharMapFile() const { return renderer_->getCharMapFile(); }
     std::string getDescription() const override;
 
-protected:
+  protected:
     TextAtlas() = default;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;

@@ -22,7 +22,8 @@ Widget::Widget() = default;
 
 Widget::~Widget() {
     if (!listener_) return;
-    if (listener_->isRegistered() && getEventDispatcher()) getEventDispatcher()->removeEventListener(listener_);
+    if (listener_->isRegistered() && getEventDispatcher())
+        getEventDispatcher()->removeEventListener(listener_);
     listener_->onTouchBegan = nullptr;
     listener_->onTouchMoved = nullptr;
     listener_->onTouchEnded = nullptr;
@@ -113,7 +114,9 @@ void Widget::rendererSizeChanged(const Size& rendererSize) {
     if (ignoreSize_) setContentSize(rendererSize);
 }
 
-void Widget::setFlippedX(bool flipped) { flippedX_ = flipped; }
+void Widget::setFlippedX(bool flipped) {
+    flippedX_ = flipped;
+}
 
 Widget* Widget::clone() const {
     Widget* copy = createCloneInstance();
@@ -123,7 +126,9 @@ Widget* Widget::clone() const {
     return copy;
 }
 
-Widget* Widget::createCloneInstance() const { return Widget::create(); }
+Widget* Widget::createCloneInstance() const {
+    return Widget::create();
+}
 
 void Widget::copySpecialProperties(const Widget*) {}
 
@@ -156,12 +161,13 @@ void Widget::registerListener() {
         listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     }
     listener_->setSwallowTouches(swallowTouches_);
-    if (!listener_->isRegistered()) getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    if (!listener_->isRegistered())
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
 }
 
 void Widget::unregisterListener() {
     if (listener_ && listener_->isRegistered()) getEventDispatcher()->removeEventListener(listener_);
-    highlighted_ = false;
+    setHighlighted(false);
 }
 
 void Widget::onEnter() {
@@ -175,7 +181,6 @@ void Widget::onExit() {
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
-    highlighted_ = false;
     if (!touchEnabled_ || !enabled_ || !isRunning()) return false;
     for (const Node* node = this; node; node = node->getParent()) {
         if (!node->isVisible()) return false;
@@ -241,7 +246,9 @@ void Widget::releaseUpEvent() {
     callback(this);
 }
 
-void Widget::cancelUpEvent() { report(TouchEventType::CANCELED); }
+void Widget::cancelUpEvent() {
+    report(TouchEventType::CANCELED);
+}
 
 std::string Widget::getDescription() const {
     return "<Widget | name = " + getName() + ", tag = " + std::to_string(getTag()) + ">";

@@ -23,7 +23,7 @@ class Touch;
 namespace eng::ui {
 
 class Widget : public Node {
-public:
+  public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     // Where picture names are looked up: files over the search paths, or frame names
     // of the sprite-frame cache.
@@ -96,7 +96,7 @@ public:
     void onExit() override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     Widget();
     ~Widget() override;
 
@@ -115,7 +115,7 @@ protected:
     // The content size changed: widgets with pictures resize them.
     virtual void onSizeChanged() {}
 
-private:
+  private:
     void updateBrightLook();
     void registerListener();
     void unregisterListener();

@@ -42,7 +42,9 @@ enum UISoundIndex {
 
 using EventEffectId = std::string;
 
-class SoundManager {
+// The one instance lives to the end of the process; final, so its switch accessors may be
+// virtual without a virtual destructor.
+class SoundManager final {
   public:
     static SoundManager* sharedManager();
     // Forgets the instance so the next sharedManager reads the settings again (tests).
@@ -71,15 +73,17 @@ class SoundManager {
     void playBlowPaintingSound();
     void playVSSound();
 
-    bool getEffectEnable() const { return m_effectEnable; }
-    void setEffectEnable(bool enable) { m_effectEnable = enable; }
-    bool getBGMEnable() const { return m_bgmEnable; }
-    void setBGMEnable(bool enable) { m_bgmEnable = enable; }
+    // The switches hold for the running process; the settings store is read only at creation.
+    virtual bool getEffectEnable() const { return m_effectEnable; }
+    virtual void setEffectEnable(bool enable) { m_effectEnable = enable; }
+    virtual bool getBGMEnable() const { return m_bgmEnable; }
+    virtual void setBGMEnable(bool enable) { m_bgmEnable = enable; }
 
     static SoundManager* _sm_;
 
   private:
     SoundManager();
+    ~SoundManager() = default;
     unsigned playEffectFile(const std::string& path);
 
     bool m_effectEnable = true;

@@ -12,12 +12,15 @@
 using GM::GameManager;
 
 namespace {
-PlayerInfo* player() { return GameManager::sharedManager()->m_pPlayerInfo; }
+PlayerInfo* player() {
+    return GameManager::sharedManager()->m_pPlayerInfo;
+}
 }  // namespace
 
 std::vector<std::string> BattleLevelInfo::defaultRoleIds(const char* format, int count) {
     std::vector<std::string> ids;
-    for (int i = 1; i <= count; ++i) ids.push_back(eng::formatString(format, i));
+    for (int i = 1; i <= count; ++i)
+        ids.push_back(eng::formatString(format, i));
     return ids;
 }
 
@@ -69,7 +72,8 @@ void BattleLevelInfo::updateWithConstJsonData(Json::Value& record) {
     GameManager::mySetIntValueWithJsonData(mainRoleThrowingWeaponNum, r, "mainRoleThrowingWeaponNum");
     GameManager::mySetFloatValueWithJsonData(timeLimit, r, "timeLimit");
     GameManager::mySetIntValueWithJsonData(totalSoldierNum, r, "totalSoldierNum");
-    GameManager::mySetIntValueWithJsonData(totalSoldierWithThrowingWeaponNum, r, "totalSoldierWithThrowingWeaponNum");
+    GameManager::mySetIntValueWithJsonData(totalSoldierWithThrowingWeaponNum, r,
+                                           "totalSoldierWithThrowingWeaponNum");
     GameManager::mySetIntValueWithJsonData(spawnMultiSoldierTimes, r, "spawnMultiSoldierTimes");
     GameManager::mySetIntValueWithJsonData(bossLevel, r, "bossLevel");
     GameManager::mySetIntValueWithJsonData(soldierLevel, r, "soldierLevel");
@@ -97,7 +101,8 @@ Json::Value BattleLevelInfo::getJsonData() {
     data["hasFinishedTutorial"] = hasFinishedTutorial;
     data["hasEarnedUnlockReward"] = hasEarnedUnlockReward;
     if (!jsonData.isObject()) jsonData = Json::Value(Json::objectValue);
-    for (const std::string& key : data.getMemberNames()) jsonData[key] = data[key];
+    for (const std::string& key : data.getMemberNames())
+        jsonData[key] = data[key];
     return data;
 }
 
@@ -126,7 +131,8 @@ void BattleLevelInfo::resetData() {
     continueTimesLeft = 2;
     if (PlayerInfo* p = player()) {
         p->curBattleFellowNum = p->maxFellowNum;
-        p->curBattleThrowingWeaponNum = mainRoleThrowingWeaponNum != 0 ? mainRoleThrowingWeaponNum : p->maxThrowingWeaponNum;
+        p->curBattleThrowingWeaponNum =
+            mainRoleThrowingWeaponNum != 0 ? mainRoleThrowingWeaponNum : p->maxThrowingWeaponNum;
     }
 }
 
@@ -151,8 +157,10 @@ void BattleLevelInfo::generateNewLevelInfoForSpecialMode(const std::string& data
     if (battleMode == "duel") {
         enemyRoleIdArray.clear();
         std::shuffle(enemyRoleCandidateArray.begin(), enemyRoleCandidateArray.end(), eng::randomEngine());
-        const std::size_t count = std::min(enemyRoleCandidateArray.size(), static_cast<std::size_t>(std::max(enemyRoleNum, 0)));
-        enemyRoleIdArray.assign(enemyRoleCandidateArray.begin(), enemyRoleCandidateArray.begin() + static_cast<std::ptrdiff_t>(count));
+        const std::size_t count =
+            std::min(enemyRoleCandidateArray.size(), static_cast<std::size_t>(std::max(enemyRoleNum, 0)));
+        enemyRoleIdArray.assign(enemyRoleCandidateArray.begin(),
+                                enemyRoleCandidateArray.begin() + static_cast<std::ptrdiff_t>(count));
     }
 }
 
@@ -170,10 +178,11 @@ void BattleLevelInfo::setSelfFellowsSkillBookIdArray(const std::vector<std::stri
 
 std::vector<std::string> BattleLevelInfo::getEnemyRolesSkillBookIdArrayForDuelMode() const {
     std::vector<std::string> books;
-    const std::size_t count = std::min(enemyRoleIdArray.size(), static_cast<std::size_t>(std::max(enemyRoleNum, 0)));
+    const std::size_t count =
+        std::min(enemyRoleIdArray.size(), static_cast<std::size_t>(std::max(enemyRoleNum, 0)));
     for (std::size_t i = 0; i < count; ++i)
-        books.push_back(jsonread::getString(GameManager::sharedManager()->getConstRoleInfo(enemyRoleIdArray[i]),
-                                            "skillBookConstId"));
+        books.push_back(jsonread::getString(
+            GameManager::sharedManager()->getConstRoleInfo(enemyRoleIdArray[i]), "skillBookConstId"));
     return books;
 }
 
@@ -236,7 +245,8 @@ void BattleLevelInfo::updateRewardItemHintInfo() {
     }
 }
 
-eng::RefPtr<GameItemInfo> BattleLevelInfo::getOneValidRewardItemHintInfoIfPossible(const std::string& itemId) {
+eng::RefPtr<GameItemInfo> BattleLevelInfo::getOneValidRewardItemHintInfoIfPossible(
+    const std::string& itemId) {
     PlayerInfo* p = player();
     if (!p) return nullptr;
     eng::RefPtr<GameItemInfo> item(new GameItemInfo(itemId));

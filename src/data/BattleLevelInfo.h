@@ -19,7 +19,7 @@ class SkillInfo;
 using GameItemList = std::vector<eng::RefPtr<GameItemInfo>>;
 
 class BattleLevelInfo : public InfoWithJsonData {
-public:
+  public:
     BattleLevelInfo() = default;
     BattleLevelInfo(const BattleLevelInfo&) = delete;
     BattleLevelInfo& operator=(const BattleLevelInfo&) = delete;
@@ -135,6 +135,6 @@ public:
     bool isTrial = false;
     eng::RefPtr<BattleRoleInfo> pkRoleInfo;
 
-private:
+  private:
     static std::vector<std::string> defaultRoleIds(const char* format, int count);
 };

@@ -13,7 +13,8 @@ BattleRoleInfo::BattleRoleInfo(const std::string& id) : roleId(id) {
     roleConfig = manager->getConstRoleInfo(id);
     GameManager::mySetStringValueWithJsonData(skillBookConstId, roleConfig, "skillBookConstId");
     if (!skillBookConstId.empty() && manager->m_pPlayerInfo) {
-        if (SkillBookInfo* book = manager->m_pPlayerInfo->getOneSkillBookConstInfoWithConstId(skillBookConstId)) {
+        if (SkillBookInfo* book =
+                manager->m_pPlayerInfo->getOneSkillBookConstInfoWithConstId(skillBookConstId)) {
             setUsingSkillBookInfo(book);
             bookHasDefaultWeapon = !book->defaultWeaponItemId.empty();
         }
@@ -49,7 +50,9 @@ void BattleRoleInfo::myInit() {
     isCPU = true;
 }
 
-void BattleRoleInfo::setUsingSkillBookInfo(SkillBookInfo* book) { usingSkillBookInfo = book; }
+void BattleRoleInfo::setUsingSkillBookInfo(SkillBookInfo* book) {
+    usingSkillBookInfo = book;
+}
 
 float BattleRoleInfo::getMaxStaminaForLevel(int forLevel) const {
     return staminaGrowth * static_cast<float>(forLevel - 1) + 120;

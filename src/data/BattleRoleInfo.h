@@ -14,7 +14,7 @@
 #include "engine/base/RefPtr.h"
 
 class BattleRoleInfo : public eng::Ref {
-public:
+  public:
     BattleRoleInfo() = default;
     explicit BattleRoleInfo(const std::string& roleId);
 
@@ -67,6 +67,6 @@ public:
     bool bookHasDefaultWeapon = false;
     bool isCPU = true;
 
-protected:
+  protected:
     ~BattleRoleInfo() override = default;
 };

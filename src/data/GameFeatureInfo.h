@@ -7,7 +7,7 @@
 #include "data/InfoWithJsonData.h"
 
 class GameFeatureInfo : public InfoWithJsonData {
-public:
+  public:
     Json::Value getJsonData() override;
     void updateWithJsonData(Json::Value& data) override;
 

@@ -7,7 +7,9 @@
 
 using GM::GameManager;
 
-GameItemInfo::GameItemInfo(const std::string& itemId) { initWithConstId(itemId); }
+GameItemInfo::GameItemInfo(const std::string& itemId) {
+    initWithConstId(itemId);
+}
 
 void GameItemInfo::initWithConstId(const std::string& itemId) {
     moneyAmount = 0;
@@ -72,5 +74,9 @@ void GameItemInfo::updateWithJsonData(Json::Value& saved) {
     GameManager::mySetIntValueWithJsonData(itemStatus, saved, "itemStatus");
 }
 
-float GameItemInfo::getWeaponAtkForDisplay() const { return (1 + basicAtkFactor + bonusAtkFactor) * 100; }
-float GameItemInfo::getWeaponHpForDisplay() const { return maxHp * 10; }
+float GameItemInfo::getWeaponAtkForDisplay() const {
+    return (1 + basicAtkFactor + bonusAtkFactor) * 100;
+}
+float GameItemInfo::getWeaponHpForDisplay() const {
+    return maxHp * 10;
+}

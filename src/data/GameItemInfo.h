@@ -18,7 +18,7 @@ struct ItemColor {
 };
 
 class GameItemInfo : public eng::Ref, public InfoWithJsonData {
-public:
+  public:
     GameItemInfo() = default;
     explicit GameItemInfo(const std::string& id);
 
@@ -53,8 +53,8 @@ public:
     float basicAtkFactor = 0;
     std::int32_t requiredStarNum = 0;
     std::int32_t itemStatus = 0;  // chests: 0 locked, 1 available, 2 opened
-    float prob = 0;  // drop chance in percent, set by reward lists only
+    float prob = 0;               // drop chance in percent, set by reward lists only
 
-protected:
+  protected:
     ~GameItemInfo() override = default;
 };

@@ -5,7 +5,7 @@
 #include <json/json.h>
 
 class InfoWithJsonData {
-public:
+  public:
     InfoWithJsonData() = default;
     InfoWithJsonData(const InfoWithJsonData&) = default;
     InfoWithJsonData& operator=(const InfoWithJsonData&) = default;

@@ -17,7 +17,9 @@ inline const Json::Value& member(const Json::Value& value, const std::string& ke
     return found ? *found : null;
 }
 
-inline bool isPlain(const Json::Value& value) { return !value.isArray() && !value.isObject(); }
+inline bool isPlain(const Json::Value& value) {
+    return !value.isArray() && !value.isObject();
+}
 
 inline std::int32_t toInt(const Json::Value& value) {
     if (!(value.isNumeric() || value.isBool()) || !value.isConvertibleTo(Json::intValue)) return 0;
@@ -28,7 +30,8 @@ inline std::int64_t toInt64(const Json::Value& value) {
     if (value.isInt64() || value.isBool()) return value.asInt64();
     if (value.isDouble()) {
         const double real = value.asDouble();
-        if (real > -9.2233720368547758e18 && real < 9.2233720368547758e18) return static_cast<std::int64_t>(real);
+        if (real > -9.2233720368547758e18 && real < 9.2233720368547758e18)
+            return static_cast<std::int64_t>(real);
     }
     return 0;
 }
@@ -37,15 +40,29 @@ inline float toFloat(const Json::Value& value) {
     return value.isNumeric() || value.isBool() ? value.asFloat() : 0.0f;
 }
 
-inline bool toBool(const Json::Value& value) { return value.isNumeric() || value.isBool() ? value.asBool() : false; }
+inline bool toBool(const Json::Value& value) {
+    return value.isNumeric() || value.isBool() ? value.asBool() : false;
+}
 
-inline std::string toString(const Json::Value& value) { return isPlain(value) ? value.asString() : std::string(); }
+inline std::string toString(const Json::Value& value) {
+    return isPlain(value) ? value.asString() : std::string();
+}
 
-inline std::int32_t getInt(const Json::Value& v, const std::string& key) { return toInt(member(v, key)); }
-inline std::int64_t getInt64(const Json::Value& v, const std::string& key) { return toInt64(member(v, key)); }
-inline float getFloat(const Json::Value& v, const std::string& key) { return toFloat(member(v, key)); }
-inline bool getBool(const Json::Value& v, const std::string& key) { return toBool(member(v, key)); }
-inline std::string getString(const Json::Value& v, const std::string& key) { return toString(member(v, key)); }
+inline std::int32_t getInt(const Json::Value& v, const std::string& key) {
+    return toInt(member(v, key));
+}
+inline std::int64_t getInt64(const Json::Value& v, const std::string& key) {
+    return toInt64(member(v, key));
+}
+inline float getFloat(const Json::Value& v, const std::string& key) {
+    return toFloat(member(v, key));
+}
+inline bool getBool(const Json::Value& v, const std::string& key) {
+    return toBool(member(v, key));
+}
+inline std::string getString(const Json::Value& v, const std::string& key) {
+    return toString(member(v, key));
+}
 
 // The member to write into: a value that is not an object becomes an empty object first,
 // so writing never throws.

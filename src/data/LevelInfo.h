@@ -8,7 +8,7 @@
 #include "data/InfoWithJsonData.h"
 
 class LevelInfo : public InfoWithJsonData {
-public:
+  public:
     Json::Value getJsonData() override;
     void updateWithJsonData(Json::Value& data) override;
 

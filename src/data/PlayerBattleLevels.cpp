@@ -27,7 +27,8 @@ void PlayerInfo::setBattlePowerDeltaForDiffLevel(int diffLevel) {
 }
 
 void PlayerInfo::initBattleLevelInfoData() {
-    for (int d = 1; d <= 3; ++d) setBattlePowerDeltaForDiffLevel(d);
+    for (int d = 1; d <= 3; ++d)
+        setBattlePowerDeltaForDiffLevel(d);
     // A copy: the lookups below must not see members they add to the document.
     const Json::Value config = GameManager::sharedManager()->getBattleLevelConstData();
     if (!config.isObject()) return;

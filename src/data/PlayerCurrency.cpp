@@ -23,12 +23,16 @@ std::int32_t clampToInt32(std::int64_t value) {
 void addToCounter(Json::Value& record, const char* key, std::int64_t amount) {
     const Json::Value& old = jsonread::member(record, key);
     std::uint64_t value = old.isUInt64() ? old.asUInt64() : 0;
-    if (amount >= 0) value += static_cast<std::uint64_t>(amount);
-    else value -= std::min(value, static_cast<std::uint64_t>(-amount));
+    if (amount >= 0)
+        value += static_cast<std::uint64_t>(amount);
+    else
+        value -= std::min(value, static_cast<std::uint64_t>(-amount));
     jsonread::writable(record, key) = static_cast<Json::UInt64>(value);
 }
 
-void postMainUi() { eng::NotificationCenter::getInstance()->postNotification(kMainUiNotification); }
+void postMainUi() {
+    eng::NotificationCenter::getInstance()->postNotification(kMainUiNotification);
+}
 
 std::int64_t needForLevel(int level) {
     return static_cast<std::int64_t>(GameManager::sharedManager()->getLevelUpExpNeededForRoleLevel(level));
@@ -85,11 +89,14 @@ int PlayerInfo::levelForExp(std::int64_t exp) {
 
 std::int64_t PlayerInfo::totalExpForLevel(int level) {
     std::int64_t total = 0;
-    for (int n = 2; n <= std::min(level, kMaxLevel); ++n) total += needForLevel(n);
+    for (int n = 2; n <= std::min(level, kMaxLevel); ++n)
+        total += needForLevel(n);
     return total;
 }
 
-int PlayerInfo::getLevel() const { return levelForExp(curExp); }
+int PlayerInfo::getLevel() const {
+    return levelForExp(curExp);
+}
 
 int PlayerInfo::getExpForDisplay() const {
     const int level = getLevel();
@@ -97,11 +104,17 @@ int PlayerInfo::getExpForDisplay() const {
     return clampToInt32(curExp - totalExpForLevel(level));
 }
 
-int PlayerInfo::getLevelUpExpForDisplay() const { return static_cast<int>(needForLevel(getLevel() + 1)); }
+int PlayerInfo::getLevelUpExpForDisplay() const {
+    return static_cast<int>(needForLevel(getLevel() + 1));
+}
 
-void PlayerInfo::addExp(int n) { setExp(curExp + n); }
+void PlayerInfo::addExp(int n) {
+    setExp(curExp + n);
+}
 
-void PlayerInfo::setLevel(int level) { setExp(totalExpForLevel(level)); }
+void PlayerInfo::setLevel(int level) {
+    setExp(totalExpForLevel(level));
+}
 
 SkinInfo PlayerInfo::getRandomSkinInfo() {
     static constexpr int kParts[] = {8, 9, 11, 13};

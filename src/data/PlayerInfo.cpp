@@ -20,10 +20,14 @@ using GM::GameManager;
 PlayerInfo::PlayerInfo() = default;
 
 PlayerInfo::~PlayerInfo() {
-    for (auto& entry : levelInfoMap) delete entry.second;
-    for (BattleLevelInfo* level : battleLevelSequence) delete level;
-    for (TutorialInfo* step : tutorialInfoArray) delete step;
-    for (auto& entry : totalBattleLevelInfoMap) delete entry.second;
+    for (auto& entry : levelInfoMap)
+        delete entry.second;
+    for (BattleLevelInfo* level : battleLevelSequence)
+        delete level;
+    for (TutorialInfo* step : tutorialInfoArray)
+        delete step;
+    for (auto& entry : totalBattleLevelInfoMap)
+        delete entry.second;
     // Chests are shared between the owned items and the table of all items; each map
     // holds its own reference.
     GameManager::releaseStdMap(skillBookInfoMap);
@@ -47,7 +51,8 @@ void PlayerInfo::initData() {
     recentAtkMode = curGameRound = battleLoseTime = 0;
     lastTestSkillIndex = trainSkillCount = curTrainSkillIndex = trainSkillTimes = trainSkillLoopTime = 0;
     maxFellowNum = curBattleFellowNum = maxThrowingWeaponNum = curBattleThrowingWeaponNum = 0;
-    for (int d = 0; d < 3; ++d) battlePowerBase[d] = battlePowerStep[d] = 0;
+    for (int d = 0; d < 3; ++d)
+        battlePowerBase[d] = battlePowerStep[d] = 0;
     tappedHitButton = 0;
     touchPressDuration = 0;
     showSkillPanelForClick = hasFinishedBasicBattleTutorial = false;
@@ -60,9 +65,13 @@ void PlayerInfo::initData() {
     curBattleLevelInfo = nullptr;
 }
 
-Json::Value& PlayerInfo::getRecordData() { return jsonread::writable(srcData, "record"); }
+Json::Value& PlayerInfo::getRecordData() {
+    return jsonread::writable(srcData, "record");
+}
 
-Json::Value& PlayerInfo::getSkinComponentsData() { return jsonread::writable(srcData, "skinArray"); }
+Json::Value& PlayerInfo::getSkinComponentsData() {
+    return jsonread::writable(srcData, "skinArray");
+}
 
 void PlayerInfo::saveJsonData() {
     GameManager* manager = GameManager::sharedManager();
@@ -103,7 +112,8 @@ void PlayerInfo::saveJsonData() {
     doc["pkFullHpTime"] = static_cast<Json::Int64>(pkFullHpTime);
     doc["totalBattleLevelInfoMap"] = GameManager::getJsonDataWithMap(totalBattleLevelInfoMap);
     doc["skillBookInfoMap"] = GameManager::getJsonDataWithMap(skillBookInfoMap);
-    doc["featureUnlockedCustomDataMap"] = GameManager::getJsonDataWithSimpleValueMap(featureUnlockedCustomDataMap);
+    doc["featureUnlockedCustomDataMap"] =
+        GameManager::getJsonDataWithSimpleValueMap(featureUnlockedCustomDataMap);
     doc["trialUsedBookIdMap"] = GameManager::getJsonDataWithSimpleValueMap(trialUsedBookIdMap);
     doc["showSkillPanelForClick"] = showSkillPanelForClick;
     doc["hasFinishedBasicBattleTutorial"] = hasFinishedBasicBattleTutorial;
@@ -162,7 +172,8 @@ void PlayerInfo::loadDataFromPlayerJson() {
     trainSkillTimes = getInt(doc, "trainSkillTimes");
     trainSkillLoopTime = getInt(doc, "trainSkillLoopTime");
     GameManager::updateIntValueMapWithJsonData(trialUsedBookIdMap, member(doc, "trialUsedBookIdMap"));
-    GameManager::updateIntValueMapWithJsonData(featureUnlockedCustomDataMap, member(doc, "featureUnlockedCustomDataMap"));
+    GameManager::updateIntValueMapWithJsonData(featureUnlockedCustomDataMap,
+                                               member(doc, "featureUnlockedCustomDataMap"));
     GameManager::updateMapWithJsonData(skillBookInfoMap, member(doc, "skillBookInfoMap"));
     GameManager::mySetInt64ValueWithJsonData(pkFullHpTime, doc, "pkFullHpTime");
     updateBooksInfo();
@@ -183,7 +194,8 @@ void PlayerInfo::loadDataFromPlayerJson() {
     GameManager::mySetBoolValueWithJsonData(showSkillPanelForClick, doc, "showSkillPanelForClick");
     GameManager::mySetBoolValueWithJsonData(hasShownSummonFellowHint, doc, "hasShownSummonFellowHint");
     GameManager::mySetBoolValueWithJsonData(hasShownThrowWeaponHint, doc, "hasShownThrowWeaponHint");
-    GameManager::mySetBoolValueWithJsonData(hasFinishedBasicBattleTutorial, doc, "hasFinishedBasicBattleTutorial");
+    GameManager::mySetBoolValueWithJsonData(hasFinishedBasicBattleTutorial, doc,
+                                            "hasFinishedBasicBattleTutorial");
     GameManager::updateMapWithJsonData(totalBattleLevelInfoMap, member(doc, "totalBattleLevelInfoMap"));
     std::string tutorialId;
     if (GameManager::mySetStringValueWithJsonData(tutorialId, doc, "curTutorialId") && !tutorialId.empty())
@@ -259,7 +271,8 @@ void PlayerInfo::loadPlayerCustomJsonData() {
 void PlayerInfo::loadConstJsonData() {
     initLevelInfoWithConstData();
     initSkillBookConstData();
-    while (skillBookConfigWalk < skillBookConfigIds.size()) loadSkillBookConstDataStep(0);
+    while (skillBookConfigWalk < skillBookConfigIds.size())
+        loadSkillBookConstDataStep(0);
     initBattleLevelInfoData();
     initGameItemConstData();
 }
@@ -274,14 +287,18 @@ void PlayerInfo::removePlayerInfoFile() {
     files->removeFile(files->getWritablePath() + kSaveFileName);
 }
 
-std::string PlayerInfo::getJsonDataString() { return GameManager::sharedManager()->getStringWithJsonData(srcData); }
+std::string PlayerInfo::getJsonDataString() {
+    return GameManager::sharedManager()->getStringWithJsonData(srcData);
+}
 
 std::string PlayerInfo::getJsonDataString(Json::Value& value) {
     Json::StreamWriterBuilder builder;
     return Json::writeString(builder, value);
 }
 
-int PlayerInfo::getServerID() { return jsonread::getInt(srcData, "id"); }
+int PlayerInfo::getServerID() {
+    return jsonread::getInt(srcData, "id");
+}
 
 void PlayerInfo::setServerID(int id) {
     if (id < 1 || getServerID() > 0) return;
@@ -298,7 +315,7 @@ void PlayerInfo::initLevelInfoWithConstData() {
         level->videoSuffix = ".mp4";
         level->unLocked = true;
         LevelInfo*& slot = levelInfoMap[level->constId];
-        if (curLevelInfo == slot) curLevelInfo = level;
+        if (slot && curLevelInfo == slot) curLevelInfo = level;  // keep the running stage current
         delete slot;
         slot = level;
     }
@@ -311,12 +328,16 @@ void PlayerInfo::initGameItemConstData() {
         auto* item = new GameItemInfo();
         Json::Value record = doc[memberName];
         item->updateWithConstJsonData(record);
-        if (totalGameItemInfoMap.count(item->id) == 0) totalGameItemInfoMap[item->id] = item;
-        else item->release();
+        if (totalGameItemInfoMap.count(item->id) == 0)
+            totalGameItemInfoMap[item->id] = item;
+        else
+            item->release();
     }
 }
 
-void PlayerInfo::addTestColor() { addGameItemsForTest("color", ""); }
+void PlayerInfo::addTestColor() {
+    addGameItemsForTest("color", "");
+}
 
 void PlayerInfo::addDefaultSkinForNewUser() {
     addOneRealGameItemWithItemId("item_skin_0001_1");

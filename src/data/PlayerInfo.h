@@ -32,7 +32,7 @@ struct SkillTrainingLogScore {
 };
 
 class PlayerInfo {
-public:
+  public:
     static constexpr const char* kSaveFileName = "playerInfo.json";
     static constexpr const char* kDebugFileName = "debugInfo.json";
     static constexpr int kMaxLevel = 70;
@@ -104,10 +104,10 @@ public:
     GameItemInfo* getOneGameItemInfoFromTotalMap(const std::string& id) const;
     bool hasOwendWeapon(const std::string& id) const;
     std::vector<GameItemInfo*> getOwnedItemInfoArrayOfCategoryAndType(const std::string& category,
-                                                                     const std::string& type) const;
+                                                                      const std::string& type) const;
     std::vector<GameItemInfo*> getOwnedWeaponItemInfoArrayOfType(const std::string& type) const;
     std::vector<GameItemInfo*> getTotalItemInfoArrayOfCategoryAndType(const std::string& category,
-                                                                     const std::string& type) const;
+                                                                      const std::string& type) const;
     std::vector<GameItemInfo*> getTotalWeaponItemInfoArrayOfType(const std::string& type) const;
     static std::vector<std::string> getWeaponTypeArray();
     std::string getGameItemIdWithRealItemId(const std::string& realId) const;
@@ -301,7 +301,7 @@ public:
     std::int32_t forceGuideStep = 0;
     std::int32_t pvpRank = 1;
 
-private:
+  private:
     void restorePkHealth();
     void rebuildMainRole(int level);
     void updateStarsAndChests();

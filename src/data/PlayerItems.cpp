@@ -32,9 +32,11 @@ GameItemInfo* PlayerInfo::addOneRealGameItemWithItemInfo(GameItemInfo* item) {
         jsonread::writable(getSkinComponentsData(), item->realGameItemId) = 1;
         addOneOwnedGameItemInfoWithId(item->id);
     } else if (category == "weapon") {
+        // A weapon owned already keeps its marks; only a new one is marked new.
+        const bool wasOwned = getOneOwnedGameItemInfoWithId(item->id) != nullptr;
         GameItemInfo* owned = addOneOwnedGameItemInfoWithId(item->id);
         if (!endsWith(owned->id, "01")) {
-            owned->isNew = true;
+            if (!wasOwned) owned->isNew = true;
             eng::NotificationCenter::getInstance()->postNotification("updataWeapon");
         }
     } else if (category == "color") {
@@ -46,11 +48,14 @@ GameItemInfo* PlayerInfo::addOneRealGameItemWithItemInfo(GameItemInfo* item) {
             const int high = static_cast<int>(item->valueRangeArray[1]);
             // A range written the wrong way round (or empty) pays its minimum.
             const std::int64_t span = static_cast<std::int64_t>(high) - low + 1;
-            amount = span > 0 ? low + static_cast<int>(eng::random() % static_cast<std::uint64_t>(span)) : low;
+            amount =
+                span > 0 ? low + static_cast<int>(eng::random() % static_cast<std::uint64_t>(span)) : low;
         }
         item->moneyAmount = static_cast<float>(amount);
-        if (item->type == "gold") addGold(amount);
-        else addCoin(amount);
+        if (item->type == "gold")
+            addGold(amount);
+        else
+            addCoin(amount);
     } else if (category == "skillbook") {
         addOneSkillBookWithConstId(item->realGameItemId, item->grantAsLearned);
         addOneOwnedGameItemInfoWithId(item->id);
@@ -97,10 +102,12 @@ GameItemInfo* PlayerInfo::getOneGameItemInfoFromTotalMap(const std::string& id) 
     return it == totalGameItemInfoMap.end() ? nullptr : it->second;
 }
 
-bool PlayerInfo::hasOwendWeapon(const std::string& id) const { return getOneOwnedGameItemInfoWithId(id) != nullptr; }
+bool PlayerInfo::hasOwendWeapon(const std::string& id) const {
+    return getOneOwnedGameItemInfoWithId(id) != nullptr;
+}
 
 std::vector<GameItemInfo*> PlayerInfo::getOwnedItemInfoArrayOfCategoryAndType(const std::string& category,
-                                                                             const std::string& type) const {
+                                                                              const std::string& type) const {
     std::vector<GameItemInfo*> found;
     for (const auto& [id, item] : gameItemInfoMap)
         if (item && item->category == category && (type.empty() || item->type == type)) found.push_back(item);
@@ -112,7 +119,7 @@ std::vector<GameItemInfo*> PlayerInfo::getOwnedWeaponItemInfoArrayOfType(const s
 }
 
 std::vector<GameItemInfo*> PlayerInfo::getTotalItemInfoArrayOfCategoryAndType(const std::string& category,
-                                                                             const std::string& type) const {
+                                                                              const std::string& type) const {
     std::vector<GameItemInfo*> found;
     for (const auto& [id, item] : totalGameItemInfoMap) {
         if (!item || item->category != category || item->type != type) continue;
@@ -146,7 +153,8 @@ GameItemInfo* PlayerInfo::getOneUsinWeaponItemInfoOfType(const std::string& type
 void PlayerInfo::selectAndUseWeapon(const std::string& id) {
     GameItemInfo* chosen = getOneOwnedGameItemInfoWithId(id);
     if (!chosen) return;
-    for (GameItemInfo* weapon : getOwnedWeaponItemInfoArrayOfType(chosen->type)) weapon->isBeingUsed = false;
+    for (GameItemInfo* weapon : getOwnedWeaponItemInfoArrayOfType(chosen->type))
+        weapon->isBeingUsed = false;
     chosen->isBeingUsed = true;
     chosen->isNew = false;
 }
@@ -169,10 +177,8 @@ std::string PlayerInfo::getCurUsingWeaponConstIdWithCurUsingSkillBook() const {
 
 bool PlayerInfo::hasNewWeapon() {
     static const std::map<std::string, std::vector<std::string>> kBooksOfType = {
-        {"staff", {"whole_book_0003"}},
-        {"spear", {"whole_book_0008"}},
-        {"dao", {"whole_book_0007"}},
-        {"gloves", {"whole_book_0004", "whole_book_0005"}},
+        {"staff", {"whole_book_0003"}}, {"spear", {"whole_book_0008"}},
+        {"dao", {"whole_book_0007"}},   {"gloves", {"whole_book_0004", "whole_book_0005"}},
         {"sword", {"whole_book_0009"}},
     };
     newWeaponTypeArray.clear();
@@ -189,7 +195,8 @@ bool PlayerInfo::hasNewWeapon() {
                 suits = std::find(books.begin(), books.end(), book) != books.end();
             }
             if (suits) suitsBookInUse = true;
-            if (std::find(newWeaponTypeArray.begin(), newWeaponTypeArray.end(), type) == newWeaponTypeArray.end())
+            if (std::find(newWeaponTypeArray.begin(), newWeaponTypeArray.end(), type) ==
+                newWeaponTypeArray.end())
                 newWeaponTypeArray.push_back(type);
         }
     }
@@ -201,7 +208,9 @@ bool PlayerInfo::hasNewWeaponWithType(const std::string& type) const {
     return std::find(newWeaponTypeArray.begin(), newWeaponTypeArray.end(), type) != newWeaponTypeArray.end();
 }
 
-void PlayerInfo::addSkinPart(const std::string& partId) { jsonread::writable(getSkinComponentsData(), partId) = 1; }
+void PlayerInfo::addSkinPart(const std::string& partId) {
+    jsonread::writable(getSkinComponentsData(), partId) = 1;
+}
 
 void PlayerInfo::addSkinPackage(const std::string& skinId) {
     addSkinPart(skinId + "_body");
@@ -224,7 +233,8 @@ void PlayerInfo::addGameItemsForTest(const std::string& category, const std::str
     for (const auto& [id, item] : totalGameItemInfoMap)
         if (item && (category.empty() || item->category == category) && (type.empty() || item->type == type))
             ids.push_back(id);
-    for (const std::string& id : ids) addOneRealGameItemWithItemId(id);
+    for (const std::string& id : ids)
+        addOneRealGameItemWithItemId(id);
     updateAllBattleLevelsRewardItemHintInfo();
 }
 
@@ -272,9 +282,11 @@ int PlayerInfo::getCurTotalStarNum() const {
 
 void PlayerInfo::initChestInfoArray() {
     chestInfoArray = getTotalItemInfoArrayOfCategoryAndType("itemGroup", "chest");
-    for (GameItemInfo* chest : chestInfoArray) addOneOwnedGameItemInfo(chest);
-    std::stable_sort(chestInfoArray.begin(), chestInfoArray.end(),
-                     [](const GameItemInfo* a, const GameItemInfo* b) { return a->requiredStarNum < b->requiredStarNum; });
+    for (GameItemInfo* chest : chestInfoArray)
+        addOneOwnedGameItemInfo(chest);
+    std::stable_sort(
+        chestInfoArray.begin(), chestInfoArray.end(),
+        [](const GameItemInfo* a, const GameItemInfo* b) { return a->requiredStarNum < b->requiredStarNum; });
 }
 
 void PlayerInfo::updateAllChestStatus() {

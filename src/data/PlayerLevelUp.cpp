@@ -36,6 +36,7 @@ float PlayerInfo::getBattlePowerWithArgs(const std::string& roleId, int roleLeve
         weapon = 1 + basic + bonus;
     }
     return fighter->getMaxHP() *
-           ((damage - 1) + fighter->roleAtkFactor + fighter->roleAtkFactorGrowth * static_cast<float>(roleLevel - 1)) *
+           ((damage - 1) + fighter->roleAtkFactor +
+            fighter->roleAtkFactorGrowth * static_cast<float>(roleLevel - 1)) *
            weapon;
 }

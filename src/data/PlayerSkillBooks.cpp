@@ -22,7 +22,8 @@ std::string pickOne(const std::vector<std::string>& list) {
 }  // namespace
 
 void PlayerInfo::initSkillBookConstData() {
-    for (int n = 1; n <= 9; ++n) wholeBookIdArray.push_back(eng::formatString("whole_book_%04d", n));
+    for (int n = 1; n <= 9; ++n)
+        wholeBookIdArray.push_back(eng::formatString("whole_book_%04d", n));
     const Json::Value& doc = GameManager::sharedManager()->getSkillBookConfigDoc();
     // The ids are taken once: later lookups add members to the document.
     skillBookConfigIds = doc.isObject() ? doc.getMemberNames() : std::vector<std::string>();
@@ -74,9 +75,9 @@ SkillBookInfo* PlayerInfo::addOneSkillBookWithConstId(const std::string& constId
     }
     auto* book = new SkillBookInfo(constId);
     if (learned) book->learningStatus = LearningStatusLearned;
-    if (!book->defaultWeaponItemId.empty()) {
-        if (GameItemInfo* weapon = addOneOwnedGameItemInfoWithId(book->defaultWeaponItemId)) weapon->isBeingUsed = true;
-    }
+    // The style's weapon comes in use when it comes with the style; one owned already keeps its state.
+    if (!book->defaultWeaponItemId.empty() && !getOneOwnedGameItemInfoWithId(book->defaultWeaponItemId))
+        addOneOwnedGameItemInfoWithId(book->defaultWeaponItemId)->isBeingUsed = true;
     skillBookInfoMap[constId] = book;
     updateBooksInfo();
     eng::NotificationCenter::getInstance()->postNotification("updateSkillBookInfoNotif");
@@ -93,7 +94,8 @@ SkillBookInfo* PlayerInfo::addOneSkillBookWithItemId(const std::string& itemId, 
 }
 
 void PlayerInfo::createInitSKillBooksDataForNewUser() {
-    if (SkillBookInfo* book = addOneSkillBookWithItemId("item_skill_book_sl", true)) usingSkillBookInfo = book;
+    if (SkillBookInfo* book = addOneSkillBookWithItemId("item_skill_book_sl", true))
+        usingSkillBookInfo = book;
     updateBooksInfo();
 }
 
@@ -104,8 +106,9 @@ void PlayerInfo::buyKungfuBook(const std::string& itemId) {
 }
 
 void PlayerInfo::addTestBook() {
-    for (const char* id : {"item_skill_book_cq", "item_skill_book_gs", "item_skill_book_boxing", "item_skill_book_tq",
-                           "item_skill_book_yc", "item_skill_book_ds", "item_skill_book_qs", "item_skill_book_js"})
+    for (const char* id :
+         {"item_skill_book_cq", "item_skill_book_gs", "item_skill_book_boxing", "item_skill_book_tq",
+          "item_skill_book_yc", "item_skill_book_ds", "item_skill_book_qs", "item_skill_book_js"})
         addOneSkillBookWithItemId(id, false);
     updateAllBattleLevelsRewardItemHintInfo();
 }
@@ -138,9 +141,14 @@ void PlayerInfo::updateBooksInfo() {
                 learnedBooks.push_back(book);
                 if (book->upgradingStatus == 1) upgradingBooks.push_back(book);
                 break;
-            case LearningStatusLearning: learningBooks.push_back(book); break;
-            case LearningStatusNotLearned: unlearnedBooks.push_back(book); break;
-            default: break;
+            case LearningStatusLearning:
+                learningBooks.push_back(book);
+                break;
+            case LearningStatusNotLearned:
+                unlearnedBooks.push_back(book);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -160,11 +168,14 @@ std::string PlayerInfo::getOneNewTrialSkillBookConstIdIfPossible() {
     };
     const bool usingArmed = usingSkillBookInfo && !usingSkillBookInfo->defaultWeaponItemId.empty();
     std::vector<std::string> different, alike;
-    for (const std::string& id : candidates) (armed(id) != usingArmed ? different : alike).push_back(id);
+    for (const std::string& id : candidates)
+        (armed(id) != usingArmed ? different : alike).push_back(id);
 
     std::string pick;
-    if (!different.empty() && eng::random() % 100 <= 9) pick = pickOne(different);
-    else pick = pickOne(alike.empty() ? different : alike);
+    if (!different.empty() && eng::random() % 100 <= 9)
+        pick = pickOne(different);
+    else
+        pick = pickOne(alike.empty() ? different : alike);
     if (pick.empty()) return pick;  // no whole books configured: nothing to lend or record
     trialUsedBookIdMap[pick] = 1;
     saveJsonData();

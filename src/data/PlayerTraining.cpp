@@ -40,12 +40,14 @@ void PlayerInfo::addOneSkillTrainingLogWithSkillInfoArray(Json::Value* doc, Skil
     std::vector<std::string> ids;
     std::string key;
     for (int i = 0; i < count; ++i) {
-        const std::string id = sequence[static_cast<std::size_t>(i)] ? sequence[static_cast<std::size_t>(i)]->skillId : "";
+        const std::string id =
+            sequence[static_cast<std::size_t>(i)] ? sequence[static_cast<std::size_t>(i)]->skillId : "";
         ids.push_back(id);
         key += id;
     }
     Json::Value* node = &objectMember(*doc, attack->skillId);
-    for (int i = 0; i + 1 < count; ++i) node = &objectMember(*node, ids[static_cast<std::size_t>(i)]);
+    for (int i = 0; i + 1 < count; ++i)
+        node = &objectMember(*node, ids[static_cast<std::size_t>(i)]);
     (*node)[ids.back()] = success;
 
     Json::Value& attackNode = objectMember(*doc, attack->skillId);
@@ -62,8 +64,10 @@ void PlayerInfo::addOneSkillTrainingLogWithSkillInfoArray(Json::Value* doc, Skil
         return;
     }
     const int valid = jsonread::getInt(solutions[key], "solutionValidTime");
-    if (valid > 1) jsonread::writable(solutions[key], "solutionValidTime") = valid - 1;
-    else solutions.removeMember(key);
+    if (valid > 1)
+        jsonread::writable(solutions[key], "solutionValidTime") = valid - 1;
+    else
+        solutions.removeMember(key);
 }
 
 Json::Value PlayerInfo::getSolutionJsonData(Json::Value* doc, SkillInfo* attack) {
@@ -102,7 +106,8 @@ void PlayerInfo::addOneSkillTrainingLogWithSkillInfo(SkillInfo* skill, SkillInfo
     }
     // A saved position outside the five slots would write past the log.
     if (index < 0 || index >= kLogSize) index = 0;
-    while (data.size() < static_cast<Json::ArrayIndex>(index)) data.append(0.0);
+    while (data.size() < static_cast<Json::ArrayIndex>(index))
+        data.append(0.0);
     data[static_cast<Json::ArrayIndex>(index)] = end - start;
     index = index < kLogSize - 1 ? index + 1 : 0;
     if (count < kLogSize) count += 1;
@@ -113,13 +118,15 @@ void PlayerInfo::addOneSkillTrainingLogWithSkillInfo(SkillInfo* skill, SkillInfo
 SkillTrainingLogScore PlayerInfo::getSkillTrainingLogScore(SkillInfo* skill, SkillInfo* enemySkill) {
     SkillTrainingLogScore result;
     if (!skill || !enemySkill) return result;
-    const Json::Value& node = jsonread::member(jsonread::member(skillTrainingDoc, skill->skillId), enemySkill->skillId);
+    const Json::Value& node =
+        jsonread::member(jsonread::member(skillTrainingDoc, skill->skillId), enemySkill->skillId);
     const Json::Value& data = jsonread::member(node, "data");
     if (!data.isArray() || data.size() < 3) return result;
     const int count = std::min<int>(jsonread::getInt(node, "curLogNum"), static_cast<int>(data.size()));
     if (count <= 0) return result;
     double sum = 0;
-    for (int i = 0; i < count; ++i) sum += jsonread::toFloat(data[static_cast<Json::ArrayIndex>(i)]);
+    for (int i = 0; i < count; ++i)
+        sum += jsonread::toFloat(data[static_cast<Json::ArrayIndex>(i)]);
     const double mean = sum / count;
     result.hasScore = true;
     result.score = mean == 0 ? 10.0f : static_cast<float>(10 * mean);
@@ -127,7 +134,8 @@ SkillTrainingLogScore PlayerInfo::getSkillTrainingLogScore(SkillInfo* skill, Ski
 }
 
 bool PlayerInfo::loadJsonDataForDebug() {
-    const bool read = GameManager::sharedManager()->loadJsonDataFromFile(kDebugFileName, &debugDoc) && debugDoc.isObject();
+    const bool read =
+        GameManager::sharedManager()->loadJsonDataFromFile(kDebugFileName, &debugDoc) && debugDoc.isObject();
     if (!read) {
         debugDoc = Json::Value(Json::objectValue);
         debugDoc[kBattleCount] = 0;
@@ -147,7 +155,8 @@ void PlayerInfo::addAndSaveOneDebugInfo(const std::string& key, const std::strin
 
 void PlayerInfo::initOneSkillLogWithSkillInfoIfNeeded(SkillInfo* skill, const std::string& roleKey) {
     if (!skill) return;
-    Json::Value& counts = objectMember(objectMember(objectMember(debugDoc, kSkillUse), roleKey), skill->chName);
+    Json::Value& counts =
+        objectMember(objectMember(objectMember(debugDoc, kSkillUse), roleKey), skill->chName);
     for (const char* key : {kCandidateCount, kUsedCount})
         if (!counts[key].isInt()) counts[key] = jsonread::getInt(counts, key);
 }
@@ -166,6 +175,8 @@ void PlayerInfo::addOneSkillUsedLogWithSkillInfo(SkillInfo* skill, const std::st
     counts[kUsedCount] = counts[kUsedCount].asInt() + 1;
 }
 
-void PlayerInfo::beginTimeTest() { timeTestStart = eng::currentMilliseconds(); }
+void PlayerInfo::beginTimeTest() {
+    timeTestStart = eng::currentMilliseconds();
+}
 
 void PlayerInfo::endTimeTest(const std::string&) {}

@@ -33,13 +33,15 @@ int highestConfiguredLevel() {
 void PlayerInfo::updateFeatureUnlockedMapForLevel(int level) {
     featureUnlockedMap.clear();
     updateFeatureUnlockDataForRoleLevelUp(1, level);
-    for (const auto& [id, value] : featureUnlockedCustomDataMap) featureUnlockedMap[id] = value;
+    for (const auto& [id, value] : featureUnlockedCustomDataMap)
+        featureUnlockedMap[id] = value;
 }
 
 void PlayerInfo::updateFeatureUnlockDataForRoleLevelUp(int firstLevel, int lastLevel) {
     for (int level = firstLevel; level <= lastLevel; ++level)
         for (const char* key : kUnlockLists)
-            for (const std::string& id : listOfLevel(level, key)) featureUnlockedMap[id] += 1;
+            for (const std::string& id : listOfLevel(level, key))
+                featureUnlockedMap[id] += 1;
     maxThrowingWeaponNum = getFeatureUnlockValue("maxThrowingWeaponNum");
     maxFellowNum = getFeatureUnlockValue("maxFellowNum");
 }
@@ -73,7 +75,9 @@ int PlayerInfo::getMaxKungfuCount() const {
     return slots + bonusUsableSkillBookNum;
 }
 
-int PlayerInfo::getLevelForNextKungfu() const { return getRoleLevelForNewFeatureId("maxUsableSkillBookNum"); }
+int PlayerInfo::getLevelForNextKungfu() const {
+    return getRoleLevelForNewFeatureId("maxUsableSkillBookNum");
+}
 
 namespace {
 int firstLevelAboveListing(int playerLevel, const char* key, const std::string& id) {
@@ -97,13 +101,15 @@ int PlayerInfo::getRoleLevelForNewBattleLevelId(const std::string& levelId) cons
 std::vector<std::string> PlayerInfo::getTotalBattleLevelIdArray() const {
     std::vector<std::string> ids;
     for (int level = 1; level <= highestConfiguredLevel(); ++level)
-        for (const std::string& id : listOfLevel(level, "unlockBattleLevelArray")) ids.push_back(id);
+        for (const std::string& id : listOfLevel(level, "unlockBattleLevelArray"))
+            ids.push_back(id);
     return ids;
 }
 
 std::vector<std::string> PlayerInfo::getTotalNeedUnlockSkillIdArray() const {
     std::vector<std::string> ids;
     for (int level = 1; level <= highestConfiguredLevel(); ++level)
-        for (const std::string& id : listOfLevel(level, "unlockSkillIdArray")) ids.push_back(id);
+        for (const std::string& id : listOfLevel(level, "unlockSkillIdArray"))
+            ids.push_back(id);
     return ids;
 }

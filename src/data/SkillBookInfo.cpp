@@ -13,22 +13,30 @@ using GM::GameManager;
 
 namespace {
 
-PlayerInfo* player() { return GameManager::sharedManager()->m_pPlayerInfo; }
+PlayerInfo* player() {
+    return GameManager::sharedManager()->m_pPlayerInfo;
+}
 
 float costAt(const std::vector<float>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return 0;
     return list[static_cast<std::size_t>(index)];
 }
 
-std::int64_t now() { return GameManager::sharedManager()->getCurrentTime(); }
+std::int64_t now() {
+    return GameManager::sharedManager()->getCurrentTime();
+}
 
 }  // namespace
 
-SkillBookInfo::SkillBookInfo(const std::string& id) { updateWithJsonConstDataId(id); }
+SkillBookInfo::SkillBookInfo(const std::string& id) {
+    updateWithJsonConstDataId(id);
+}
 
 SkillBookInfo::~SkillBookInfo() {
-    for (SkillInfo* skill : allSkills) delete skill;
-    for (SkillUsageInfo* usage : usageRing) delete usage;
+    for (SkillInfo* skill : allSkills)
+        delete skill;
+    for (SkillUsageInfo* usage : usageRing)
+        delete usage;
 }
 
 void SkillBookInfo::updateWithJsonConstDataId(const std::string& id) {
@@ -68,7 +76,8 @@ void SkillBookInfo::updateWithJsonConstDataId(const std::string& id) {
         addSkills(ids);
         std::vector<std::string> packs;
         GameManager::mySetStringArrayWithJsonData(packs, record, "skillPackIdArray");
-        for (const std::string& pack : packs) addSkills(GM::OC::getAllSkillNamesWithTypeAndPack(-1, pack));
+        for (const std::string& pack : packs)
+            addSkills(GM::OC::getAllSkillNamesWithTypeAndPack(-1, pack));
 
         ids.clear();
         GameManager::mySetStringArrayWithJsonData(ids, record, "poseSkillIdArray");
@@ -87,7 +96,8 @@ void SkillBookInfo::updateWithJsonConstDataId(const std::string& id) {
 
         const Json::Value& replace = jsonread::member(record, "skillReplaceJson");
         if (replace.isObject())
-            for (auto it = replace.begin(); it != replace.end(); ++it) skillReplaceMap[it.name()] = jsonread::toString(*it);
+            for (auto it = replace.begin(); it != replace.end(); ++it)
+                skillReplaceMap[it.name()] = jsonread::toString(*it);
     } else {
         GameManager::mySetIntValueWithJsonData(skillSetTotalNum, record, "skillSetTotalNum");
         GameManager::mySetIntValueWithJsonData(skillSetIndex, record, "skillSetIndex");
@@ -95,12 +105,17 @@ void SkillBookInfo::updateWithJsonConstDataId(const std::string& id) {
     }
 
     if (skillSetTotalNum == 3) {
-        if (skillSetIndex == 1) volumeLabel = "上";
-        else if (skillSetIndex == 2) volumeLabel = "中";
-        else if (skillSetIndex == 3) volumeLabel = "下";
+        if (skillSetIndex == 1)
+            volumeLabel = "上";
+        else if (skillSetIndex == 2)
+            volumeLabel = "中";
+        else if (skillSetIndex == 3)
+            volumeLabel = "下";
     } else if (skillSetTotalNum == 2) {
-        if (skillSetIndex == 1) volumeLabel = "上";
-        else if (skillSetIndex == 2) volumeLabel = "下";
+        if (skillSetIndex == 1)
+            volumeLabel = "上";
+        else if (skillSetIndex == 2)
+            volumeLabel = "下";
     }
 }
 
@@ -116,7 +131,8 @@ Json::Value SkillBookInfo::getJsonData() {
     data["upgradingStatus"] = upgradingStatus;
     data["upgradingEndTime"] = static_cast<Json::Int64>(upgradingEndTime);
     if (!jsonData.isObject()) jsonData = Json::Value(Json::objectValue);
-    for (const std::string& key : data.getMemberNames()) jsonData[key] = data[key];
+    for (const std::string& key : data.getMemberNames())
+        jsonData[key] = data[key];
     return data;
 }
 
@@ -147,8 +163,10 @@ void SkillBookInfo::updateWithJsonData(Json::Value& data) {
     if (curSkillUsageInfoIndex < 0 || curSkillUsageInfoIndex >= usageCapacity) curSkillUsageInfoIndex = 0;
     const Json::Value& usages = jsonread::member(data, "skillUsageInfoArray");
     if (usages.isArray()) {
-        const Json::ArrayIndex count = std::min<Json::ArrayIndex>(usages.size(), static_cast<Json::ArrayIndex>(usageCapacity));
-        while (usageRing.size() < count) usageRing.push_back(new SkillUsageInfo());
+        const Json::ArrayIndex count =
+            std::min<Json::ArrayIndex>(usages.size(), static_cast<Json::ArrayIndex>(usageCapacity));
+        while (usageRing.size() < count)
+            usageRing.push_back(new SkillUsageInfo());
         for (Json::ArrayIndex i = 0; i < count; ++i) {
             Json::Value entry = usages[i];
             usageRing[i]->updateWithJsonData(entry);
@@ -184,7 +202,8 @@ SkillInfo* SkillBookInfo::getOneSkillInfoWithId(const std::string& skillId) cons
 void SkillBookInfo::learnOneSkillInfo(SkillInfo* skill, bool appendToLearned) {
     if (!skill) return;
     // A skill is listed once, however often it is learned again.
-    if (appendToLearned && std::find(learnedSkills.begin(), learnedSkills.end(), skill) == learnedSkills.end())
+    if (appendToLearned &&
+        std::find(learnedSkills.begin(), learnedSkills.end(), skill) == learnedSkills.end())
         learnedSkills.push_back(skill);
     skill->learningStatus = LearningStatusLearned;
 }
@@ -201,7 +220,8 @@ SkillInfo* SkillBookInfo::addOneUnlearnedSkillIfPossible() {
 
 SkillInfo* SkillBookInfo::getOneBasicSkillInfoWithGridPos(eng::Vec2 cell, int opReqType) const {
     for (SkillInfo* skill : basicSkills) {
-        if (std::fabs(skill->opGridCell.x - cell.x) > 0.001f || std::fabs(skill->opGridCell.y - cell.y) > 0.001f)
+        if (std::fabs(skill->opGridCell.x - cell.x) > 0.001f ||
+            std::fabs(skill->opGridCell.y - cell.y) > 0.001f)
             continue;
         if (skill->opReqType == opReqType || (skill->opReqType == 2 && (opReqType == 0 || opReqType == 1)))
             return skill;
@@ -214,8 +234,12 @@ std::string SkillBookInfo::getOneBasicSkillIdWithGridPos(eng::Vec2 cell, int opR
     return skill ? skill->skillId : std::string();
 }
 
-float SkillBookInfo::getTotalLearningCoinCost() const { return std::trunc(costAt(upgradeCoinCostArray, 0)); }
-float SkillBookInfo::getTotalLearningTime() const { return costAt(upgradeTimeCostArray, 0) * 60; }
+float SkillBookInfo::getTotalLearningCoinCost() const {
+    return std::trunc(costAt(upgradeCoinCostArray, 0));
+}
+float SkillBookInfo::getTotalLearningTime() const {
+    return costAt(upgradeTimeCostArray, 0) * 60;
+}
 int SkillBookInfo::getUpgradeCost(int level) const {
     return static_cast<int>(costAt(upgradeCoinCostArray, level == -1 ? curLevel : level));
 }
@@ -273,16 +297,30 @@ void SkillBookInfo::updateSkillBookUpgradingStatus() {
     }
 }
 
-float SkillBookInfo::getCurAtk() const { return getDamageFactor(curLevel); }
-float SkillBookInfo::getDamageFactor(int level) { return static_cast<float>(1 + 0.25 * (level - 1)); }
+float SkillBookInfo::getCurAtk() const {
+    return getDamageFactor(curLevel);
+}
+float SkillBookInfo::getDamageFactor(int level) {
+    return static_cast<float>(1 + 0.25 * (level - 1));
+}
 float SkillBookInfo::getDeltaAtkForNextLevel() const {
     return static_cast<float>(1 + 0.25 * curLevel) - static_cast<float>(1 + 0.25 * (curLevel - 1));
 }
-float SkillBookInfo::getCurDef() const { return static_cast<float>(getGuardFactor(curLevel)); }
-int SkillBookInfo::getGuardFactor(int level) const { return 20 * level + 30; }
-float SkillBookInfo::getDeltaDefForNextLevel() const { return 20; }
-int SkillBookInfo::getSpeedFactor(int level) const { return 5 * level + 20; }
-bool SkillBookInfo::checkIsMAXLevel() const { return curLevel >= maxLevel; }
+float SkillBookInfo::getCurDef() const {
+    return static_cast<float>(getGuardFactor(curLevel));
+}
+int SkillBookInfo::getGuardFactor(int level) const {
+    return 20 * level + 30;
+}
+float SkillBookInfo::getDeltaDefForNextLevel() const {
+    return 20;
+}
+int SkillBookInfo::getSpeedFactor(int level) const {
+    return 5 * level + 20;
+}
+bool SkillBookInfo::checkIsMAXLevel() const {
+    return curLevel >= maxLevel;
+}
 
 void SkillBookInfo::addOneSkillUsageInfo(SkillUsageInfo* usage) {
     if (!usage) return;
@@ -296,9 +334,13 @@ void SkillBookInfo::addOneSkillUsageInfo(SkillUsageInfo* usage) {
     if (curSkillUsageInfoIndex >= usageCapacity) curSkillUsageInfoIndex = 0;
 }
 
-void SkillBookInfo::save() { GameManager::sharedManager()->saveJsonDataToFile("SkillBookInfo.json", jsonData); }
+void SkillBookInfo::save() {
+    GameManager::sharedManager()->saveJsonDataToFile("SkillBookInfo.json", jsonData);
+}
 
-void SkillBookInfo::load() { GameManager::sharedManager()->loadJsonDataFromFile("SkillBookInfo.json", &jsonData); }
+void SkillBookInfo::load() {
+    GameManager::sharedManager()->loadJsonDataFromFile("SkillBookInfo.json", &jsonData);
+}
 
 void SkillBookInfo::refreshPlayerBooks() {
     if (PlayerInfo* p = player()) p->updateBooksInfo();

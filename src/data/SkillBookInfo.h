@@ -15,7 +15,7 @@
 #include "engine/base/Ref.h"
 
 class SkillBookInfo : public eng::Ref {
-public:
+  public:
     SkillBookInfo() = default;
     explicit SkillBookInfo(const std::string& constId);
 
@@ -31,8 +31,8 @@ public:
     std::string getOneBasicSkillIdWithGridPos(eng::Vec2 cell, int opReqType) const;
 
     float getTotalLearningCoinCost() const;
-    float getTotalLearningTime() const;  // seconds
-    int getUpgradeCost(int level) const;  // -1: the current level
+    float getTotalLearningTime() const;           // seconds
+    int getUpgradeCost(int level) const;          // -1: the current level
     float getUpgradingTimeCost(int level) const;  // seconds; -1: the current level
 
     void startLearning();
@@ -94,10 +94,10 @@ public:
     std::vector<SkillInfo*> poseSkills;
     std::map<std::string, std::string> skillReplaceMap;
 
-protected:
+  protected:
     ~SkillBookInfo() override;
 
-private:
+  private:
     void refreshPlayerBooks();
     void savePlayer();
 };

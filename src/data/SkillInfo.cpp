@@ -16,7 +16,8 @@ constexpr float kStaminaCostTable[] = {0, 10, 20, 30, 40};
 std::vector<std::string> textList(const Json::Value& value) {
     std::vector<std::string> texts;
     if (!value.isArray()) return texts;
-    for (const Json::Value& element : value) texts.push_back(jsonread::toString(element));
+    for (const Json::Value& element : value)
+        texts.push_back(jsonread::toString(element));
     return texts;
 }
 
@@ -54,7 +55,8 @@ EventInfoList eventList(const Json::Value& value) {
         event->usedParts = textList(jsonread::member(element, "usedParts"));
         event->targetParts = textList(jsonread::member(element, "targetParts"));
         event->getHitEffect = jsonread::getString(element, "getHitEffect");
-        event->getHitEffectForCounterSkill = textList(jsonread::member(element, "getHitEffectForCounterSkill"));
+        event->getHitEffectForCounterSkill =
+            textList(jsonread::member(element, "getHitEffectForCounterSkill"));
         event->bonusEffect = jsonread::getString(element, "bonusEffect");
         event->bonusEffectValue = jsonread::getFloat(element, "bonusEffectValue");
         event->isSilentAtk = jsonread::getBool(element, "isSilentAtk");
@@ -66,8 +68,12 @@ EventInfoList eventList(const Json::Value& value) {
     return list;
 }
 
-int leadingInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
-float leadingNumber(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+int leadingInt(const std::string& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+float leadingNumber(const std::string& text) {
+    return std::strtof(text.c_str(), nullptr);
+}
 
 }  // namespace
 
@@ -139,18 +145,22 @@ void SkillInfo::initWithSkillId(const std::string& id) {
 
     changesPose = std::any_of(eventArrayInfo.begin(), eventArrayInfo.end(),
                               [](const auto& event) { return event->name == "changePoseState"; });
-    opEndCount = static_cast<std::int32_t>(std::count_if(eventArrayInfo.begin(), eventArrayInfo.end(),
-                                                         [](const auto& event) { return event->name == "opEnd"; }));
+    opEndCount =
+        static_cast<std::int32_t>(std::count_if(eventArrayInfo.begin(), eventArrayInfo.end(),
+                                                [](const auto& event) { return event->name == "opEnd"; }));
 
     std::vector<std::string> texts;
     if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, "getHitPartArray"))
-        for (const std::string& text : texts) hitParts.push_back(leadingInt(text));
+        for (const std::string& text : texts)
+            hitParts.push_back(leadingInt(text));
     texts.clear();
     if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, "subTypeArray"))
-        for (const std::string& text : texts) subTypes[text] = 1;
+        for (const std::string& text : texts)
+            subTypes[text] = 1;
     texts.clear();
     if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, "getHitAngleArray"))
-        for (const std::string& text : texts) hitAngles.push_back(leadingNumber(text));
+        for (const std::string& text : texts)
+            hitAngles.push_back(leadingNumber(text));
 
     if (useItemStartRange != 0) useItemStartRange -= 50;
     if (useItemEndRange != 0) useItemEndRange -= 50;
@@ -166,7 +176,8 @@ void SkillInfo::initWithSkillId(const std::string& id) {
     texts.clear();
     GameManager::mySetStringArrayWithJsonData(texts, jsonData, "opGridPosArray");
     if (texts.size() == 2) {
-        opGridCell = eng::Vec2(static_cast<float>(leadingInt(texts[0])), static_cast<float>(leadingInt(texts[1])));
+        opGridCell =
+            eng::Vec2(static_cast<float>(leadingInt(texts[0])), static_cast<float>(leadingInt(texts[1])));
         opGridKind = 0;
     } else {
         opGridKind = texts.size() == 1 && texts[0] == "special" ? 1 : 2;
@@ -189,43 +200,80 @@ void SkillInfo::readConfigMembers() {
     for (auto it = jsonData.begin(); it != jsonData.end(); ++it) {
         const std::string key = it.name();
         const Json::Value& value = *it;
-        if (key == "type") type = jsonread::toInt(value);
-        else if (key == "range") range = jsonread::toFloat(value);
-        else if (key == "rangeY") rangeY = jsonread::toFloat(value);
-        else if (key == "minRange") minRange = jsonread::toFloat(value);
-        else if (key == "castTime") castTime = jsonread::toFloat(value);
-        else if (key == "atkStartTime") atkStartTime = jsonread::toFloat(value);
-        else if (key == "defStartTime") defStartTime = jsonread::toFloat(value);
-        else if (key == "bodyMoveDist") bodyMoveDist = jsonread::toFloat(value);
-        else if (key == "bodyMoveDistY") bodyMoveDistY = jsonread::toFloat(value);
-        else if (key == "opDeltaX") opDeltaX = jsonread::toFloat(value);
-        else if (key == "opDeltaY") opDeltaY = jsonread::toFloat(value);
-        else if (key == "priority") priority = jsonread::toFloat(value);
-        else if (key == "chName") chName = jsonread::toString(value);
-        else if (key == "skillPack") skillPack = jsonread::toString(value);
-        else if (key == "replacedSkillId") replacedSkillId = jsonread::toString(value);
-        else if (key == "getHitBonusEffect") getHitBonusEffect = jsonread::toString(value);
-        else if (key == "tagsArray") tagsArray = textList(value);
-        else if (key == "counteredSkillTagsArray") counteredSkillTagsArray = textList(value);
-        else if (key == "requiredItemTagArray") requiredItemTagArray = textList(value);
-        else if (key == "requiredSkillBookCategoryArray") requiredSkillBookCategoryArray = textList(value);
-        else if (key == "opReqType") opReqType = jsonread::toInt(value);
-        else if (key == "targetDirection") targetDirection = jsonread::toInt(value);
-        else if (key == "opDeltaTimeLevel") opDeltaTimeLevel = jsonread::toInt(value);
-        else if (key == "poseWhenSkillStart") poseWhenSkillStart = jsonread::toInt(value);
-        else if (key == "poseWhenSkillEnd") poseWhenSkillEnd = jsonread::toInt(value);
-        else if (key == "needUnlock") needUnlock = jsonread::toBool(value);
-        else if (key == "unstoppable") unstoppable = jsonread::toBool(value);
-        else if (key == "canBePracticed") canBePracticed = jsonread::toBool(value);
-        else if (key == "isSpecialSkill") isSpecialSkill = jsonread::toBool(value);
-        else if (key == "disableSlowMotion") disableSlowMotion = jsonread::toBool(value);
-        else if (key == "useItemStartRange") useItemStartRange = jsonread::toFloat(value);
-        else if (key == "useItemStartRangeY") useItemStartRangeY = jsonread::toFloat(value);
-        else if (key == "useItemEndRange") useItemEndRange = jsonread::toFloat(value);
-        else if (key == "useItemEndRangeY") useItemEndRangeY = jsonread::toFloat(value);
-        else if (key == "atkStartInfoArray") atkStartInfoArray = atkList(value);
-        else if (key == "atkInfoArray") atkInfoArray = atkList(value);
-        else if (key == "eventArrayInfo") eventArrayInfo = eventList(value);
+        if (key == "type")
+            type = jsonread::toInt(value);
+        else if (key == "range")
+            range = jsonread::toFloat(value);
+        else if (key == "rangeY")
+            rangeY = jsonread::toFloat(value);
+        else if (key == "minRange")
+            minRange = jsonread::toFloat(value);
+        else if (key == "castTime")
+            castTime = jsonread::toFloat(value);
+        else if (key == "atkStartTime")
+            atkStartTime = jsonread::toFloat(value);
+        else if (key == "defStartTime")
+            defStartTime = jsonread::toFloat(value);
+        else if (key == "bodyMoveDist")
+            bodyMoveDist = jsonread::toFloat(value);
+        else if (key == "bodyMoveDistY")
+            bodyMoveDistY = jsonread::toFloat(value);
+        else if (key == "opDeltaX")
+            opDeltaX = jsonread::toFloat(value);
+        else if (key == "opDeltaY")
+            opDeltaY = jsonread::toFloat(value);
+        else if (key == "priority")
+            priority = jsonread::toFloat(value);
+        else if (key == "chName")
+            chName = jsonread::toString(value);
+        else if (key == "skillPack")
+            skillPack = jsonread::toString(value);
+        else if (key == "replacedSkillId")
+            replacedSkillId = jsonread::toString(value);
+        else if (key == "getHitBonusEffect")
+            getHitBonusEffect = jsonread::toString(value);
+        else if (key == "tagsArray")
+            tagsArray = textList(value);
+        else if (key == "counteredSkillTagsArray")
+            counteredSkillTagsArray = textList(value);
+        else if (key == "requiredItemTagArray")
+            requiredItemTagArray = textList(value);
+        else if (key == "requiredSkillBookCategoryArray")
+            requiredSkillBookCategoryArray = textList(value);
+        else if (key == "opReqType")
+            opReqType = jsonread::toInt(value);
+        else if (key == "targetDirection")
+            targetDirection = jsonread::toInt(value);
+        else if (key == "opDeltaTimeLevel")
+            opDeltaTimeLevel = jsonread::toInt(value);
+        else if (key == "poseWhenSkillStart")
+            poseWhenSkillStart = jsonread::toInt(value);
+        else if (key == "poseWhenSkillEnd")
+            poseWhenSkillEnd = jsonread::toInt(value);
+        else if (key == "needUnlock")
+            needUnlock = jsonread::toBool(value);
+        else if (key == "unstoppable")
+            unstoppable = jsonread::toBool(value);
+        else if (key == "canBePracticed")
+            canBePracticed = jsonread::toBool(value);
+        else if (key == "isSpecialSkill")
+            isSpecialSkill = jsonread::toBool(value);
+        else if (key == "disableSlowMotion")
+            disableSlowMotion = jsonread::toBool(value);
+        else if (key == "useItemStartRange")
+            useItemStartRange = jsonread::toFloat(value);
+        else if (key == "useItemStartRangeY")
+            useItemStartRangeY = jsonread::toFloat(value);
+        else if (key == "useItemEndRange")
+            useItemEndRange = jsonread::toFloat(value);
+        else if (key == "useItemEndRangeY")
+            useItemEndRangeY = jsonread::toFloat(value);
+        else if (key == "atkStartInfoArray")
+            atkStartInfoArray = atkList(value);
+        else if (key == "atkInfoArray")
+            atkInfoArray = atkList(value);
+        else if (key == "eventArrayInfo")
+            eventArrayInfo = eventList(value);
     }
 }
 
@@ -310,16 +358,18 @@ OpInfoStruct SkillInfo::getStandardOpInfo() const {
 }
 
 bool SkillInfo::checkIfNeedLearn() const {
-    return type == SkillTypeAttack && learningStatus != LearningStatusLearned && requiredItemTagArray.empty() &&
-           !isOfSubType("throwWeapon") && !isSpecialSkill && !needUnlock;
+    return type == SkillTypeAttack && learningStatus != LearningStatusLearned &&
+           requiredItemTagArray.empty() && !isOfSubType("throwWeapon") && !isSpecialSkill && !needUnlock;
 }
 
-bool SkillInfo::isOfSubType(const std::string& subType) const { return subTypes.count(subType) > 0; }
+bool SkillInfo::isOfSubType(const std::string& subType) const {
+    return subTypes.count(subType) > 0;
+}
 
 bool SkillInfo::satisfySkillBookCategoryRequirement(const std::string& category) const {
     return requiredSkillBookCategoryArray.empty() ||
-           std::find(requiredSkillBookCategoryArray.begin(), requiredSkillBookCategoryArray.end(), category) !=
-               requiredSkillBookCategoryArray.end();
+           std::find(requiredSkillBookCategoryArray.begin(), requiredSkillBookCategoryArray.end(),
+                     category) != requiredSkillBookCategoryArray.end();
 }
 
 namespace {
@@ -330,8 +380,12 @@ AtkInfo* firstNotBefore(const AtkInfoList& list, float elapsed) {
 }
 }  // namespace
 
-AtkInfo* SkillInfo::getNextAtkStartInfo() const { return firstNotBefore(atkStartInfoArray, elapsedTime); }
-AtkInfo* SkillInfo::getNextAtkEndInfo() const { return firstNotBefore(atkInfoArray, elapsedTime); }
+AtkInfo* SkillInfo::getNextAtkStartInfo() const {
+    return firstNotBefore(atkStartInfoArray, elapsedTime);
+}
+AtkInfo* SkillInfo::getNextAtkEndInfo() const {
+    return firstNotBefore(atkInfoArray, elapsedTime);
+}
 
 float SkillInfo::getTimeLeftForNextAtkEvent() const {
     const AtkInfo* next = getNextAtkStartInfo();

@@ -37,7 +37,7 @@ enum LearningStatus {
 
 // One entry of "atkStartInfoArray" or "atkInfoArray".
 class AtkInfo {
-public:
+  public:
     float range = 0;
     float rangeY = 0;
     float castTime = 0;  // seconds from the skill's start
@@ -47,7 +47,7 @@ public:
 
 // One timed event of "eventArrayInfo"; the fighter dispatches it by `name`.
 class EventInfo {
-public:
+  public:
     std::string name;
     std::string customData;
     std::string soundName;
@@ -77,7 +77,7 @@ using EventInfoList = std::vector<std::shared_ptr<EventInfo>>;
 
 // One skill exchange seen in battle, kept in a skill book's ring.
 class SkillUsageInfo : public InfoWithJsonData {
-public:
+  public:
     std::string selfSkillId;
     std::string enemySkillId;
     float enemyRelativePosX = 0;  // opponent x minus own x, negated while facing left
@@ -99,7 +99,7 @@ struct SkillChoiceScores {
 };
 
 class SkillInfo {
-public:
+  public:
     SkillInfo() = default;
     SkillInfo(const SkillInfo&) = delete;
 
@@ -186,14 +186,14 @@ public:
     std::int32_t learningStatus = LearningStatusNotLearned;
     std::int32_t castFrame = 0;  // "castTime" truncated
     float staminaCost = 0;
-    eng::Vec2 opGridPos;   // the cell's point on the input grid
-    eng::Vec2 opGridCell;  // column and row from 1; 0 without a cell
+    eng::Vec2 opGridPos;          // the cell's point on the input grid
+    eng::Vec2 opGridCell;         // column and row from 1; 0 without a cell
     std::int32_t opGridKind = 0;  // 0 has a cell, 1 "special", 2 none
     std::int32_t opReqType = 0;   // 0 tap grid (152-point cells), else 139-point cells; 2 serves either
     std::int32_t manualCastCount = 0;
     std::int32_t opEndCount = 0;
 
-private:
+  private:
     // Copies every field; the attack and event entries are shared, not duplicated.
     SkillInfo& operator=(const SkillInfo&) = default;
     void readConfigMembers();

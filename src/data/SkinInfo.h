@@ -13,7 +13,7 @@ struct SkinColor {
 };
 
 class SkinInfo : public InfoWithJsonData {
-public:
+  public:
     SkinInfo() = default;
     SkinInfo(int body, int leg, int arm);
 

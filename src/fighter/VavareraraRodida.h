@@ -14,7 +14,7 @@
 #include "engine/scene/Node.h"
 
 class VavareraraRodida : public eng::Node {
-public:
+  public:
     // A fighter of the given role at the given level with its role data and stamina only:
     // no skeleton, skill book, skills or delegate. Autoreleased.
     static VavareraraRodida* createPlayerForData(const std::string& roleId, int level);
@@ -79,7 +79,7 @@ public:
     float scale = 1;
     float roleScale = 1;
 
-protected:
+  protected:
     ~VavareraraRodida() override = default;
 
     float MaxHP = 2;

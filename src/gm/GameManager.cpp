@@ -209,12 +209,12 @@ Json::Value& GameManager::getSkinDataCongfig() {
     return m_skinConfigDoc;
 }
 
-int GameManager::getHitPartWithString(const std::string& name) const {
+HitPart GameManager::getHitPartWithString(const std::string& name) const {
     auto found = m_hitPartMap.find(name);
     return found == m_hitPartMap.end() ? HitPartNone : found->second;
 }
 
-int GameManager::getPoseStateWithString(const std::string& name) const {
+RolePoseState GameManager::getPoseStateWithString(const std::string& name) const {
     auto found = m_poseStateMap.find(name);
     return found == m_poseStateMap.end() ? RolePoseNone : found->second;
 }

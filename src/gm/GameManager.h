@@ -76,8 +76,8 @@ class GameManager {
     Json::Value& getSkinDataCongfig();
 
     // ---- name maps ----
-    int getHitPartWithString(const std::string& name) const;    // 0 for an unknown name
-    int getPoseStateWithString(const std::string& name) const;  // -1 for an unknown name
+    HitPart getHitPartWithString(const std::string& name) const;              // none for an unknown name
+    RolePoseState getPoseStateWithString(const std::string& name) const;  // -1 for an unknown name
 
     // ---- data files ----
     // Reads the writable directory's copy first, then the search paths. False when no
@@ -186,8 +186,8 @@ class GameManager {
 
     // ---- members (several subsystems read them directly) ----
     Json::CharReaderBuilder m_reader;
-    std::map<std::string, int> m_hitPartMap;
-    std::map<std::string, int> m_poseStateMap;
+    std::map<std::string, HitPart> m_hitPartMap;
+    std::map<std::string, RolePoseState> m_poseStateMap;
     bool m_bGameEntered = false;
     bool m_bTestMode = false;
     bool m_bRoleAIPaused = false;

@@ -14,8 +14,9 @@ void GameManager::initPlayerInfo(PlayerInfo* info) {
         m_pPlayerInfo = info;
         return;
     }
+    PlayerInfo* created = new PlayerInfo();
     delete m_pPlayerInfo;
-    m_pPlayerInfo = new PlayerInfo();
+    m_pPlayerInfo = created;
     m_pPlayerInfo->loadJsonDataForDebug();
 }
 

@@ -1,5 +1,6 @@
 // The skill dictionary: copies of every skill record by id and the ids of each pack,
 // built once at the first pack request; the keyed reads with their defaults.
+#include <limits>
 #include <map>
 
 #include "engine/base/Log.h"
@@ -75,12 +76,19 @@ std::string packOf(const Json::Value& record) {
     return pack.empty() ? "common" : pack;
 }
 
+// Cut toward zero, held inside the integer range (a number from data can be anything).
+int toInt(double value) {
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
 int detectRange(const std::string& id, const char* key, float offset) {
     const float range = OC::getSkillRange(id);
     const Json::Value& record = recordOf(id);
     const Json::Value* member = memberOf(record, key);
-    if (isMissing(record) || !member || member->isNull()) return static_cast<int>(range + offset);
-    return static_cast<int>(isNumber(member) ? member->asDouble() : 0.0);
+    if (isMissing(record) || !member || member->isNull()) return toInt(range + offset);
+    return toInt(isNumber(member) ? member->asDouble() : 0.0);
 }
 
 bool isLinkToSkill(const std::string& text) {
@@ -99,8 +107,8 @@ std::vector<std::string> OC::cacheAllSkillDict(const std::string& pack) {
                 skills.skillDict[id] = *it;
                 skills.skillPackDict[packOf(*it)].push_back(id);
             }
-            eng::log("预处理技能表 - %lu", static_cast<unsigned long>(skills.skillPackDict.size()));
         }
+        eng::log("预处理技能表 - %lu", static_cast<unsigned long>(skills.skillPackDict.size()));
     }
     return skills.skillPackDict[pack];
 }
@@ -154,12 +162,12 @@ int OC::getMinDetectRange(const std::string& id) {
 
 int OC::getSkillLearnTime(const std::string& id) {
     const Json::Value& record = recordOf(id);
-    return isMissing(record) ? 3600 : static_cast<int>(readNumber(record, "learnCostTime"));
+    return isMissing(record) ? 3600 : toInt(readNumber(record, "learnCostTime"));
 }
 
 int OC::getSkillspeedupLearnCost(const std::string& id) {
     const Json::Value& record = recordOf(id);
-    return isMissing(record) ? 20 : static_cast<int>(readNumber(record, "speedupLearnCost"));
+    return isMissing(record) ? 20 : toInt(readNumber(record, "speedupLearnCost"));
 }
 
 std::string OC::getSkillHitEffect(const std::string& id) {

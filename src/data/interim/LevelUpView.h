@@ -5,7 +5,7 @@
 #include "engine/scene/Node.h"
 
 class LevelUpView : public eng::Node {
-public:
+  public:
     static constexpr float kPopInSeconds = 0.4f;  // 0.2 + 0.1 + 0.1
 
     // Posts "_showlevelup_"; autoreleased.
@@ -16,7 +16,7 @@ public:
 
     int getLevel() const { return level_; }
 
-private:
+  private:
     explicit LevelUpView(int level);
     void payReward();
 

@@ -5,7 +5,7 @@
 #include <string>
 
 class TutorialInfo {
-public:
+  public:
     std::string tutorialId;
     std::string skillId;
     std::string hintText;

@@ -169,10 +169,11 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleOrRescheduleThemselves) {
 TEST_F(SchedulerTest, NodeDroppingItsLastReferenceInsideItsCallbackIsNotFreedMidCall) {
     auto* node = Node::create();
     scene->addChild(node);
+    runFrames(1);  // now the parent holds the only reference
     bool ranAfterRemoval = false;
     node->schedule(
         [&, node](float) {
-            node->removeFromParent();  // the parent held the only reference
+            node->removeFromParent();
             ranAfterRemoval = node->getParent() == nullptr;
         },
         0.0f, "drop");

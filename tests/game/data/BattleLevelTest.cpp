@@ -7,7 +7,7 @@ using datatest::parse;
 namespace {
 
 class BattleLevelTest : public datatest::DataTest {
-protected:
+  protected:
     void SetUp() override {
         DataTest::SetUp();
         useSampleConfig();
@@ -27,7 +27,8 @@ TEST_F(BattleLevelTest, BaseLevelsGetTheirVariantsChainedByTheirUnlocks) {
     ASSERT_TRUE(base && hard && hardest);
     EXPECT_EQ(base->unlockBattleLevelIdArray.back(), "mapLevel_0001_2");
     EXPECT_EQ(hard->unlockBattleLevelIdArray.back(), "mapLevel_0001_3");
-    EXPECT_EQ(hardest->unlockBattleLevelIdArray, std::vector<std::string>{"mapLevel_0002"}) << "nothing harder";
+    EXPECT_EQ(hardest->unlockBattleLevelIdArray, std::vector<std::string>{"mapLevel_0002"})
+        << "nothing harder";
     EXPECT_EQ(hard->diffLevel, 2);
     EXPECT_FLOAT_EQ(hard->battleOrder, base->battleOrder);
     EXPECT_EQ(hard->coinReward, base->coinReward);
@@ -36,7 +37,8 @@ TEST_F(BattleLevelTest, BaseLevelsGetTheirVariantsChainedByTheirUnlocks) {
 
     BattleLevelInfo* tutorialBase = level("mapLevel_tutorial_0001");
     EXPECT_EQ(tutorialBase->tutorialPackId, "tutorialPack1");
-    EXPECT_EQ(player()->getOneBattleLevelInfo("mapLevel_tutorial_0001_2"), nullptr) << "difficulty 0 gets no variants";
+    EXPECT_EQ(player()->getOneBattleLevelInfo("mapLevel_tutorial_0001_2"), nullptr)
+        << "difficulty 0 gets no variants";
     EXPECT_EQ(player()->getOneBattleLevelInfo("mapLevel_0006_2"), nullptr);
     EXPECT_FLOAT_EQ(level("pkLevel_0001")->battlePower, 0);
 }
@@ -70,13 +72,15 @@ TEST_F(BattleLevelTest, BattlePowerTablesAndTheLevelsPlaceInTheCampaign) {
     EXPECT_FLOAT_EQ(base1, 100.0f);
     const Json::Value& staff = gm()->getGameItemConstInfo("item_staff_0005");
     const float withStaff = p->getBattlePowerWithArgs("role_main_0001", 1, 1, "item_staff_0005");
-    EXPECT_FLOAT_EQ(withStaff, 100.0f * (1 + staff["basicAtkFactor"].asFloat() + staff["bonusAtkFactor"].asFloat()));
+    EXPECT_FLOAT_EQ(withStaff,
+                    100.0f * (1 + staff["basicAtkFactor"].asFloat() + staff["bonusAtkFactor"].asFloat()));
 }
 
 TEST_F(BattleLevelTest, SavedHalfRestoresOnlyItsFiveValues) {
     BattleLevelInfo* one = level("mapLevel_0001");
     one->name = "changed";
-    Json::Value saved = parse(R"({"id": "mapLevel_0001", "winTimes": 4, "mainRoleUseSkillBookId": "whole_book_0003",
+    Json::Value saved =
+        parse(R"({"id": "mapLevel_0001", "winTimes": 4, "mainRoleUseSkillBookId": "whole_book_0003",
         "hasFinishedTutorial": true, "hasEarnedUnlockReward": true})");
     one->updateWithJsonData(saved);
     EXPECT_EQ(one->name, "changed") << "the configuration half is not read again";
@@ -103,7 +107,8 @@ TEST_F(BattleLevelTest, DuelPreparationAndCounts) {
     EXPECT_EQ(duel->getAvailableRoleNumForDuel(2), 2);
     const auto books = duel->getEnemyRolesSkillBookIdArrayForDuelMode();
     ASSERT_EQ(books.size(), 3u);
-    for (const std::string& book : books) EXPECT_EQ(book.rfind("whole_book_", 0), 0u) << book;
+    for (const std::string& book : books)
+        EXPECT_EQ(book.rfind("whole_book_", 0), 0u) << book;
 
     BattleLevelInfo* trial = level("mapLevel_0010");
     trial->generateNewLevelInfoForSpecialMode("");

@@ -17,11 +17,12 @@
 namespace datatest {
 
 inline const std::map<int, std::string>& configFiles() {
-    static const std::map<int, std::string> files = {
-        {0, "skill.json"},           {1, "levelConfig.json"},       {2, "roleConfig.json"},
-        {3, "skillBookConfig.json"}, {4, "itemConfig.json"},        {5, "battleLevelConfig.json"},
-        {6, "levelUpConfig.json"},   {7, "gameFeatureConfig.json"}, {8, "expConfig.json"},
-        {11, "gameobjectConfig.json"}, {12, "skinConfig.json"}};
+    static const std::map<int, std::string> files = {{0, "skill.json"},         {1, "levelConfig.json"},
+                                                     {2, "roleConfig.json"},    {3, "skillBookConfig.json"},
+                                                     {4, "itemConfig.json"},    {5, "battleLevelConfig.json"},
+                                                     {6, "levelUpConfig.json"}, {7, "gameFeatureConfig.json"},
+                                                     {8, "expConfig.json"},     {11, "gameobjectConfig.json"},
+                                                     {12, "skinConfig.json"}};
     return files;
 }
 
@@ -44,7 +45,7 @@ inline Json::Value sampleConfig(int type) {
 
 // Counts the posts of one notification while it lives.
 class NotificationCount {
-public:
+  public:
     explicit NotificationCount(const std::string& name) : name_(name) {
         eng::NotificationCenter::getInstance()->addObserver(this, name_, [this](eng::Ref*) { ++count; });
     }
@@ -53,12 +54,12 @@ public:
     NotificationCount& operator=(const NotificationCount&) = delete;
     int count = 0;
 
-private:
+  private:
     std::string name_;
 };
 
 class DataTest : public gametest::GameTest {
-protected:
+  protected:
     GM::GameManager* gm() { return GM::GameManager::sharedManager(); }
     PlayerInfo* player() { return gm()->m_pPlayerInfo; }
 
@@ -68,7 +69,8 @@ protected:
         gm()->loadConstData(type);
     }
     void useSampleConfig() {
-        for (const auto& [type, name] : configFiles()) setConfig(type, sampleConfig(type));
+        for (const auto& [type, name] : configFiles())
+            setConfig(type, sampleConfig(type));
     }
     // A new player record with every configuration table built (no save read yet).
     PlayerInfo* makePlayer() {

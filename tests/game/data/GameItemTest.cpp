@@ -8,7 +8,7 @@ namespace {
 
 // Items on the sample configuration, granted to a new player record.
 class GameItemTest : public datatest::DataTest {
-protected:
+  protected:
     void SetUp() override {
         DataTest::SetUp();
         useSampleConfig();
@@ -23,9 +23,11 @@ TEST_F(GameItemTest, RecordIsFilledFromItsConfigurationAndRestoredFromItsSavedHa
     EXPECT_EQ(sword->type, "sword");
     EXPECT_EQ(sword->iconFileName, "weapon/sword_0009.png");
     EXPECT_GT(sword->basicAtkFactor, 0);
-    EXPECT_FLOAT_EQ(sword->getWeaponAtkForDisplay(), (1 + sword->basicAtkFactor + sword->bonusAtkFactor) * 100);
+    EXPECT_FLOAT_EQ(sword->getWeaponAtkForDisplay(),
+                    (1 + sword->basicAtkFactor + sword->bonusAtkFactor) * 100);
 
-    Json::Value saved = parse(R"({"isNew": true, "id": "item_color_0003", "isBeingUsed": true, "itemStatus": 2})");
+    Json::Value saved =
+        parse(R"({"isNew": true, "id": "item_color_0003", "isBeingUsed": true, "itemStatus": 2})");
     eng::RefPtr<GameItemInfo> colour(new GameItemInfo());
     colour->release();
     colour->updateWithJsonData(saved);
@@ -143,8 +145,11 @@ TEST_F(GameItemTest, QueriesOverOwnedAndConfiguredItems) {
     ASSERT_FALSE(staffs.empty());
     for (GameItemInfo* staff : staffs) {
         EXPECT_EQ(staff->type, "staff");
-        if (staff->id == "item_staff_0005") EXPECT_EQ(staff, p->getOneOwnedGameItemInfoWithId("item_staff_0005"));
-        else EXPECT_EQ(staff, p->getOneGameItemInfoFromTotalMap(staff->id));
+        if (staff->id == "item_staff_0005") {
+            EXPECT_EQ(staff, p->getOneOwnedGameItemInfoWithId("item_staff_0005"));
+        } else {
+            EXPECT_EQ(staff, p->getOneGameItemInfoFromTotalMap(staff->id));
+        }
     }
     EXPECT_EQ(p->getOwnedWeaponItemInfoArrayOfType("staff").size(), 1u);
     EXPECT_EQ(p->getGameItemIdWithRealItemId("whole_book_0004"), "item_skill_book_boxing");
@@ -170,7 +175,8 @@ TEST_F(GameItemTest, ChestsOpenWithStarsAndGiveWhatCanStillBeGiven) {
     EXPECT_EQ(first->requiredStarNum, 0);
     EXPECT_EQ(first->itemStatus, 1) << "a chest needing no stars is available at once";
     EXPECT_EQ(second->itemStatus, 0);
-    EXPECT_EQ(p->getOneOwnedGameItemInfoWithId(first->id), first) << "chests are owned as the configured records";
+    EXPECT_EQ(p->getOneOwnedGameItemInfoWithId(first->id), first)
+        << "chests are owned as the configured records";
 
     const int coinsBefore = p->coin;
     auto granted = p->earnChestReward(first);
@@ -181,7 +187,10 @@ TEST_F(GameItemTest, ChestsOpenWithStarsAndGiveWhatCanStillBeGiven) {
     // Three won levels make three stars; the second chest needs three.
     int won = 0;
     for (auto& [id, level] : p->totalBattleLevelInfoMap)
-        if (level->diffLevel >= 1 && !level->isTrial && won < 3) { level->winTimes = 1; ++won; }
+        if (level->diffLevel >= 1 && !level->isTrial && won < 3) {
+            level->winTimes = 1;
+            ++won;
+        }
     p->updateAllChestStatus();
     EXPECT_EQ(p->curTotalStarNum, 3);
     EXPECT_EQ(second->itemStatus, 1);
@@ -201,6 +210,34 @@ TEST_F(GameItemTest, ObtainableRewardOfGroupsAndOwnedItems) {
     EXPECT_EQ(p->getOneValidRewardItemIdWithItemInfoIfPossible(coins), "item_coin_0001");
     GameItemInfo* owned = p->getOneGameItemInfoFromTotalMap("item_dao_0005");
     EXPECT_EQ(p->getOneValidRewardItemIdWithItemInfoIfPossible(owned), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameItemTest, RecordsNamingMissingItemsOrBooksSkipThem) {
+    Json::Value items = datatest::sampleConfig(4);
+    items["item_chest_0001"]["includedItemIdArray"] = parse(R"(["item_gone", "item_coin_0002"])");
+    items["item_skill_book_gone"] = parse(R"({"id": "item_skill_book_gone", "category": "skillbook",
+        "realGameItemId": "whole_book_gone"})");
+    setConfig(4, items);
+    Json::Value levels = datatest::sampleConfig(5);
+    levels["mapLevel_0001"]["normalWinItemRewardConfigJson"]["itemList"].append(
+        parse(R"({"itemId": "item_gone"})"));
+    setConfig(5, levels);
+    PlayerInfo* p = makePlayer();
+    p->generateNewBattleLevelInfoArray();
+    GameItemInfo* chest = p->getOneOwnedGameItemInfoWithId("item_chest_0001");
+    ASSERT_NE(chest, nullptr);
+    auto granted = p->earnChestReward(chest);
+    ASSERT_EQ(granted.size(), 1u);
+    EXPECT_EQ(granted[0]->id, "item_coin_0002");
+
+    SkillBookInfo* book = p->addOneSkillBookWithItemId("item_skill_book_gone", true);
+    ASSERT_NE(book, nullptr) << "a book the configuration lacks is an empty book";
+    EXPECT_TRUE(book->allSkills.empty());
+    EXPECT_NO_THROW(p->updateAllBattleLevelsRewardItemHintInfo());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using datatest::parse;
 namespace {
 
 class PlayerProgressTest : public datatest::DataTest {
-protected:
+  protected:
     void SetUp() override {
         DataTest::SetUp();
         useSampleConfig();
@@ -49,7 +49,8 @@ TEST_F(PlayerProgressTest, LostCoinsStopAtAThousand) {
         int coins, lose, left;
         bool saves;
     };
-    const Case cases[] = {{1500, 800, 1000, true}, {1000, 5, 1000, false}, {1001, 1, 1000, true}, {5000, 0, 5000, false}};
+    const Case cases[] = {
+        {1500, 800, 1000, true}, {1000, 5, 1000, false}, {1001, 1, 1000, true}, {5000, 0, 5000, false}};
     for (const Case& c : cases) {
         p->coin = c.coins;
         std::filesystem::remove(writablePath() + "playerInfo.json");
@@ -68,10 +69,11 @@ TEST_F(PlayerProgressTest, ExperienceGivesTheLevelWithTheGameManagersFormula) {
         std::int64_t exp;
         int level, display, need;
     };
-    const Case cases[] = {{99, 1, 99, 100},        {100, 2, 0, 200},         {299, 2, 199, 200},
-                          {300, 3, 0, 400},        {12900, 10, 0, 4600},     {115899, 19, 17199, 17200},
-                          {5246200, 69, 0, 234700}, {5480899, 69, 234699, 234700}, {5480900, 70, 0, 241600},
-                          {900000000000, 70, 2147483647, 241600}};
+    const Case cases[] = {{99, 1, 99, 100},         {100, 2, 0, 200},
+                          {299, 2, 199, 200},       {300, 3, 0, 400},
+                          {12900, 10, 0, 4600},     {115899, 19, 17199, 17200},
+                          {5246200, 69, 0, 234700}, {5480899, 69, 234699, 234700},
+                          {5480900, 70, 0, 241600}, {900000000000, 70, 2147483647, 241600}};
     for (const Case& c : cases) {
         p->curExp = c.exp;
         EXPECT_EQ(p->getLevel(), c.level) << c.exp;
@@ -163,8 +165,11 @@ TEST_F(PlayerProgressTest, LookupsSearchOnlyTheLevelsAbove) {
 
 TEST_F(PlayerProgressTest, SampleLevelsUnlockTheirFeaturesOneByOne) {
     PlayerInfo* p = player();
-    const std::pair<int, const char*> firsts[] = {{2, "autoBattleMode"}, {3, "jumpStair"}, {4, "pickUpWeapon"},
-                                                  {5, "useCounterSkill"}, {7, "bounceOnWall"}};
+    const std::pair<int, const char*> firsts[] = {{2, "autoBattleMode"},
+                                                  {3, "jumpStair"},
+                                                  {4, "pickUpWeapon"},
+                                                  {5, "useCounterSkill"},
+                                                  {7, "bounceOnWall"}};
     for (auto [level, feature] : firsts) {
         p->updateFeatureUnlockedMapForLevel(level - 1);
         EXPECT_EQ(p->getFeatureUnlockValue(feature), 0) << feature;

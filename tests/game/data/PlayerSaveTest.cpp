@@ -12,7 +12,7 @@ using datatest::parse;
 namespace {
 
 class PlayerSaveTest : public datatest::DataTest {
-protected:
+  protected:
     void SetUp() override {
         DataTest::SetUp();
         useSampleConfig();
@@ -128,7 +128,8 @@ TEST_F(PlayerSaveTest, AFullPlayerSavedAndRestoredIsEqual) {
 }
 
 TEST_F(PlayerSaveTest, UnreadableSaveIsSetAsideAndANewPlayerStarts) {
-    for (const std::string& bytes : {std::string("not enciphered at all"), encipher("{\"coin\": 12,"), encipher("[1, 2]")}) {
+    for (const std::string& bytes :
+         {std::string("not enciphered at all"), encipher("{\"coin\": 12,"), encipher("[1, 2]")}) {
         relaunch();
         useSampleConfig();
         writeWritableFile("playerInfo.json", bytes);
@@ -175,7 +176,8 @@ TEST_F(PlayerSaveTest, WrongTypesRestoreWhatTheyCanAndUnknownMembersSurvive) {
 }
 
 TEST_F(PlayerSaveTest, NoviceGuideStepsMapToTheirBands) {
-    const std::pair<int, int> cases[] = {{1, 0}, {2, 3}, {3, 3}, {4, 6}, {9, 9}, {10, 11}, {12, 11}, {13, 13}, {20, 13}};
+    const std::pair<int, int> cases[] = {{1, 0},   {2, 3},   {3, 3},   {4, 6},  {9, 9},
+                                         {10, 11}, {12, 11}, {13, 13}, {20, 13}};
     for (auto [stored, loaded] : cases) {
         makePlayer();
         player()->srcData = Json::Value(Json::objectValue);
@@ -236,7 +238,8 @@ TEST_F(PlayerSaveTest, SaveIsReplacedWholeAndReadableAfterEverySave) {
         EXPECT_EQ(savedDocument()["coin"].asInt(), 10 * (i + 1));
     }
     for (const auto& entry : std::filesystem::directory_iterator(writablePath()))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file is left";
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << "no temporary file is left";
 }
 
 }  // namespace

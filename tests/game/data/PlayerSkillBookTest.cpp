@@ -11,7 +11,7 @@ using datatest::parse;
 namespace {
 
 class PlayerSkillBookTest : public datatest::DataTest {
-protected:
+  protected:
     void SetUp() override {
         DataTest::SetUp();
         useSampleConfig();
@@ -76,8 +76,10 @@ TEST_F(PlayerSkillBookTest, BuyingABookAddsAUsableSlotEvenWhenItIsOwned) {
 
 TEST_F(PlayerSkillBookTest, TrialBooksAreLentOnceEachBeforeAnyRepeats) {
     PlayerInfo* p = player();
-    for (int n = 2; n <= 8; ++n) p->addOneSkillBookWithConstId(eng::formatString("whole_book_%04d", n), true);
-    EXPECT_EQ(p->getOneNewTrialSkillBookConstIdIfPossible(), "whole_book_0009") << "the only book neither owned nor lent";
+    for (int n = 2; n <= 8; ++n)
+        p->addOneSkillBookWithConstId(eng::formatString("whole_book_%04d", n), true);
+    EXPECT_EQ(p->getOneNewTrialSkillBookConstIdIfPossible(), "whole_book_0009")
+        << "the only book neither owned nor lent";
     EXPECT_EQ(p->trialUsedBookIdMap.count("whole_book_0009"), 1u);
     EXPECT_EQ(jsonread::getInt(savedDocument()["trialUsedBookIdMap"], "whole_book_0009"), 1);
     std::set<std::string> lent = {"whole_book_0009"};

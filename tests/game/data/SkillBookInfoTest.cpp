@@ -11,7 +11,7 @@ using datatest::parse;
 namespace {
 
 class SkillBookInfoTest : public datatest::DataTest {
-protected:
+  protected:
     void SetUp() override {
         DataTest::SetUp();
         setConfig(0, parse(R"({
@@ -44,7 +44,8 @@ TEST_F(SkillBookInfoTest, CompleteBookHoldsItsSkillsOnceWithTheirRoles) {
     EXPECT_EQ(b->allSkills.size(), 5u);  // d1, a1, a2, a3, pose: each once
     EXPECT_EQ(b->skillMap.size(), 5u);
     std::vector<std::string> attacks;
-    for (SkillInfo* s : b->attackSkills) attacks.push_back(s->skillId);
+    for (SkillInfo* s : b->attackSkills)
+        attacks.push_back(s->skillId);
     EXPECT_EQ(attacks, (std::vector<std::string>{"skill_a1", "skill_a1", "skill_a2", "skill_a3"}));
     ASSERT_EQ(b->poseSkills.size(), 1u);
     ASSERT_EQ(b->basicSkills.size(), 2u);
@@ -175,7 +176,8 @@ TEST_F(SkillBookInfoTest, SavedHalfRoundTripsAndGuardsItsRingPosition) {
     b->curLevel = 4;
     b->learningStatus = 2;
     b->learnOneSkillInfo(b->getOneSkillInfoWithId("skill_a3"), true);
-    for (int i = 0; i < 3; ++i) b->addOneSkillUsageInfo(new SkillUsageInfo());
+    for (int i = 0; i < 3; ++i)
+        b->addOneSkillUsageInfo(new SkillUsageInfo());
     Json::Value saved = b->getJsonData();
     EXPECT_EQ(b->jsonData["curLevel"].asInt(), 4);
 

@@ -9,7 +9,7 @@ using datatest::parse;
 namespace {
 
 class SkillInfoTest : public datatest::DataTest {
-protected:
+  protected:
     void SetUp() override {
         DataTest::SetUp();
         skills_ = Json::Value(Json::objectValue);
@@ -34,16 +34,14 @@ TEST_F(SkillInfoTest, GridCellGivesKindAndPointOnTheGridOfItsOperation) {
     };
     auto list = [](std::initializer_list<const char*> texts) {
         Json::Value a(Json::arrayValue);
-        for (const char* t : texts) a.append(t);
+        for (const char* t : texts)
+            a.append(t);
         return a;
     };
     const Case cases[] = {
-        {list({"3", "2"}), 0, 0, {3, 2}, {380, 228}},
-        {list({"3", "2"}), 1, 0, {3, 2}, {347.5f, 208.5f}},
-        {list({"special"}), 0, 1, {0, 0}, {0, 0}},
-        {list({}), 0, 2, {0, 0}, {0, 0}},
-        {list({"1", "2", "3"}), 0, 2, {0, 0}, {0, 0}},
-        {list({"0", "4"}), 0, 0, {0, 4}, {0, 0}},
+        {list({"3", "2"}), 0, 0, {3, 2}, {380, 228}},  {list({"3", "2"}), 1, 0, {3, 2}, {347.5f, 208.5f}},
+        {list({"special"}), 0, 1, {0, 0}, {0, 0}},     {list({}), 0, 2, {0, 0}, {0, 0}},
+        {list({"1", "2", "3"}), 0, 2, {0, 0}, {0, 0}}, {list({"0", "4"}), 0, 0, {0, 4}, {0, 0}},
     };
     for (const Case& c : cases) {
         Json::Value record;
@@ -109,7 +107,8 @@ TEST_F(SkillInfoTest, StaminaCostTableAndMissingSkill) {
 }
 
 TEST_F(SkillInfoTest, WrongTypesReadAsDefaultsWithoutThrowing) {
-    addSkill("skill_bad", parse(R"({"type": "1", "range": [1], "chName": {"a": 1}, "eventArrayInfo": {"name": "x"},
+    addSkill("skill_bad",
+             parse(R"({"type": "1", "range": [1], "chName": {"a": 1}, "eventArrayInfo": {"name": "x"},
         "atkInfoArray": [3, "x", {"range": "far"}], "subTypeArray": "run", "staminaCost": 99,
         "tagsArray": [["nested"]]})"));
     SkillInfo skill;
@@ -165,7 +164,8 @@ TEST_F(SkillInfoTest, AttackTimingFollowsTheElapsedTime) {
 }
 
 TEST_F(SkillInfoTest, AWorkingRecordRefilledByAnotherSkillKeepsNothingOfTheFirst) {
-    skills_["skill_hit"] = parse(R"({"type": 1, "tagsArray": ["punch"], "eventArrayInfo": [{"name": "atkStart"}]})");
+    skills_["skill_hit"] =
+        parse(R"({"type": 1, "tagsArray": ["punch"], "eventArrayInfo": [{"name": "atkStart"}]})");
     addSkill("skill_react", parse(R"({"type": 3, "tagsArray": ["hurt"]})"));
     SkillInfo working;
     working.initWithSkillId("skill_hit");
@@ -176,7 +176,9 @@ TEST_F(SkillInfoTest, AWorkingRecordRefilledByAnotherSkillKeepsNothingOfTheFirst
 }
 
 TEST_F(SkillInfoTest, CopiesShareEventsThatOutliveTheSource) {
-    addSkill("skill_c", parse(R"({"type": 1, "eventArrayInfo": [{"name": "atkStart", "damage": 7, "atkSkels": ["righthand"],
+    addSkill(
+        "skill_c",
+        parse(R"({"type": 1, "eventArrayInfo": [{"name": "atkStart", "damage": 7, "atkSkels": ["righthand"],
         "checkRadius": 12}, {"name": "atkEnd"}]})"));
     SkillInfo copy;
     {

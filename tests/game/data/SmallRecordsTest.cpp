@@ -39,6 +39,7 @@ TEST_F(SmallRecordsTest, SceneRecordsAndFeatureRecords) {
     player()->initLevelInfoWithConstData();
     player()->initLevelInfoWithConstData();  // replaces, never doubles
     ASSERT_EQ(player()->levelInfoMap.size(), 10u);
+    EXPECT_EQ(player()->curLevelInfo, nullptr) << "no stage is being played";
     LevelInfo* ten = player()->levelInfoMap.at("level_0010");
     EXPECT_EQ(ten->recordFileName, "level_0010_record");
     EXPECT_EQ(ten->videoSuffix, ".mp4");

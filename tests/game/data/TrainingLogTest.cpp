@@ -10,7 +10,7 @@ using datatest::parse;
 namespace {
 
 class TrainingLogTest : public datatest::DataTest {
-protected:
+  protected:
     void SetUp() override {
         DataTest::SetUp();
         gm()->initPlayerInfo(nullptr);
@@ -58,7 +58,8 @@ TEST_F(TrainingLogTest, DefenceSequencesAreLoggedAndSolutionsExpireAfterThreeFai
     EXPECT_FALSE(doc["X"]["A"]["B"].asBool());
 
     const Json::Value before = doc;
-    p->addOneSkillTrainingLogWithSkillInfoArray(&doc, s("X"), {s("A")}, 2, true);  // fewer skills than the count
+    p->addOneSkillTrainingLogWithSkillInfoArray(&doc, s("X"), {s("A")}, 2,
+                                                true);  // fewer skills than the count
     p->addOneSkillTrainingLogWithSkillInfoArray(&doc, s("X"), {s("A")}, 0, true);
     p->addOneSkillTrainingLogWithSkillInfoArray(nullptr, s("X"), {s("A")}, 1, true);
     EXPECT_EQ(doc, before);
@@ -90,10 +91,12 @@ TEST_F(TrainingLogTest, ExchangeLogKeepsFiveValuesAndScoresTheirMean) {
     EXPECT_NEAR(score.score, 4.0f, 1e-4);
     EXPECT_FLOAT_EQ(score.weight, 1);
 
-    for (int i = 0; i < 3; ++i) p->addOneSkillTrainingLogWithSkillInfo(s("A"), s("C"), 2, 2);
+    for (int i = 0; i < 3; ++i)
+        p->addOneSkillTrainingLogWithSkillInfo(s("A"), s("C"), 2, 2);
     EXPECT_FLOAT_EQ(p->getSkillTrainingLogScore(s("A"), s("C")).score, 10) << "a mean of zero scores 10";
 
-    for (int i = 0; i < 5; ++i) p->addOneSkillTrainingLogWithSkillInfo(s("B"), s("C"), 0, static_cast<float>(i));
+    for (int i = 0; i < 5; ++i)
+        p->addOneSkillTrainingLogWithSkillInfo(s("B"), s("C"), 0, static_cast<float>(i));
     Json::Value& node = p->skillTrainingDoc["B"]["C"];
     EXPECT_EQ(node["curIndex"].asInt(), 0);
     p->addOneSkillTrainingLogWithSkillInfo(s("B"), s("C"), 0, 9);

@@ -142,6 +142,7 @@ TEST_F(SkillDictionaryTest, PacksAreBuiltOnceFromTheFirstRequest) {
 
 TEST_F(SkillDictionaryTest, AnEmptyDocumentAtTheFirstRequestKeepsTheDictionaryEmpty) {
     EXPECT_TRUE(GM::OC::cacheAllSkillDict("common").empty());
+    EXPECT_TRUE(loggedLineContaining("预处理技能表 - 0"));
     manager()->m_skillConfigDoc = parseJson(kSkills);
     EXPECT_TRUE(GM::OC::cacheAllSkillDict("boxing").empty());
 }

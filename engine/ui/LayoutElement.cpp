@@ -1,4 +1,4 @@
-#include "engine/ui/LayoutSpec.h"
+#include "engine/ui/LayoutElement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +70,9 @@ std::optional<Rect> rect(const Json::Value& o, const char* key) {
     return Rect((*n)[0], (*n)[1], (*n)[2], (*n)[3]);
 }
 
-std::uint8_t byte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f)); }
+std::uint8_t byte(float value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f));
+}
 
 std::optional<Color3B> color(const Json::Value& o, const char* key) {
     auto n = numbers(o, key, 3);
@@ -108,7 +110,7 @@ ElementType typeOf(const std::string& name) {
 }
 
 // Layout keys of an emitter and the particle-file keys they stand for.
-void readParticleValues(const Json::Value& o, ElementSpec& spec) {
+void readParticleValues(const Json::Value& o, LayoutElement& element) {
     static const std::pair<const char*, const char*> kNumbers[] = {
         {"totalParticles", "maxParticles"},
         {"duration", "duration"},
@@ -125,14 +127,14 @@ void readParticleValues(const Json::Value& o, ElementSpec& spec) {
         {"endSizeVar", "finishParticleSizeVariance"},
     };
     for (const auto& [key, plistKey] : kNumbers) {
-        if (auto n = number(o, key)) spec.particleValues[plistKey] = *n;
+        if (auto n = number(o, key)) element.particleValues[plistKey] = *n;
     }
     static const std::pair<const char*, const char*> kPoints[] = {{"posVar", "sourcePositionVariance"},
                                                                   {"gravity", "gravity"}};
     for (const auto& [key, plistKey] : kPoints) {
         if (auto p = point(o, key)) {
-            spec.particleValues[std::string(plistKey) + "x"] = p->x;
-            spec.particleValues[std::string(plistKey) + "y"] = p->y;
+            element.particleValues[std::string(plistKey) + "x"] = p->x;
+            element.particleValues[std::string(plistKey) + "y"] = p->y;
         }
     }
     static const std::pair<const char*, const char*> kColors[] = {{"startColor", "startColor"},
@@ -142,100 +144,102 @@ void readParticleValues(const Json::Value& o, ElementSpec& spec) {
     for (const auto& [key, plistKey] : kColors) {
         if (auto c = numbers(o, key, 4)) {
             const char* parts[] = {"Red", "Green", "Blue", "Alpha"};
-            for (std::size_t i = 0; i < 4; ++i) spec.particleValues[std::string(plistKey) + parts[i]] = (*c)[i];
+            for (std::size_t i = 0; i < 4; ++i)
+                element.particleValues[std::string(plistKey) + parts[i]] = (*c)[i];
         }
     }
-    if (std::string texture = text(o, "texture"); !texture.empty()) spec.particleValues["textureFileName"] = texture;
+    if (std::string texture = text(o, "texture"); !texture.empty())
+        element.particleValues["textureFileName"] = texture;
     std::string positionType = text(o, "positionType");
-    if (positionType == "free") spec.particleValues["positionType"] = 0;
-    if (positionType == "relative") spec.particleValues["positionType"] = 1;
-    if (positionType == "grouped") spec.particleValues["positionType"] = 2;
-    spec.particleFile = text(o, "file");
-    spec.autoRemove = boolean(o, "autoRemove");
+    if (positionType == "free") element.particleValues["positionType"] = 0;
+    if (positionType == "relative") element.particleValues["positionType"] = 1;
+    if (positionType == "grouped") element.particleValues["positionType"] = 2;
+    element.particleFile = text(o, "file");
+    element.autoRemove = boolean(o, "autoRemove");
 }
 
 }  // namespace
 
-ElementSpec parseElement(const Json::Value& o) {
-    ElementSpec spec;
-    spec.typeName = text(o, "type");
-    spec.type = spec.typeName.empty() ? ElementType::Node : typeOf(spec.typeName);
-    spec.name = text(o, "name");
-    spec.tag = integer(o, "tag").value_or(-1);
-    spec.position = point(o, "position");
-    spec.anchor = point(o, "anchor");
-    spec.size = size(o, "size");
+LayoutElement parseElement(const Json::Value& o) {
+    LayoutElement element;
+    element.typeName = text(o, "type");
+    element.type = element.typeName.empty() ? ElementType::Node : typeOf(element.typeName);
+    element.name = text(o, "name");
+    element.tag = integer(o, "tag").value_or(-1);
+    element.position = point(o, "position");
+    element.anchor = point(o, "anchor");
+    element.size = size(o, "size");
     if (auto uniform = number(o, "scale")) {
-        spec.scale = Vec2(*uniform, *uniform);
+        element.scale = Vec2(*uniform, *uniform);
     } else {
-        spec.scale = point(o, "scale");
+        element.scale = point(o, "scale");
     }
-    spec.rotation = number(o, "rotation");
-    spec.visible = boolean(o, "visible");
-    spec.opacity = opacity(o, "opacity");
-    spec.color = color(o, "color");
-    spec.zOrder = integer(o, "zOrder").value_or(0);
-    spec.cascadeOpacity = boolean(o, "cascadeOpacity");
-    spec.cascadeColor = boolean(o, "cascadeColor");
+    element.rotation = number(o, "rotation");
+    element.visible = boolean(o, "visible");
+    element.opacity = opacity(o, "opacity");
+    element.color = color(o, "color");
+    element.zOrder = integer(o, "zOrder").value_or(0);
+    element.cascadeOpacity = boolean(o, "cascadeOpacity");
+    element.cascadeColor = boolean(o, "cascadeColor");
 
-    spec.touchEnabled = boolean(o, "touchEnabled");
-    spec.enabled = boolean(o, "enabled");
-    spec.bright = boolean(o, "bright");
-    spec.swallowTouches = boolean(o, "swallowTouches");
+    element.touchEnabled = boolean(o, "touchEnabled");
+    element.enabled = boolean(o, "enabled");
+    element.bright = boolean(o, "bright");
+    element.swallowTouches = boolean(o, "swallowTouches");
 
-    spec.image = text(o, "image");
-    spec.pressedImage = text(o, "pressedImage");
-    spec.disabledImage = text(o, "disabledImage");
-    spec.plist = text(o, "plist");
-    spec.backgroundImage = text(o, "backgroundImage");
-    spec.text = text(o, "text");
-    spec.title = text(o, "title");
-    spec.font = text(o, "font");
-    spec.titleFont = text(o, "titleFont");
-    spec.startChar = text(o, "startChar");
-    spec.flipX = boolean(o, "flipX");
-    spec.flipY = boolean(o, "flipY");
-    spec.scale9 = boolean(o, "scale9");
-    spec.backgroundScale9 = boolean(o, "backgroundScale9");
-    spec.clipping = boolean(o, "clipping");
-    spec.pressedActionEnabled = boolean(o, "pressedActionEnabled");
-    spec.capInsets = rect(o, "capInsets");
-    spec.fontSize = number(o, "fontSize");
-    spec.titleFontSize = number(o, "titleFontSize");
-    spec.zoomScale = number(o, "zoomScale");
-    spec.percent = number(o, "percent");
-    if (!spec.percent) spec.percent = number(o, "percentage");
-    spec.textColor = color(o, "textColor");
-    spec.titleColor = color(o, "titleColor");
-    spec.backgroundColor = color(o, "backgroundColor");
-    spec.backgroundOpacity = opacity(o, "backgroundOpacity");
-    spec.hAlign = text(o, "hAlign");
-    spec.vAlign = text(o, "vAlign");
-    spec.layoutType = text(o, "layoutType");
-    spec.itemWidth = integer(o, "itemWidth").value_or(0);
-    spec.itemHeight = integer(o, "itemHeight").value_or(0);
+    element.image = text(o, "image");
+    element.pressedImage = text(o, "pressedImage");
+    element.disabledImage = text(o, "disabledImage");
+    element.plist = text(o, "plist");
+    element.backgroundImage = text(o, "backgroundImage");
+    element.text = text(o, "text");
+    element.title = text(o, "title");
+    element.font = text(o, "font");
+    element.titleFont = text(o, "titleFont");
+    element.startChar = text(o, "startChar");
+    element.flipX = boolean(o, "flipX");
+    element.flipY = boolean(o, "flipY");
+    element.scale9 = boolean(o, "scale9");
+    element.backgroundScale9 = boolean(o, "backgroundScale9");
+    element.clipping = boolean(o, "clipping");
+    element.pressedActionEnabled = boolean(o, "pressedActionEnabled");
+    element.capInsets = rect(o, "capInsets");
+    element.fontSize = number(o, "fontSize");
+    element.titleFontSize = number(o, "titleFontSize");
+    element.zoomScale = number(o, "zoomScale");
+    element.percent = number(o, "percent");
+    if (!element.percent) element.percent = number(o, "percentage");
+    element.textColor = color(o, "textColor");
+    element.titleColor = color(o, "titleColor");
+    element.backgroundColor = color(o, "backgroundColor");
+    element.backgroundOpacity = opacity(o, "backgroundOpacity");
+    element.hAlign = text(o, "hAlign");
+    element.vAlign = text(o, "vAlign");
+    element.layoutType = text(o, "layoutType");
+    element.itemWidth = integer(o, "itemWidth").value_or(0);
+    element.itemHeight = integer(o, "itemHeight").value_or(0);
 
-    spec.direction = text(o, "direction");
-    spec.gravity = text(o, "gravity");
-    spec.barType = text(o, "barType");
-    spec.innerSize = size(o, "innerSize");
-    spec.bounce = boolean(o, "bounce");
-    spec.inertia = boolean(o, "inertia");
-    spec.scrollBar = boolean(o, "scrollBar");
-    spec.reverse = boolean(o, "reverse");
-    spec.itemsMargin = number(o, "itemsMargin");
-    spec.midpoint = point(o, "midpoint");
-    spec.barChangeRate = point(o, "barChangeRate");
+    element.direction = text(o, "direction");
+    element.gravity = text(o, "gravity");
+    element.barType = text(o, "barType");
+    element.innerSize = size(o, "innerSize");
+    element.bounce = boolean(o, "bounce");
+    element.inertia = boolean(o, "inertia");
+    element.scrollBar = boolean(o, "scrollBar");
+    element.reverse = boolean(o, "reverse");
+    element.itemsMargin = number(o, "itemsMargin");
+    element.midpoint = point(o, "midpoint");
+    element.barChangeRate = point(o, "barChangeRate");
 
-    if (spec.type == ElementType::Particle) readParticleValues(o, spec);
+    if (element.type == ElementType::Particle) readParticleValues(o, element);
 
     if (const Json::Value* children = member(o, "children"); children && children->isArray()) {
-        spec.children.reserve(children->size());
+        element.children.reserve(children->size());
         for (const Json::Value& child : *children) {
-            if (child.isObject()) spec.children.push_back(parseElement(child));
+            if (child.isObject()) element.children.push_back(parseElement(child));
         }
     }
-    return spec;
+    return element;
 }
 
 }  // namespace eng::ui

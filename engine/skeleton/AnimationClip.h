@@ -45,7 +45,7 @@ struct AttachmentTimeline {
 };
 
 // One fired key: the event's values at that key (its own or the event's defaults).
-struct Event {
+struct AnimationEvent {
     const EventData* data = nullptr;
     float time = 0;
     int intValue = 0;
@@ -55,11 +55,11 @@ struct Event {
     const std::string& getName() const;
 };
 
-class Animation {
-public:
+class AnimationClip {
+  public:
     const std::string& getName() const { return name_; }
     float getDuration() const { return duration_; }
-    const std::vector<Event>& getEvents() const { return events_; }
+    const std::vector<AnimationEvent>& getEvents() const { return events_; }
 
     // Poses the skeleton at `time` (seconds into the animation, already wrapped or
     // clamped): alpha 1 sets the keyed values, less blends from the current pose.
@@ -69,21 +69,21 @@ public:
     // order (keys of equal time in file order).
     template <class Fn>
     void forEachEvent(float from, float to, bool includeEnd, Fn&& fn) const {
-        for (const Event& event : events_) {
+        for (const AnimationEvent& event : events_) {
             if (event.time < from) continue;
             if (event.time > to || (!includeEnd && event.time == to)) break;
             fn(event);
         }
     }
 
-private:
+  private:
     friend class SkeletonJson;
 
     std::string name_;
     float duration_ = 0;
     std::vector<BoneTimeline> boneTimelines_;
     std::vector<AttachmentTimeline> attachmentTimelines_;
-    std::vector<Event> events_;
+    std::vector<AnimationEvent> events_;
 };
 
 }  // namespace eng

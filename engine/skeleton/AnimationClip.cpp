@@ -1,4 +1,4 @@
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/AnimationClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,11 @@ namespace {
 float bezierAxis(float t, float p1, float p2) {
     float u = 1 - t;
     return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
+}
+
+float bezierSlope(float t, float p1, float p2) {
+    float u = 1 - t;
+    return 3 * u * u * p1 + 6 * u * t * (p2 - p1) + 3 * t * t * (1 - p2);
 }
 
 // The last key at or before `time`; keys.front() when `time` is before it.
@@ -61,8 +66,17 @@ float Curve::apply(float t) const {
         case Type::Bezier:
             break;
     }
-    // x(s) rises monotonically for control x in 0..1: find s with x(s) = t by bisection.
-    float low = 0, high = 1, s = t;
+    // x(s) rises monotonically for control x in 0..1: solve x(s) = t by Newton's method,
+    // with bisection for the rare curve where it stalls.
+    float s = t;
+    for (int i = 0; i < 8; ++i) {
+        float error = bezierAxis(s, cx1, cx2) - t;
+        if (std::fabs(error) < 1e-6f) return bezierAxis(s, cy1, cy2);
+        float slope = bezierSlope(s, cx1, cx2);
+        if (std::fabs(slope) < 1e-4f) break;
+        s = std::clamp(s - error / slope, 0.0f, 1.0f);
+    }
+    float low = 0, high = 1;
     for (int i = 0; i < 24; ++i) {
         s = (low + high) / 2;
         if (bezierAxis(s, cx1, cx2) < t) {
@@ -74,12 +88,12 @@ float Curve::apply(float t) const {
     return bezierAxis((low + high) / 2, cy1, cy2);
 }
 
-const std::string& Event::getName() const {
+const std::string& AnimationEvent::getName() const {
     static const std::string none;
     return data ? data->name : none;
 }
 
-void Animation::apply(Skeleton& skeleton, float time, float alpha) const {
+void AnimationClip::apply(Skeleton& skeleton, float time, float alpha) const {
     std::vector<Bone>& bones = skeleton.getBones();
     for (const BoneTimeline& timeline : boneTimelines_) {
         Bone& bone = bones[timeline.bone];
@@ -109,7 +123,8 @@ void Animation::apply(Skeleton& skeleton, float time, float alpha) const {
     for (const AttachmentTimeline& timeline : attachmentTimelines_) {
         if (time < timeline.keys.front().time) continue;
         const std::string& name = timeline.keys[keyBefore(timeline.keys, time)].name;
-        slots[timeline.slot].setAttachment(name.empty() ? nullptr : skeleton.getAttachment(timeline.slot, name));
+        slots[timeline.slot].setAttachment(name.empty() ? nullptr
+                                                        : skeleton.getAttachment(timeline.slot, name));
     }
 }
 

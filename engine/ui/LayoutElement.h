@@ -34,7 +34,7 @@ enum class ElementType {
     Unknown,
 };
 
-struct ElementSpec {
+struct LayoutElement {
     ElementType type = ElementType::Node;
     std::string typeName;
     std::string name;
@@ -51,7 +51,8 @@ struct ElementSpec {
     std::optional<bool> touchEnabled, enabled, bright, swallowTouches;
 
     // pictures and texts
-    std::string image, pressedImage, disabledImage, plist, backgroundImage, text, title, font, titleFont, startChar;
+    std::string image, pressedImage, disabledImage, plist, backgroundImage, text, title, font, titleFont,
+        startChar;
     std::optional<bool> flipX, flipY, scale9, backgroundScale9, clipping, pressedActionEnabled;
     std::optional<Rect> capInsets;
     std::optional<float> fontSize, titleFontSize, zoomScale, percent;
@@ -72,11 +73,11 @@ struct ElementSpec {
     ValueMap particleValues;
     std::optional<bool> autoRemove;
 
-    std::vector<ElementSpec> children;
+    std::vector<LayoutElement> children;
 };
 
 // Reads one element and its children. Values of the wrong JSON type are left absent;
 // an unknown type is kept as ElementType::Unknown.
-ElementSpec parseElement(const Json::Value& element);
+LayoutElement parseElement(const Json::Value& object);
 
 }  // namespace eng::ui

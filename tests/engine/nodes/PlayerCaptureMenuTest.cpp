@@ -1,0 +1,99 @@
+#include <filesystem>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/ImageHeader.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScreenCapture.h"
+#include "engine/scene/VideoPlayer.h"
+#include "engine/services/FileUtils.h"
+#include "tests/engine/render/UiTestFixture.h"
+
+namespace eng::testing {
+namespace {
+
+class PlayerCaptureMenuTest : public UiTest {};
+
+TEST_F(PlayerCaptureMenuTest, VideoReportsCompletionOnFinishOrAfterItsLength) {
+    writeFile("res/levelOneDemoVideo.mp4", "video");
+    Scene* scene = runScene();
+    VideoPlayer* player = VideoPlayer::create();
+    scene->addChild(player);
+    std::vector<VideoPlayer::EventType> events;
+    player->addEventListener([&](Ref*, VideoPlayer::EventType e) { events.push_back(e); });
+
+    player->setFileName("res/levelup/12.m4v");
+    EXPECT_FALSE(player->play()) << "a missing video does not play";
+    EXPECT_TRUE(events.empty());
+
+    player->setFileName("res/levelOneDemoVideo.mp4");
+    ASSERT_TRUE(player->play());
+    runFrames(10);
+    EXPECT_TRUE(player->isPlaying()) << "no length set: only finish() ends it";
+    player->finish();
+    EXPECT_EQ(events, (std::vector<VideoPlayer::EventType>{VideoPlayer::EventType::PLAYING,
+                                                           VideoPlayer::EventType::COMPLETED}));
+
+    events.clear();
+    player->setDuration(0.5f);
+    player->play();
+    runSeconds(0.6f);
+    EXPECT_FALSE(player->isPlaying());
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events.back(), VideoPlayer::EventType::COMPLETED);
+}
+
+TEST_F(PlayerCaptureMenuTest, CaptureWritesAPictureAndReportsOnTheNextFrame) {
+    runScene();
+    int calls = 0;
+    bool success = false;
+    std::string written;
+    utils::captureScreen(
+        [&](bool ok, const std::string& file) {
+            ++calls;
+            success = ok;
+            written = file;
+        },
+        "specialBattle.png");
+    EXPECT_EQ(calls, 0) << "never inside the call";
+    runFrames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(success);
+    EXPECT_EQ(written, FileUtils::getInstance()->getWritablePath() + "specialBattle.png");
+    EXPECT_TRUE(readImageSize(FileUtils::getInstance()->getDataFromFile(written)).has_value());
+
+    utils::captureScreen([&](bool ok, const std::string&) { success = ok; }, "no/such/dir/shot.png");
+    runFrames(1);
+    EXPECT_FALSE(success);
+}
+
+TEST_F(PlayerCaptureMenuTest, MenuActivatesTheItemATouchEndsOn) {
+    writePng("btn.png", 100, 50);
+    writePng("btnSel.png", 100, 50);
+    Scene* scene = runScene();
+    int first = 0, second = 0;
+    MenuItemImage* a = MenuItemImage::create("btn.png", "btnSel.png", [&](Ref*) { ++first; });
+    MenuItemImage* b = MenuItemImage::create("btn.png", "btnSel.png", [&](Ref*) { ++second; });
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(MenuItemImage::create("missing.png", "btnSel.png", nullptr), nullptr);
+    a->setPosition(100, 100);
+    b->setPosition(300, 100);
+    Menu* menu = Menu::create({a, b});
+    scene->addChild(menu);
+
+    auto* dispatcher = scene->getEventDispatcher();
+    dispatcher->dispatchTouchBegan(0, {100, 100});
+    EXPECT_EQ(a->getShownImage(), a->getSelectedImage());
+    dispatcher->dispatchTouchMoved(0, {300, 100});
+    EXPECT_EQ(a->getShownImage(), a->getNormalImage());
+    dispatcher->dispatchTouchEnded(0, {300, 100});
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+
+    b->setEnabled(false);
+    tap({300, 100});
+    EXPECT_EQ(second, 1) << "a disabled item takes nothing";
+}
+
+}  // namespace
+}  // namespace eng::testing

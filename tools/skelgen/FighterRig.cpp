@@ -1,0 +1,76 @@
+#include "tools/skelgen/FighterRig.h"
+
+namespace skelgen {
+
+// Node origin at the hips' height: the feet stand 137.5 below it, and "roleRoot" sits
+// at (18, 109.2) above "role" (the ground point), the reference the fighter's root
+// motion starts from. The spine chain points up (rotation 90); limbs hang from it.
+const std::vector<RigBone>& rigBones() {
+    static const std::vector<RigBone> bones = {
+        {"root", nullptr, 0, 0, 0, 0},
+        {"role", "root", 0, -137.5f, 0, 0},
+        {"roleRoot", "role", 18, 109.2f, 0, 20},
+        {"body1", "roleRoot", 0, 0, 90, 20},
+        {"body2", "body1", 20, 0, 0, 20},
+        {"body3", "body2", 20, 0, 0, 20},
+        {"body4", "body3", 20, 0, 0, 20},
+        {"shenqu3", "body4", 10, 0, 0, 10},
+        {"body5", "body4", 20, 0, 0, 20},
+        {"body6", "body5", 20, 0, 0, 20},
+        {"body7", "body6", 20, 0, 0, 20},
+        {"body8", "body7", 20, 0, 0, 20},
+        {"head2", "body8", 20, 0, 0, 20},
+        {"head", "head2", 20, 0, 0, 40},
+        {"tou2", "head", 30, 0, 0, 10},
+        {"Leftshangbi", "body7", 10, 0, 150, 45},
+        {"xiaobi", "Leftshangbi", 45, 0, 90, 40},
+        {"lefthand", "xiaobi", 40, 0, 0, 12},
+        {"Rightshangbi1", "body7", 10, 0, -150, 45},
+        {"xiaobi1", "Rightshangbi1", 45, 0, 90, 40},
+        {"righthand", "xiaobi1", 40, 0, 0, 12},
+        {"dao1", "righthand", 6, 0, 0, 20},
+        {"dao2", "dao1", 20, 0, 0, 20},
+        {"dao3", "dao2", 20, 0, 0, 20},
+        {"dao4", "dao3", 20, 0, 0, 20},
+        {"dao5", "dao4", 20, 0, 0, 0},
+        {"Leftdatui", "roleRoot", -10, 0, -90, 55},
+        {"xiaotui", "Leftdatui", 55, 0, 0, 54.2f},
+        {"jiao", "xiaotui", 54.2f, 0, 90, 20},
+        {"jiaozhang4", "jiao", 15, 0, 0, 5},
+        {"Rightdatui", "roleRoot", 10, 0, -90, 55},
+        {"xiaotui1", "Rightdatui", 55, 0, 0, 54.2f},
+        {"jiao1", "xiaotui1", 54.2f, 0, 90, 20},
+    };
+    return bones;
+}
+
+const std::vector<RigSlot>& rigSlots() {
+    static const std::vector<RigSlot> slots = {
+        {"Leftdatui", "Leftdatui", "thigh", true},
+        {"xiaotui", "xiaotui", "shin", true},
+        {"jiao", "jiao", "foot", true},
+        {"Leftshangbi", "Leftshangbi", "upperArm", true},
+        {"xiaobi", "xiaobi", "forearm", true},
+        {"lefthand", "lefthand", "hand", true},
+        {"body", "body1", "body", true},
+        {"head", "head", "head", true},
+        {"Rightdatui", "Rightdatui", "thigh", true},
+        {"xiaotui1", "xiaotui1", "shin", true},
+        {"jiao1", "jiao1", "foot", true},
+        {"weapon", "dao1", "weapon", false},
+        {"Rightshangbi1", "Rightshangbi1", "upperArm", true},
+        {"xiaobi1", "xiaobi1", "forearm", true},
+        {"righthand", "righthand", "hand", true},
+    };
+    return slots;
+}
+
+const std::vector<RigRegion>& rigRegions() {
+    static const std::vector<RigRegion> regions = {
+        {"body", 24, 160}, {"head", 48, 48}, {"upperArm", 45, 12}, {"forearm", 40, 10}, {"hand", 14, 14},
+        {"thigh", 55, 16}, {"shin", 54, 12}, {"foot", 24, 10},     {"weapon", 90, 12},
+    };
+    return regions;
+}
+
+}  // namespace skelgen

@@ -1,0 +1,353 @@
+#include "tools/skelgen/FighterSkeleton.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "tools/skelgen/FighterRig.h"
+
+namespace skelgen {
+
+namespace {
+
+const Json::Value& at(const Json::Value& object, const char* key) {
+    static const Json::Value none;
+    return object.isObject() ? object[key] : none;
+}
+
+float number(const Json::Value& object, const char* key, float fallback) {
+    const Json::Value& value = at(object, key);
+    return value.isNumeric() ? value.asFloat() : fallback;
+}
+
+std::string text(const Json::Value& object, const char* key) {
+    const Json::Value& value = at(object, key);
+    return value.isString() ? value.asString() : std::string();
+}
+
+const Json::Value& list(const Json::Value& object, const char* key) {
+    static const Json::Value none(Json::arrayValue);
+    const Json::Value& value = at(object, key);
+    return value.isArray() ? value : none;
+}
+
+// The "castTime" of entry `index` of an attack list, or -1.
+float entryTime(const Json::Value& skill, const char* key, unsigned index) {
+    const Json::Value& entries = list(skill, key);
+    return index < entries.size() ? number(entries[index], "castTime", -1) : -1;
+}
+
+bool mentions(const Json::Value& event, const char* key, const std::string& word) {
+    for (const Json::Value& item : list(event, key)) {
+        if (item.isString() && item.asString().find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+Json::Value key(float time, float angle) {
+    Json::Value k;
+    k["time"] = time;
+    k["angle"] = angle;
+    return k;
+}
+
+// A swing out to `angle` at `strike` and back by the end; the way out eases in. A bone
+// that does not swing holds its setup pose.
+Json::Value swing(float strike, float duration, float angle) {
+    Json::Value keys(Json::arrayValue);
+    if (angle == 0) {
+        keys.append(key(0, 0));
+        return keys;
+    }
+    Json::Value start = key(0, 0);
+    Json::Value curve(Json::arrayValue);
+    for (float c : {0.5f, 0.0f, 0.75f, 1.0f})
+        curve.append(c);
+    start["curve"] = curve;
+    keys.append(start);
+    keys.append(key(strike, angle));
+    keys.append(key(duration, 0));
+    return keys;
+}
+
+Json::Value buildSetup() {
+    Json::Value root;
+    Json::Value& bones = root["bones"] = Json::Value(Json::arrayValue);
+    for (const RigBone& b : rigBones()) {
+        Json::Value bone;
+        bone["name"] = b.name;
+        if (b.parent) bone["parent"] = b.parent;
+        if (b.x != 0) bone["x"] = b.x;
+        if (b.y != 0) bone["y"] = b.y;
+        if (b.rotation != 0) bone["rotation"] = b.rotation;
+        if (b.length != 0) bone["length"] = b.length;
+        bones.append(bone);
+    }
+    Json::Value& slots = root["slots"] = Json::Value(Json::arrayValue);
+    Json::Value& skin = root["skins"]["default"];
+    std::map<std::string, const RigRegion*> regions;
+    for (const RigRegion& r : rigRegions())
+        regions[r.name] = &r;
+    for (const RigSlot& s : rigSlots()) {
+        Json::Value slot;
+        slot["name"] = s.name;
+        slot["bone"] = s.bone;
+        if (s.shownInSetupPose) slot["attachment"] = s.region;
+        slots.append(slot);
+        const RigRegion& region = *regions.at(s.region);
+        Json::Value& attachment = skin[s.name][s.region];
+        attachment["x"] = region.width / 2.0f;
+        attachment["width"] = region.width;
+        attachment["height"] = region.height;
+    }
+    // The weapon's reach as a hit outline.
+    Json::Value& box = skin["weapon"]["weaponBox"];
+    box["type"] = "boundingbox";
+    for (float v : {0.0f, -6.0f, 90.0f, -6.0f, 90.0f, 6.0f, 0.0f, 6.0f})
+        box["vertices"].append(v);
+    return root;
+}
+
+std::string buildAtlas() {
+    std::ostringstream out;
+    out << kAtlasPage << "\nsize: 512, 512\nformat: RGBA8888\nfilter: Linear, Linear\nrepeat: none\n";
+    int x = 2, y = 2, rowHeight = 0;
+    for (const RigRegion& r : rigRegions()) {
+        if (x + r.width > 510) x = 2, y += rowHeight + 2, rowHeight = 0;
+        out << r.name << "\n  rotate: false\n  xy: " << x << ", " << y << "\n  size: " << r.width << ", "
+            << r.height << "\n  orig: " << r.width << ", " << r.height << "\n  offset: 0, 0\n  index: -1\n";
+        x += r.width + 2;
+        rowHeight = std::max(rowHeight, r.height);
+    }
+    return out.str();
+}
+
+Json::Value buildAnimation(const Json::Value& skill, std::set<std::string>& eventNames) {
+    Json::Value animation;
+    const float duration = animationDuration(skill);
+    animation["duration"] = duration;
+    const Json::Value& events = list(skill, "eventArrayInfo");
+    const std::vector<float> times = eventKeyTimes(skill, duration);
+
+    // The strike: the first attack start, else halfway.
+    float strike = duration / 2;
+    const Json::Value* attack = nullptr;
+    for (unsigned i = 0; i < events.size(); ++i) {
+        if (text(events[i], "name") == "atkStart") {
+            strike = times[i];
+            attack = &events[i];
+            break;
+        }
+    }
+    strike = std::clamp(strike, duration * 0.05f, duration * 0.95f);
+
+    Json::Value& bones = animation["bones"];
+    const int type = at(skill, "type").isInt() ? at(skill, "type").asInt() : 0;
+    bool kick = attack && (mentions(*attack, "usedParts", "Leg") || mentions(*attack, "atkSkels", "jiao"));
+    // Every animation keys the same bones, so no pose lingers from the one before.
+    bones["Rightshangbi1"]["rotate"] = swing(strike, duration, attack && !kick ? 120 : 0);
+    bones["xiaobi1"]["rotate"] = swing(strike, duration, attack && !kick ? -90 : 0);
+    bones["Leftshangbi"]["rotate"] = swing(strike, duration, attack ? -30 : 0);
+    bones["Rightdatui"]["rotate"] = swing(strike, duration, kick ? 80 : 0);
+    bones["xiaotui1"]["rotate"] = swing(strike, duration, kick ? 10 : 0);
+    bones["Leftdatui"]["rotate"] = swing(strike, duration, type == 2 ? -15 : 0);
+    bones["body1"]["rotate"] = swing(strike, duration, type == 3 ? 20 : (type == 2 || type == 6 ? 8 : -5));
+    bones["head2"]["rotate"] = swing(strike, duration, type == 3 ? 15 : 0);
+
+    // Root motion: "roleRoot" travels the move distance by the last attack entry.
+    float moveEnd = duration;
+    for (const char* entries : {"atkInfoArray", "atkStartInfoArray"}) {
+        const Json::Value& list_ = list(skill, entries);
+        if (!list_.empty()) {
+            float t = number(list_[list_.size() - 1], "castTime", -1);
+            if (t > 0) {
+                moveEnd = std::min(t, duration);
+                break;
+            }
+        }
+    }
+    Json::Value translate(Json::arrayValue);
+    Json::Value from;
+    from["time"] = 0;
+    from["x"] = 0;
+    translate.append(from);
+    Json::Value to;
+    to["time"] = moveEnd;
+    to["x"] = bodyMoveDistance(skill);
+    translate.append(to);
+    bones["roleRoot"]["translate"] = translate;
+
+    Json::Value& keys = animation["events"] = Json::Value(Json::arrayValue);
+    for (unsigned i = 0; i < events.size(); ++i) {
+        std::string name = text(events[i], "name");
+        if (name.empty()) name = "event";
+        eventNames.insert(name);
+        Json::Value k;
+        k["time"] = times[i];
+        k["name"] = name;
+        k["int"] = static_cast<int>(i);
+        keys.append(k);
+    }
+    return animation;
+}
+
+}  // namespace
+
+float animationDuration(const Json::Value& skill) {
+    float duration = number(skill, "castTime", 0);
+    if (duration <= 0) duration = 1;
+    for (const Json::Value& event : list(skill, "eventArrayInfo"))
+        duration = std::max(duration, number(event, "time", 0));
+    return duration;
+}
+
+float bodyMoveDistance(const Json::Value& skill) {
+    bool found = false;
+    float distance = 0;
+    for (const char* key : {"atkStartInfoArray", "atkInfoArray"}) {
+        for (const Json::Value& entry : list(skill, key)) {
+            const Json::Value& value = at(entry, "bodyMoveDist");
+            if (!value.isNumeric()) continue;
+            distance = found ? std::max(distance, value.asFloat()) : value.asFloat();
+            found = true;
+        }
+    }
+    return found ? distance : number(skill, "bodyMoveDist", 0);
+}
+
+std::vector<float> eventKeyTimes(const Json::Value& skill, float duration) {
+    const Json::Value& events = list(skill, "eventArrayInfo");
+    const unsigned count = events.size();
+    std::vector<float> times(count, -1);
+    unsigned attackStarts = 0, attackEnds = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const Json::Value& event = events[i];
+        std::string name = text(event, "name");
+        float t = number(event, "time", -1);
+        if (name == "atkStart") {
+            float fromList = entryTime(skill, "atkStartInfoArray", attackStarts);
+            if (t < 0)
+                t = fromList >= 0 ? fromList : (attackStarts == 0 ? number(skill, "atkStartTime", -1) : -1);
+            ++attackStarts;
+        } else if (name == "atkEnd") {
+            if (t < 0) t = entryTime(skill, "atkInfoArray", attackEnds);
+            ++attackEnds;
+        } else if (name == "defStart" && t < 0) {
+            t = number(skill, "defStartTime", -1);
+        }
+        times[i] = t;
+    }
+    // Untimed events share the span between their timed neighbours evenly.
+    for (unsigned i = 0; i < count;) {
+        if (times[i] >= 0) {
+            ++i;
+            continue;
+        }
+        unsigned end = i;
+        while (end < count && times[end] < 0)
+            ++end;
+        float from = i == 0 ? 0 : times[i - 1];
+        float to = end == count ? duration : times[end];
+        for (unsigned j = i; j < end; ++j)
+            times[j] = from + (to - from) * (j - i + 1) / (end - i + 1);
+        i = end;
+    }
+    // The fighter handles events by their place in the list, so keys never run ahead of
+    // an earlier entry.
+    for (unsigned i = 0; i < count; ++i) {
+        times[i] = std::clamp(times[i], 0.0f, duration);
+        if (i > 0) times[i] = std::max(times[i], times[i - 1]);
+    }
+    return times;
+}
+
+FighterSkeleton buildFighterSkeleton(const Json::Value& skills) {
+    FighterSkeleton result;
+    Json::Value root = buildSetup();
+    Json::Value& animations = root["animations"] = Json::Value(Json::objectValue);
+    std::set<std::string> eventNames;
+    std::map<std::string, std::string> owners;  // animation name -> skill id
+    for (const std::string& id : skills.getMemberNames()) {
+        const Json::Value& skill = skills[id];
+        if (!skill.isObject()) {
+            result.warnings.push_back("skill \"" + id + "\" is not an object; skipped");
+            continue;
+        }
+        std::string name = text(skill, "chName");
+        if (name.empty()) name = id;
+        if (auto [it, fresh] = owners.emplace(name, id); !fresh) {
+            result.warnings.push_back("skill \"" + id + "\" has the animation name of \"" + it->second +
+                                      "\"; only the first is generated");
+            continue;
+        }
+        animations[name] = buildAnimation(skill, eventNames);
+    }
+    Json::Value& events = root["events"] = Json::Value(Json::objectValue);
+    for (const std::string& name : eventNames)
+        events[name]["string"] = name;
+
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    writer["precision"] = 6;
+    result.skeletonJson = Json::writeString(writer, root);
+    result.atlasText = buildAtlas();
+    return result;
+}
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& err) {
+    if (args.size() != 2) {
+        err << "usage: inkfist_skelgen SKILL_JSON OUT_DIR\n";
+        return 1;
+    }
+    std::ifstream input(args[0], std::ios::binary);
+    if (!input) {
+        err << "inkfist_skelgen: cannot read " << args[0] << "\n";
+        return 1;
+    }
+    Json::CharReaderBuilder reader;
+    Json::Value skills;
+    std::string errors;
+    bool parsed = false;
+    try {
+        parsed = Json::parseFromStream(reader, input, &skills, &errors);
+    } catch (const std::exception& e) {
+        errors = e.what();
+    }
+    if (!parsed || !skills.isObject()) {
+        err << "inkfist_skelgen: " << args[0] << " is not a JSON object of skills " << errors << "\n";
+        return 1;
+    }
+    FighterSkeleton skeleton = buildFighterSkeleton(skills);
+    for (const std::string& warning : skeleton.warnings)
+        err << "inkfist_skelgen: " << warning << "\n";
+
+    std::error_code ec;
+    std::filesystem::create_directories(args[1], ec);
+    const std::filesystem::path dir(args[1]);
+    for (auto [name, contents] : {std::pair{"totalAnimSL.json", &skeleton.skeletonJson},
+                                  std::pair{"common_tex.atlas", &skeleton.atlasText}}) {
+        std::filesystem::path path = dir / name;
+        std::filesystem::path temp = path;
+        temp += ".tmp";
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out << *contents;
+            if (!out.flush()) {
+                err << "inkfist_skelgen: cannot write " << temp << "\n";
+                return 1;
+            }
+        }
+        std::filesystem::rename(temp, path, ec);
+        if (ec) {
+            err << "inkfist_skelgen: cannot write " << path << ": " << ec.message() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace skelgen
