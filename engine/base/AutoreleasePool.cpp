@@ -14,7 +14,9 @@ struct ProcessPool {
 };
 }  // namespace
 
-AutoreleasePool::AutoreleasePool() : previous_(gCurrent) { gCurrent = this; }
+AutoreleasePool::AutoreleasePool() : previous_(gCurrent) {
+    gCurrent = this;
+}
 
 AutoreleasePool::~AutoreleasePool() {
     clear();
@@ -29,13 +31,16 @@ AutoreleasePool& AutoreleasePool::current() {
     return *gCurrent;
 }
 
-void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::clear() {
     while (!objects_.empty()) {
         std::vector<Ref*> draining;
         draining.swap(objects_);
-        for (Ref* object : draining) object->release();
+        for (Ref* object : draining)
+            object->release();
     }
 }
 

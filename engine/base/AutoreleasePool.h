@@ -9,7 +9,7 @@ namespace eng {
 class Ref;
 
 class AutoreleasePool {
-public:
+  public:
     AutoreleasePool();
     ~AutoreleasePool();
     AutoreleasePool(const AutoreleasePool&) = delete;
@@ -26,7 +26,7 @@ public:
     bool contains(const Ref* object) const;
     std::size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
     AutoreleasePool* previous_ = nullptr;
 };

@@ -9,12 +9,13 @@ namespace eng {
 
 template <class K, class V>
 class Map {
-public:
+  public:
     using iterator = typename std::map<K, V>::const_iterator;
 
     Map() = default;
     Map(const Map& other) : items_(other.items_) {
-        for (auto& [key, value] : items_) value->retain();
+        for (auto& [key, value] : items_)
+            value->retain();
     }
     Map(Map&& other) noexcept : items_(std::move(other.items_)) { other.items_.clear(); }
     ~Map() { clear(); }
@@ -54,7 +55,8 @@ public:
     void clear() {
         std::map<K, V> old;
         old.swap(items_);
-        for (auto& [key, value] : old) value->release();
+        for (auto& [key, value] : old)
+            value->release();
     }
 
     V at(const K& key) const {
@@ -65,7 +67,8 @@ public:
     std::vector<K> keys() const {
         std::vector<K> result;
         result.reserve(items_.size());
-        for (auto& [key, value] : items_) result.push_back(key);
+        for (auto& [key, value] : items_)
+            result.push_back(key);
         return result;
     }
     std::size_t size() const { return items_.size(); }
@@ -74,7 +77,7 @@ public:
     iterator begin() const { return items_.begin(); }
     iterator end() const { return items_.end(); }
 
-private:
+  private:
     std::map<K, V> items_;
 };
 

@@ -11,9 +11,13 @@ namespace {
 std::atomic<std::int64_t> gLiveRefs{0};
 }
 
-Ref::Ref() { ++gLiveRefs; }
+Ref::Ref() {
+    ++gLiveRefs;
+}
 
-Ref::~Ref() { --gLiveRefs; }
+Ref::~Ref() {
+    --gLiveRefs;
+}
 
 void Ref::retain() {
     assert(refCount_ > 0 && "retain of a released object");
@@ -30,6 +34,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-std::int64_t Ref::liveCount() { return gLiveRefs.load(); }
+std::int64_t Ref::liveCount() {
+    return gLiveRefs.load();
+}
 
 }  // namespace eng

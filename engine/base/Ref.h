@@ -10,7 +10,7 @@
 namespace eng {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -27,11 +27,11 @@ public:
     // scene left nothing behind.
     static std::int64_t liveCount();
 
-protected:
+  protected:
     Ref();
     virtual ~Ref();
 
-private:
+  private:
     unsigned refCount_ = 1;
 };
 

@@ -8,7 +8,7 @@ namespace eng {
 
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* object) : ptr_(object) {
@@ -48,7 +48,7 @@ public:
     explicit operator bool() const { return ptr_ != nullptr; }
     operator T*() const { return ptr_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
 };
 

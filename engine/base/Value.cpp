@@ -18,52 +18,74 @@ double parseNumber(const std::string& text) {
 
 bool Value::asBool() const {
     switch (getType()) {
-        case Type::Boolean: return std::get<bool>(data_);
-        case Type::Integer: return std::get<std::int64_t>(data_) != 0;
-        case Type::Float: return std::get<double>(data_) != 0.0;
+        case Type::Boolean:
+            return std::get<bool>(data_);
+        case Type::Integer:
+            return std::get<std::int64_t>(data_) != 0;
+        case Type::Float:
+            return std::get<double>(data_) != 0.0;
         case Type::String: {
             const std::string& s = std::get<std::string>(data_);
             return !(s.empty() || s == "0" || s == "false" || s == "NO");
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 std::int64_t Value::asInt64() const {
     switch (getType()) {
-        case Type::Boolean: return std::get<bool>(data_) ? 1 : 0;
-        case Type::Integer: return std::get<std::int64_t>(data_);
-        case Type::Float: return static_cast<std::int64_t>(std::get<double>(data_));
-        case Type::String: return static_cast<std::int64_t>(parseNumber(std::get<std::string>(data_)));
-        default: return 0;
+        case Type::Boolean:
+            return std::get<bool>(data_) ? 1 : 0;
+        case Type::Integer:
+            return std::get<std::int64_t>(data_);
+        case Type::Float:
+            return static_cast<std::int64_t>(std::get<double>(data_));
+        case Type::String:
+            return static_cast<std::int64_t>(parseNumber(std::get<std::string>(data_)));
+        default:
+            return 0;
     }
 }
 
-int Value::asInt() const { return static_cast<int>(asInt64()); }
+int Value::asInt() const {
+    return static_cast<int>(asInt64());
+}
 
 double Value::asDouble() const {
     switch (getType()) {
-        case Type::Boolean: return std::get<bool>(data_) ? 1.0 : 0.0;
-        case Type::Integer: return static_cast<double>(std::get<std::int64_t>(data_));
-        case Type::Float: return std::get<double>(data_);
-        case Type::String: return parseNumber(std::get<std::string>(data_));
-        default: return 0.0;
+        case Type::Boolean:
+            return std::get<bool>(data_) ? 1.0 : 0.0;
+        case Type::Integer:
+            return static_cast<double>(std::get<std::int64_t>(data_));
+        case Type::Float:
+            return std::get<double>(data_);
+        case Type::String:
+            return parseNumber(std::get<std::string>(data_));
+        default:
+            return 0.0;
     }
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+    return static_cast<float>(asDouble());
+}
 
 std::string Value::asString() const {
     switch (getType()) {
-        case Type::Boolean: return std::get<bool>(data_) ? "true" : "false";
-        case Type::Integer: return std::to_string(std::get<std::int64_t>(data_));
+        case Type::Boolean:
+            return std::get<bool>(data_) ? "true" : "false";
+        case Type::Integer:
+            return std::to_string(std::get<std::int64_t>(data_));
         case Type::Float: {
             std::ostringstream out;
             out << std::get<double>(data_);
             return out.str();
         }
-        case Type::String: return std::get<std::string>(data_);
-        default: return {};
+        case Type::String:
+            return std::get<std::string>(data_);
+        default:
+            return {};
     }
 }
 

@@ -14,7 +14,7 @@ using ValueVector = std::vector<Value>;
 using ValueMap = std::unordered_map<std::string, Value>;
 
 class Value {
-public:
+  public:
     enum class Type { Null, Boolean, Integer, Float, String, Vector, Map };
 
     Value() = default;
@@ -49,7 +49,7 @@ public:
     bool operator==(const Value& other) const { return data_ == other.data_; }
     bool operator!=(const Value& other) const { return !(*this == other); }
 
-private:
+  private:
     std::variant<std::monostate, bool, std::int64_t, double, std::string, ValueVector, ValueMap> data_;
 };
 

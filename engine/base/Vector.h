@@ -10,12 +10,13 @@ namespace eng {
 
 template <class T>
 class Vector {
-public:
+  public:
     using iterator = typename std::vector<T>::const_iterator;
 
     Vector() = default;
     Vector(std::initializer_list<T> items) {
-        for (T item : items) pushBack(item);
+        for (T item : items)
+            pushBack(item);
     }
     Vector(const Vector& other) : items_(other.items_) { retainAll(); }
     Vector(Vector&& other) noexcept : items_(std::move(other.items_)) { other.items_.clear(); }
@@ -72,7 +73,8 @@ public:
     void clear() {
         std::vector<T> old;
         old.swap(items_);
-        for (T item : old) item->release();
+        for (T item : old)
+            item->release();
     }
     void swap(Vector& other) noexcept { items_.swap(other.items_); }
 
@@ -91,9 +93,10 @@ public:
     iterator begin() const { return items_.begin(); }
     iterator end() const { return items_.end(); }
 
-private:
+  private:
     void retainAll() {
-        for (T item : items_) item->retain();
+        for (T item : items_)
+            item->retain();
     }
     std::vector<T> items_;
 };

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
+#include "engine/director/CachePurge.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -29,18 +30,21 @@ std::filesystem::path makeSandbox() {
     return pattern;
 }
 
+// Every test starts from a fresh engine: no director, no queued releases, and no cache
+// entry, settings or observer left over from an earlier test's sandbox.
 void dropEngineState() {
     Director::resetInstance();
     AutoreleasePool::current().clear();
+    purgeRegisteredCaches();
+    NotificationCenter::resetInstance();
+    AudioEngine::resetInstance();
+    UserDefault::resetInstance();
+    FileUtils::resetInstance();
 }
 }  // namespace
 
 void EngineTest::SetUp() {
     dropEngineState();
-    NotificationCenter::resetInstance();
-    AudioEngine::resetInstance();
-    UserDefault::resetInstance();
-    FileUtils::resetInstance();
 
     sandbox_ = makeSandbox();
     const std::string dir = sandbox_.string() + "/";
@@ -58,10 +62,6 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     dropEngineState();
-    NotificationCenter::resetInstance();
-    AudioEngine::resetInstance();
-    UserDefault::resetInstance();
-    FileUtils::resetInstance();
     resetClocks();
     std::error_code ignored;
     std::filesystem::remove_all(sandbox_, ignored);

@@ -50,7 +50,7 @@ unsigned SoundManager::playEffectFile(const std::string& path) {
 void SoundManager::play(int index) {
     if (index < 0 || index >= sound_tables::kUISoundCount) return;
     playEffectFile(kSoundFolder +
-                   std::string(sound_tables::kSoundFileTable[sound_tables::kFirstUISound + index]));
+                   std::string(sound_tables::soundFileTable[sound_tables::kFirstUISound + index]));
 }
 
 void SoundManager::play(const std::string& name) {
@@ -86,7 +86,7 @@ void SoundManager::playRandom(int group, int bit) {
     if (bit < 0) bit = static_cast<int>(eng::random() & 1u);
     if (bit > 1) return;
     playEffectFile(kSoundFolder +
-                   std::string(sound_tables::kSoundFileTable[sound_tables::kFirstPair + 2 * group + bit]));
+                   std::string(sound_tables::soundFileTable[sound_tables::kFirstPair + 2 * group + bit]));
 }
 
 void SoundManager::playEffectAtIndex(int index) {
@@ -103,7 +103,7 @@ void SoundManager::stopSound(unsigned effectId) {
 
 void SoundManager::playBGM() {
     if (!m_bgmEnable) return;
-    const std::string track(sound_tables::kSoundFileTable[sound_tables::kFirstTrack + (eng::random() & 3u)]);
+    const std::string track(sound_tables::soundFileTable[sound_tables::kFirstTrack + (eng::random() & 3u)]);
     eng::AudioEngine::playBackgroundMusic(track, true);
 }
 

@@ -10,7 +10,7 @@
 
 namespace sound_tables {
 
-inline constexpr std::array<std::string_view, 39> kSoundFileTable = {
+inline constexpr std::array<std::string_view, 39> soundFileTable = {
     // 0-3: background tracks
     "sound/bgm1.wav", "sound/bgm2.wav", "sound/bgm3.mp3", "sound/bgm4.wav",
     // 4-9: playRandom pairs (attack, hit, game start)

@@ -76,7 +76,7 @@ class GameManager {
     Json::Value& getSkinDataCongfig();
 
     // ---- name maps ----
-    HitPart getHitPartWithString(const std::string& name) const;              // none for an unknown name
+    HitPart getHitPartWithString(const std::string& name) const;          // none for an unknown name
     RolePoseState getPoseStateWithString(const std::string& name) const;  // -1 for an unknown name
 
     // ---- data files ----

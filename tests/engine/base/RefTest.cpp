@@ -9,11 +9,11 @@
 namespace {
 
 class Probe : public eng::Ref {
-public:
+  public:
     explicit Probe(bool* destroyed) : destroyed_(destroyed) {}
     ~Probe() override { *destroyed_ = true; }
 
-private:
+  private:
     bool* destroyed_;
 };
 

@@ -2,6 +2,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/engine/render/UiTestFixture.h"
 
@@ -174,6 +175,22 @@ TEST_F(WidgetTouchTest, DraggingAScrollViewFromAButtonScrollsAndCancelsTheClick)
 
     probes_.clear();
     expectNothingLeaked();
+}
+
+TEST_F(WidgetTouchTest, ListViewReportsWhichItemATouchSelects) {
+    auto* list = ui::ListView::create();
+    list->setContentSize({200, 400});
+    scene_->addChild(list);
+    for (int i = 0; i < 3; ++i)
+        list->pushBackCustomItem(Button::create("startbtn.png"));
+    std::vector<std::pair<ui::ListView::EventType, std::ptrdiff_t>> events;
+    list->addEventListener(
+        [&](Ref*, ui::ListView::EventType type) { events.emplace_back(type, list->getCurSelectedIndex()); });
+
+    tap(list->getItem(1)->getWorldPosition());
+    using E = ui::ListView::EventType;
+    EXPECT_EQ(events, (std::vector<std::pair<E, std::ptrdiff_t>>{{E::ON_SELECTED_ITEM_START, 1},
+                                                                 {E::ON_SELECTED_ITEM_END, 1}}));
 }
 
 }  // namespace

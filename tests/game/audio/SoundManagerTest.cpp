@@ -15,8 +15,8 @@ namespace {
 // Every file name the sound manager can play, relative to "sound/".
 std::set<std::string> allSoundNames() {
     std::set<std::string> names;
-    for (std::size_t i = 0; i < sound_tables::kSoundFileTable.size(); ++i) {
-        std::string name(sound_tables::kSoundFileTable[i]);
+    for (std::size_t i = 0; i < sound_tables::soundFileTable.size(); ++i) {
+        std::string name(sound_tables::soundFileTable[i]);
         if (i < sound_tables::kFirstPair) name = name.substr(std::string("sound/").size());
         names.insert(name);
     }

@@ -2,6 +2,8 @@
 #include <ctime>
 #include <string>
 
+#include "data/OpInfoStruct.h"
+#include "data/SkillInfo.h"
 #include "engine/services/UserDefault.h"
 #include "gm/GameManager.h"
 #include "support/GameTestSupport.h"
@@ -134,6 +136,24 @@ TEST_F(ClockAndTextsTest, SmallHelpers) {
     EXPECT_EQ(manager()->getRandomBookId(), "book_0005");
     EXPECT_EQ(manager()->getRandomBookId(), "book_0004");
     EXPECT_EQ(manager()->getStorageLength(), "1 M");
+}
+
+// The distance of a swipe from the skill's own cell and offset, 5 points per 100; a command
+// without a direction scores 0 whatever its swipe.
+TEST_F(ClockAndTextsTest, ManualCommandScoreMeasuresTheSwipeAgainstTheSkill) {
+    SkillInfo skill;
+    skill.opGridPos = eng::Vec2(100, 0);
+    skill.opDeltaX = 30;
+    skill.opDeltaY = 40;
+    OpInfoStruct op;
+    op.swipeVector = eng::Vec2(100, 0);
+    op.absoluteDirection = 1;
+    EXPECT_FLOAT_EQ(manager()->compareAndGetTheScoreForManualOpInfoAndSkillInfo(op, &skill), 2.5f);
+    op.swipeVector = eng::Vec2(130, 40);
+    EXPECT_FLOAT_EQ(manager()->compareAndGetTheScoreForManualOpInfoAndSkillInfo(op, &skill), 0.0f);
+    op.swipeVector = eng::Vec2(-500, 0);
+    op.absoluteDirection = 0;
+    EXPECT_FLOAT_EQ(manager()->compareAndGetTheScoreForManualOpInfoAndSkillInfo(op, &skill), 0.0f);
 }
 
 }  // namespace
