@@ -56,6 +56,9 @@ class Node : public Ref {
     void setName(const std::string& name) { name_ = name; }
     void setLocalZOrder(int localZOrder);
     int getLocalZOrder() const { return localZOrder_; }
+    // Drawing order across the whole scene, above the tree order; kept for the renderer.
+    void setGlobalZOrder(float globalZOrder) { globalZOrder_ = globalZOrder; }
+    float getGlobalZOrder() const { return globalZOrder_; }
 
     // --- geometry
     void setPosition(const Vec2& position) { position_ = position; }
@@ -178,6 +181,7 @@ class Node : public Ref {
     Node* parent_ = nullptr;
     Vector<Node*> children_;
     int localZOrder_ = 0;
+    float globalZOrder_ = 0;
     std::uint64_t orderOfArrival_ = 0;
     int tag_ = INVALID_TAG;
     std::string name_;

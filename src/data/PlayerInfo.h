@@ -277,8 +277,10 @@ class PlayerInfo {
     std::map<std::string, GameItemInfo*> totalGameItemInfoMap;  // one reference each
     GameScene* curGameScene = nullptr;  // registered by the battle scene; cleared when it goes
     bool isBattleInputBlocked = false;
-    OpInfoStruct tutorialOpInfo;
+    // The operation the shown tutorial step waits for.
     bool isWaitingForTutorialOp = false;
+    std::int32_t tutorialOpType = -1;      // 0 tap, 1 swipe, 3 long press
+    std::int32_t tutorialOpDirection = 0;  // absolute direction: 1 right, 2 left
     bool showSkillPanelForClick = false;
     bool hasFinishedBasicBattleTutorial = false;
     std::vector<TutorialInfo*> tutorialInfoArray;  // owned
@@ -287,7 +289,7 @@ class PlayerInfo {
     std::int32_t curTutorialIndex = 0;
     bool hasShownCurTutorial = false;
     TutorialInfo* curTutorialInfo = nullptr;
-    bool leaveTutorialOnNextTouch = false;
+    bool tutorialExitRequested = false;  // cleared with the tutorial; nothing sets it
     Json::Value skillTrainingDoc;
     std::int32_t curWinningStreak = 0;
     std::int32_t pkWinTimes = 0;

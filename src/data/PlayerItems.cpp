@@ -32,11 +32,11 @@ GameItemInfo* PlayerInfo::addOneRealGameItemWithItemInfo(GameItemInfo* item) {
         jsonread::writable(getSkinComponentsData(), item->realGameItemId) = 1;
         addOneOwnedGameItemInfoWithId(item->id);
     } else if (category == "weapon") {
-        // A weapon owned already keeps its marks; only a new one is marked new.
-        const bool wasOwned = getOneOwnedGameItemInfoWithId(item->id) != nullptr;
+        // A weapon owned already gets a record of its own that no table holds, so the owned
+        // one keeps its marks.
         GameItemInfo* owned = addOneOwnedGameItemInfoWithId(item->id);
         if (!endsWith(owned->id, "01")) {
-            if (!wasOwned) owned->isNew = true;
+            owned->isNew = true;
             eng::NotificationCenter::getInstance()->postNotification("updataWeapon");
         }
     } else if (category == "color") {
@@ -69,15 +69,14 @@ void PlayerInfo::addOneRealGameItemWithItemId(const std::string& id) {
 }
 
 GameItemInfo* PlayerInfo::addOneOwnedGameItemInfoWithId(const std::string& id) {
-    if (GameItemInfo* owned = getOneOwnedGameItemInfoWithId(id)) return owned;
     auto* item = new GameItemInfo(id);
-    // The map keys by the record's own id; the one reference is the map's.
+    // The map keys by the record's own id and keeps the one reference. A record of an id
+    // owned already joins no table; it lives until the end of the frame.
     if (gameItemInfoMap.count(item->id) == 0) {
         gameItemInfoMap[item->id] = item;
         return item;
     }
-    item->release();
-    return gameItemInfoMap[item->id];
+    return eng::autoreleased(item);
 }
 
 void PlayerInfo::addOneOwnedGameItemInfo(GameItemInfo* item) {

@@ -75,8 +75,9 @@ SkillBookInfo* PlayerInfo::addOneSkillBookWithConstId(const std::string& constId
     }
     auto* book = new SkillBookInfo(constId);
     if (learned) book->learningStatus = LearningStatusLearned;
-    // The style's weapon comes in use when it comes with the style; one owned already keeps its state.
-    if (!book->defaultWeaponItemId.empty() && !getOneOwnedGameItemInfoWithId(book->defaultWeaponItemId))
+    // The style's weapon comes in use with the style; a weapon owned already keeps its state,
+    // since the record marked here then joins no table.
+    if (!book->defaultWeaponItemId.empty())
         addOneOwnedGameItemInfoWithId(book->defaultWeaponItemId)->isBeingUsed = true;
     skillBookInfoMap[constId] = book;
     updateBooksInfo();

@@ -137,26 +137,39 @@ void SkillInfo::resetData() {
 }
 
 void SkillInfo::initWithSkillId(const std::string& id) {
+    GM::OC::logStart("重制技能信息");
     resetData();
+    GM::OC::logEnd();
     if (id.empty()) return;
+    GM::OC::logStart("获取技能json数据");
     jsonData = GM::OC::getSkillInfoWithSkillID(id);
     skillId = id;
+    GM::OC::logEnd();
+    GM::OC::logStart("基础数据提取赋值");
     readConfigMembers();
+    GM::OC::logEnd();
 
+    GM::OC::logStart("时间数组进行赋值");
     changesPose = std::any_of(eventArrayInfo.begin(), eventArrayInfo.end(),
                               [](const auto& event) { return event->name == "changePoseState"; });
     opEndCount =
         static_cast<std::int32_t>(std::count_if(eventArrayInfo.begin(), eventArrayInfo.end(),
                                                 [](const auto& event) { return event->name == "opEnd"; }));
+    GM::OC::logEnd();
 
+    GM::OC::logStart("受击部位数据进行赋值");
     std::vector<std::string> texts;
     if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, "getHitPartArray"))
         for (const std::string& text : texts)
             hitParts.push_back(leadingInt(text));
+    GM::OC::logEnd();
+    GM::OC::logStart("子类型数据进行赋值");
     texts.clear();
     if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, "subTypeArray"))
         for (const std::string& text : texts)
             subTypes[text] = 1;
+    GM::OC::logEnd();
+    GM::OC::logStart("受击部位数据进行赋值");
     texts.clear();
     if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, "getHitAngleArray"))
         for (const std::string& text : texts)
@@ -172,7 +185,9 @@ void SkillInfo::initWithSkillId(const std::string& id) {
     scores.choiceRound = 0;
     coolDownLeft = 0;
     coolDownTime = type == SkillTypeAttack ? 0.5f : 0.0f;
+    GM::OC::logEnd();
 
+    GM::OC::logStart("操作位置数据进行赋值");
     texts.clear();
     GameManager::mySetStringArrayWithJsonData(texts, jsonData, "opGridPosArray");
     if (texts.size() == 2) {
@@ -182,7 +197,9 @@ void SkillInfo::initWithSkillId(const std::string& id) {
     } else {
         opGridKind = texts.size() == 1 && texts[0] == "special" ? 1 : 2;
     }
+    GM::OC::logEnd();
 
+    GM::OC::logStart("其余数据进行赋值");
     castFrame = static_cast<std::int32_t>(castTime);
     if (opGridCell.x != 0 && opGridCell.y != 0) {
         const double size = opReqType == 0 ? 152.0 : 139.0;
@@ -193,6 +210,7 @@ void SkillInfo::initWithSkillId(const std::string& id) {
     GameManager::mySetIntValueWithJsonData(costIndex, jsonData, "staminaCost");
     // The table has five steps; a configured index outside it takes the nearest step.
     staminaCost = kStaminaCostTable[std::clamp(costIndex, 0, 4)];
+    GM::OC::logEnd();
 }
 
 void SkillInfo::readConfigMembers() {

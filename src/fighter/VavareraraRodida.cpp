@@ -85,6 +85,8 @@ void VavareraraRodida::setCurHP(float hp) {
         SoundManager::sharedManager()->playEventEffect(isMainRole || isBoss ? "sound_0018" : "sound_0017");
         deathSoundPending = false;
     }
-    // Counting the kill needs the battle scene behind a delegate; a fighter made for its
-    // data takes part in no battle, so it counts nothing.
+    if (isMainRole || !killNotCounted || teamId == 1) return;
+    killNotCounted = false;
+    // The battle's enemy count and the kill report go through the delegate; a fighter made
+    // for its data has none, takes part in no battle and leaves the current level's count alone.
 }

@@ -7,7 +7,8 @@ namespace GM {
 
 class AES {
   public:
-    // The 16-character data-file key; built once per process. Never log it.
+    // The 16-character data-file key: the platform's "dataFileKey" setting, else the built-in
+    // default (built once per process). Never log it.
     static std::string getKeyString();
     // The deciphered text of the file at the full path (empty when it does not decipher).
     static std::string getString(const std::string& fullPath);

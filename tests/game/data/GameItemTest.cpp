@@ -53,6 +53,15 @@ TEST_F(GameItemTest, GrantingByCategory) {
     p->addOneRealGameItemWithItemId("item_dao_0010");
     EXPECT_TRUE(p->getOneOwnedGameItemInfoWithId("item_dao_0010")->isNew);
     EXPECT_EQ(weaponNews.count, 1);
+    // Granted again: the news is posted, the owned record keeps its marks.
+    p->selectAndUseWeapon("item_dao_0010");
+    p->addOneRealGameItemWithItemId("item_dao_0010");
+    EXPECT_EQ(weaponNews.count, 2);
+    EXPECT_FALSE(p->getOneOwnedGameItemInfoWithId("item_dao_0010")->isNew);
+    GameItemInfo* again = p->addOneOwnedGameItemInfoWithId("item_dao_0010");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, p->getOneOwnedGameItemInfoWithId("item_dao_0010")) << "a record of its own, in no table";
+    EXPECT_EQ(again->id, "item_dao_0010");
 
     p->addOneRealGameItemWithItemId("item_skin_0004_2");
     EXPECT_EQ(p->getSkinComponentsData()["4_leg"].asInt(), 1);

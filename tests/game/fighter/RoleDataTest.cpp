@@ -100,4 +100,20 @@ TEST_F(RoleDataTest, DeathSoundPlaysOnce) {
     EXPECT_NE(other->roleInstanceName, soldier->roleInstanceName);
 }
 
+TEST_F(RoleDataTest, ZeroHealthMarksTheKillOnlyForFightersOutsideTheHerosSide) {
+    struct Case {
+        bool mainRole;
+        int team;
+        bool stillUncounted;
+    };
+    for (const Case& c : {Case{false, 2, false}, Case{false, 0, false}, Case{true, 2, true}, Case{false, 1, true}}) {
+        auto role = fighter("role_a", 1);
+        role->isMainRole = c.mainRole;
+        role->teamId = c.team;
+        role->setCurHP(0);
+        role->setCurHP(0);
+        EXPECT_EQ(role->killNotCounted, c.stillUncounted) << "main " << c.mainRole << " team " << c.team;
+    }
+}
+
 }  // namespace

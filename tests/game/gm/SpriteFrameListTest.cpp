@@ -35,7 +35,7 @@ class SpriteFrameListTest : public gametest::GameTest {
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
                 frames + "</dict></dict></plist>");
         std::string png = "\x89PNG\r\n\x1a\n";
-        png += std::string("\0\0\0\x0dIHDR\0\0\0\x80\0\0\0\x08\x08\x06\0\0\0", 25);
+        png += std::string("\0\0\0\x0dIHDR\0\0\0\x80\0\0\0\x08\x08\x06\0\0\0", 21);
         writeResource(name + ".png", png);
     }
 };
