@@ -106,7 +106,8 @@ TEST_F(RoleDataTest, ZeroHealthMarksTheKillOnlyForFightersOutsideTheHerosSide) {
         int team;
         bool stillUncounted;
     };
-    for (const Case& c : {Case{false, 2, false}, Case{false, 0, false}, Case{true, 2, true}, Case{false, 1, true}}) {
+    for (const Case& c :
+         {Case{false, 2, false}, Case{false, 0, false}, Case{true, 2, true}, Case{false, 1, true}}) {
         auto role = fighter("role_a", 1);
         role->isMainRole = c.mainRole;
         role->teamId = c.team;
