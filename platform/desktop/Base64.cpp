@@ -57,24 +57,32 @@ std::optional<std::string> base64Decode(std::string_view text) {
     while (!text.empty() && isSpace(text.back()))
         text.remove_suffix(1);
     if (text.size() % 4 != 0) return std::nullopt;
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
+    if (text.empty()) return std::string();
+    const std::size_t pad = (text.back() == '=') + (text.back() == '=' && text[text.size() - 2] == '=');
+    std::string out(text.size() / 4 * 3 - pad, '\0');
+    std::size_t o = 0;
     for (std::size_t i = 0; i < text.size(); i += 4) {
-        bool last = i + 4 == text.size();
-        int pad = 0;
-        if (last) pad = (text[i + 3] == '=') + (text[i + 3] == '=' && text[i + 2] == '=');
+        const bool last = i + 4 == text.size();
+        const std::size_t used = last ? 4 - pad : 4;
         std::uint32_t n = 0;
+        int bad = 0;
         for (std::size_t k = 0; k < 4; ++k) {
-            int d =
-                k >= 4 - static_cast<std::size_t>(pad) ? 0 : kDecode[static_cast<unsigned char>(text[i + k])];
-            if (d < 0) return std::nullopt;
-            n = n << 6 | static_cast<std::uint32_t>(d);
+            const int d = k < used ? kDecode[static_cast<unsigned char>(text[i + k])] : 0;
+            bad |= d;  // any -1 sets the sign bit
+            n = n << 6 | static_cast<std::uint32_t>(d & 63);
+        }
+        if (bad < 0) return std::nullopt;
+        if (!last) {
+            out[o++] = static_cast<char>((n >> 16) & 0xFF);
+            out[o++] = static_cast<char>((n >> 8) & 0xFF);
+            out[o++] = static_cast<char>(n & 0xFF);
+            continue;
         }
         // Canonical form only: the bits a padded quantum leaves unused must be zero.
         if ((pad == 1 && (n & 0xFF)) || (pad == 2 && (n & 0xFFFF))) return std::nullopt;
-        out += static_cast<char>((n >> 16) & 0xFF);
-        if (pad < 2) out += static_cast<char>((n >> 8) & 0xFF);
-        if (pad < 1) out += static_cast<char>(n & 0xFF);
+        out[o++] = static_cast<char>((n >> 16) & 0xFF);
+        if (pad < 2) out[o++] = static_cast<char>((n >> 8) & 0xFF);
+        if (pad < 1) out[o++] = static_cast<char>(n & 0xFF);
     }
     return out;
 }
