@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
+
 namespace eng {
 
 namespace {
@@ -59,7 +61,9 @@ void Sequence::update(float t) {
 }
 
 void Sequence::advanceTo(double seconds) {
-    const bool atEnd = seconds >= total_;
+    // The length is kept as a float, which can round below the sum of its actions: the
+    // last step then stops short of total_ and must still finish every action in it.
+    const bool atEnd = seconds >= total_ || seconds >= getDuration();
     while (next_ < actions_.size()) {
         FiniteTimeAction* action = actions_[next_].get();
         const double start = next_ == 0 ? 0.0 : ends_[next_ - 1];
@@ -120,7 +124,7 @@ void Spawn::update(float t) {
 }
 
 void Spawn::advanceTo(double seconds) {
-    const bool atEnd = seconds >= total_;
+    const bool atEnd = seconds >= total_ || seconds >= getDuration();
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* action = actions_[i].get();
@@ -149,6 +153,13 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     auto* repeat = new Repeat();
     repeat->inner_ = action;
     repeat->times_ = std::max(1u, times);
+    // A zero-length action repeats all its times within one step. Repeated "for ever"
+    // (2^31 times) because its frames or pictures failed to load, it would hang the loop.
+    if (action->getDuration() <= 0 && repeat->times_ > kMaxInstantRepeats) {
+        log("Repeat: a zero-length action repeated %u times runs %u times", repeat->times_,
+            kMaxInstantRepeats);
+        repeat->times_ = kMaxInstantRepeats;
+    }
     repeat->innerDuration_ = action->getDuration();
     repeat->initWithDuration(static_cast<float>(repeat->innerDuration_ * repeat->times_));
     return autoreleased(repeat);
@@ -170,7 +181,7 @@ void Repeat::update(float t) {
 
 void Repeat::advanceTo(double seconds) {
     const double total = innerDuration_ * times_;
-    const bool atEnd = seconds >= total;
+    const bool atEnd = seconds >= total || seconds >= getDuration();  // see Sequence::advanceTo
     const double loopsElapsed = innerDuration_ > 0 ? std::floor(seconds / innerDuration_) : 0;
     const unsigned loops = atEnd ? times_ : static_cast<unsigned>(std::min<double>(loopsElapsed, times_));
     while (loopsDone_ < loops) {

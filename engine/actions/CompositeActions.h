@@ -63,9 +63,11 @@ class Spawn : public ActionInterval {
     double total_ = 0;
 };
 
-// Runs an action `times` times in a row.
+// Runs an action `times` times in a row (a zero-length one at most kMaxInstantRepeats
+// times, all within one step).
 class Repeat : public ActionInterval {
   public:
+    static constexpr unsigned kMaxInstantRepeats = 10000;
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     Repeat* clone() const override;
     void startWithTarget(Node* target) override;

@@ -1,6 +1,9 @@
 #include "engine/base/Value.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace eng {
@@ -13,6 +16,15 @@ double parseNumber(const std::string& text) {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     return end == text.c_str() ? 0.0 : v;
+}
+
+// Out-of-range numbers from a file saturate instead of overflowing the conversion; NaN is 0.
+template <class Int>
+Int saturate(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+    return static_cast<Int>(v);
 }
 }  // namespace
 
@@ -40,16 +52,18 @@ std::int64_t Value::asInt64() const {
         case Type::Integer:
             return std::get<std::int64_t>(data_);
         case Type::Float:
-            return static_cast<std::int64_t>(std::get<double>(data_));
+            return saturate<std::int64_t>(std::get<double>(data_));
         case Type::String:
-            return static_cast<std::int64_t>(parseNumber(std::get<std::string>(data_)));
+            return saturate<std::int64_t>(parseNumber(std::get<std::string>(data_)));
         default:
             return 0;
     }
 }
 
 int Value::asInt() const {
-    return static_cast<int>(asInt64());
+    const std::int64_t v = asInt64();
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double Value::asDouble() const {

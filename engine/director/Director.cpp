@@ -1,6 +1,7 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -70,19 +71,29 @@ bool Director::isInTransition() const {
 
 void Director::switchToNextScene() {
     RefPtr<Scene> next = std::move(next_);
-    RefPtr<Scene> old = std::move(running_);
     auto* transition = dynamic_cast<TransitionScene*>(next.get());
-    const bool oldIsTransition = dynamic_cast<TransitionScene*>(old.get()) != nullptr;
-    if (old) {
-        if (transition && !oldIsTransition) {
-            transition->takeOverOutScene(old);  // it keeps running until the transition ends
+    auto* endingTransition = dynamic_cast<TransitionScene*>(running_.get());
+    if (running_) {
+        if (transition && transition->getInScene() == running_.get()) {
+            // Brought in again: it stays running under the transition, with its work.
+        } else if (transition && !endingTransition) {
+            transition->takeOverOutScene(running_);  // it keeps running until the transition ends
+        } else if (endingTransition && endingTransition->isFinished() &&
+                   endingTransition->getInScene() == next.get()) {
+            // The scene brought in hears that its transition is over as the running scene,
+            // so what it shows then lands in the scene that stays.
+            RefPtr<Scene> ending = std::move(running_);
+            running_ = next;
+            eventDispatcher_->setSceneRoot(next.get());
+            ending->onExit();
+            ending->cleanup();
         } else {
-            old->onExit();
-            old->cleanup();
+            // Still the running scene while it exits.
+            running_->onExit();
+            running_->cleanup();
         }
-        old = nullptr;  // released before the next scene enters
     }
-    running_ = next;
+    running_ = next;  // the old scene is released before the next one enters
     eventDispatcher_->setSceneRoot(transition ? nullptr : next.get());
     // The scene a finished transition hands over is already running.
     if (!next->isRunning()) {
@@ -92,8 +103,8 @@ void Director::switchToNextScene() {
 }
 
 void Director::mainLoop(float dt) {
-    if (animationStopped_) return;
-    deltaTime_ = dt;
+    if (animationStopped_ || endRequested_) return;
+    deltaTime_ = std::isfinite(dt) && dt > 0 ? dt : 0.0f;  // the scheduler takes bad times as 0 too
     scheduler_->runFunctionsQueuedForMainLoop();
     const float scaled = scheduler_->update(dt);
     actionManager_->update(scaled);
@@ -108,7 +119,7 @@ void Director::setFrameSize(const Size& frameSizeInPixels) {
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
-    if (width <= 0 || height <= 0) {
+    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height))) {
         log("Director: ignoring design resolution %.1f x %.1f", width, height);
         return;
     }
@@ -118,8 +129,10 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 void Director::updateViewport() {
-    if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 ||
-        frameSize_.height <= 0) {
+    const auto usable = [](const Size& s) {
+        return s.width > 0 && s.height > 0 && std::isfinite(s.width) && std::isfinite(s.height);
+    };
+    if (!usable(designSize_) || !usable(frameSize_)) {
         scale_ = 1.0f;
         viewport_ = {0, 0, frameSize_.width, frameSize_.height};
         return;

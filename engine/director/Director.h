@@ -38,7 +38,7 @@ class Director {
 
     // One frame of `dt` seconds: work queued for the main loop, the scheduler (timers,
     // frame steps), the actions, a pending scene switch, then the autorelease pool.
-    // Does nothing while the animation is stopped.
+    // Does nothing while the animation is stopped or after end().
     void mainLoop(float dt);
     void mainLoop() { mainLoop(static_cast<float>(animationInterval_)); }
 
@@ -61,6 +61,10 @@ class Director {
     void stopAnimation() { animationStopped_ = true; }
     void startAnimation() { animationStopped_ = false; }
     bool isAnimationStopped() const { return animationStopped_; }
+    // The application asks for the loop to end: later frames do nothing, and the host
+    // leaves its loop when it sees the request.
+    void end() { endRequested_ = true; }
+    bool isEndRequested() const { return endRequested_; }
 
     // Calls every purger registered with registerCachePurger.
     void purgeCachedData();
@@ -94,6 +98,7 @@ class Director {
 
     double animationInterval_ = 1.0 / 60.0;
     bool animationStopped_ = false;
+    bool endRequested_ = false;
     std::uint64_t totalFrames_ = 0;
     float deltaTime_ = 0;
 };

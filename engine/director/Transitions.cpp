@@ -27,7 +27,7 @@ void TransitionScene::takeOverOutScene(Scene* outgoing) {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    inScene_->onEnter();
+    if (!inScene_->isRunning()) inScene_->onEnter();
     apply(0);
     // Unscaled: a slowed or frozen game must not hold the scene change up.
     getScheduler()->scheduleUpdate(

@@ -200,6 +200,11 @@ void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) {
     }
 }
 
+void EventDispatcher::setEnabled(bool enabled) {
+    if (!enabled && enabled_) cancelAllTouches();
+    enabled_ = enabled;
+}
+
 void EventDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> active;
     for (const auto& [id, t] : touches_)

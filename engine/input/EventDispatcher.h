@@ -32,8 +32,9 @@ class EventDispatcher : public Ref {
     void removeEventListenersForTarget(Node* node, bool recursive = false);
     void removeAllEventListeners();
 
-    // While disabled, nothing is dispatched.
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // While disabled, nothing is dispatched. Disabling cancels the touches in progress,
+    // so every listener that claimed one still hears how it ended.
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
     // The tree whose nodes may receive touches (the director sets the running scene;

@@ -128,13 +128,13 @@ bool Menu::init() {
         selectedItem_ = over;
         if (selectedItem_) selectedItem_->selected();
     };
-    listener_->onTouchEnded = [this](Touch*, Event*) {
+    listener_->onTouchEnded = [this](Touch* touch, Event*) {
         RefPtr<MenuItem> item = selectedItem_;
         selectedItem_ = nullptr;
-        if (item) {
-            item->unselected();
-            item->activate();
-        }
+        if (!item) return;
+        item->unselected();
+        // The end may come without a move to where it lands.
+        if (itemForTouch(touch->getLocation()) == item.get()) item->activate();
     };
     listener_->onTouchCancelled = [this](Touch*, Event*) {
         if (selectedItem_) selectedItem_->unselected();

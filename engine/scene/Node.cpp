@@ -11,6 +11,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/services/NotificationCenter.h"
 
 namespace eng {
 
@@ -33,6 +34,7 @@ Node::~Node() {
     actionManager_->removeAllActionsFromTarget(this);
     scheduler_->unscheduleAllForTarget(this);
     eventDispatcher_->removeEventListenersForTarget(this);
+    NotificationCenter::forgetTarget(this);
     for (Node* child : children_)
         child->parent_ = nullptr;
 }
@@ -68,7 +70,13 @@ void Node::addChildInternal(Node* child, int localZOrder) {
         log("Node::addChild: %s already has a parent", child->getDescription().c_str());
         return;
     }
-    if (child == this) return;
+    for (const Node* ancestor = this; ancestor; ancestor = ancestor->parent_) {
+        if (ancestor == child) {
+            log("Node::addChild: %s cannot become a child of its own subtree",
+                child->getDescription().c_str());
+            return;
+        }
+    }
     insertChild(child, localZOrder);
     child->parent_ = this;
     if (running_) {

@@ -1,6 +1,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace eng {
@@ -204,7 +205,11 @@ void Scheduler::runFunctionsQueuedForMainLoop() {
 }
 
 float Scheduler::update(float dt) {
-    const float scaled = dt * timeScale_;
+    // A frame time that is negative, not a number or infinite would stall every timer or
+    // send the catch-up loop round for ever: it counts as no time at all.
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
+    float scaled = dt * timeScale_;
+    if (!std::isfinite(scaled) || scaled < 0) scaled = 0;
 
     // Entries added during this frame start with the next one.
     const std::size_t timerCount = timers_.size();

@@ -93,6 +93,10 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
+    // A folder opens as a stream whose end lies at the largest offset there is; sizing a
+    // buffer from it would throw out of the read.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
     // One sized read: data files run to megabytes and are read at every start.
@@ -148,6 +152,11 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return {};
     if (isAbsolute(filename)) return filename;
+    // What the game wrote shadows what it shipped with.
+    if (!writablePath_.empty()) {
+        std::string candidate = writablePath_ + filename;
+        if (exists(candidate)) return candidate;
+    }
     for (const auto& searchPath : searchPaths_) {
         std::string dir = isAbsolute(searchPath) ? searchPath : joinPath(resourceRoot_, searchPath);
         std::string candidate = joinPath(dir, filename);
@@ -164,9 +173,11 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    writablePath_ = withTrailingSlash(path);
-    if (writablePath_.empty()) return;
     std::error_code ec;
+    // Kept absolute: a relative one would be taken for a resource name by the lookups.
+    writablePath_ = path.empty() ? std::string() : withTrailingSlash(fs::absolute(path, ec).string());
+    if (ec) writablePath_ = withTrailingSlash(path);
+    if (writablePath_.empty()) return;
     fs::create_directories(writablePath_, ec);
     if (ec)
         log("FileUtils: cannot create the writable directory %s: %s", writablePath_.c_str(),

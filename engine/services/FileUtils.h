@@ -31,12 +31,13 @@ class FileUtils {
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
-    // An absolute name is returned as it is. A relative name is looked for under each
-    // search path in order, then under the resource root itself; empty text when it is
-    // found nowhere. The writable directory is not searched.
+    // An absolute name is returned as it is. A relative name is looked for in the
+    // writable directory (once one is set), then under each search path in order, then
+    // under the resource root itself; empty text when it is found nowhere.
     std::string fullPathForFilename(const std::string& filename) const;
 
-    // Ends with '/'. Defaults to the current directory until the host sets it.
+    // Ends with '/'; made absolute when set. Defaults to the current directory (which is
+    // not searched) until the host sets it.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 

@@ -8,20 +8,18 @@
 namespace eng {
 
 namespace {
-std::unique_ptr<NotificationCenter>& instanceSlot() {
-    static std::unique_ptr<NotificationCenter> instance;
-    return instance;
-}
+// A plain pointer, never destroyed at exit: nodes that die during the process's own
+// teardown still ask it for their observers.
+NotificationCenter* gInstance = nullptr;
 }  // namespace
 
 NotificationCenter* NotificationCenter::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new NotificationCenter());
-    return slot.get();
+    if (!gInstance) gInstance = new NotificationCenter();
+    return gInstance;
 }
 
 void NotificationCenter::resetInstance() {
-    instanceSlot().reset();
+    delete std::exchange(gInstance, nullptr);
 }
 
 void NotificationCenter::addObserver(void* target, const std::string& name, Callback callback) {
@@ -46,6 +44,10 @@ void NotificationCenter::removeAllObservers(void* target) {
         o->removed = true;
         return true;
     });
+}
+
+void NotificationCenter::forgetTarget(void* target) {
+    if (gInstance) gInstance->removeAllObservers(target);
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {

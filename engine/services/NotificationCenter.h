@@ -25,6 +25,9 @@ class NotificationCenter {
     void addObserver(void* target, const std::string& name, Callback callback);
     void removeObserver(void* target, const std::string& name);
     void removeAllObservers(void* target);
+    // The same on the current centre, without making one; nodes call it as they die, so
+    // an observer that forgot to leave is never called on a freed object.
+    static void forgetTarget(void* target);
     void postNotification(const std::string& name, Ref* object = nullptr);
 
     std::size_t observerCount() const { return observers_.size(); }
@@ -38,7 +41,6 @@ class NotificationCenter {
     };
 
     NotificationCenter() = default;
-    friend struct std::default_delete<NotificationCenter>;
 
     std::vector<std::shared_ptr<Observer>> observers_;
 };

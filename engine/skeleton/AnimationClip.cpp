@@ -93,11 +93,12 @@ const std::string& AnimationEvent::getName() const {
     return data ? data->name : none;
 }
 
-void AnimationClip::apply(Skeleton& skeleton, float time, float alpha) const {
+void AnimationClip::apply(Skeleton& skeleton, float time, float mix) const {
     std::vector<Bone>& bones = skeleton.getBones();
     for (const BoneTimeline& timeline : boneTimelines_) {
         Bone& bone = bones[timeline.bone];
         const BoneData& setup = bone.getData();
+        const float alpha = setup.crossFade ? mix : 1.0f;
         float x = 0, y = 0;
         sample(timeline.keys, time, x, y);
         switch (timeline.kind) {

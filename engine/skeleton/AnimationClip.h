@@ -62,8 +62,9 @@ class AnimationClip {
     const std::vector<AnimationEvent>& getEvents() const { return events_; }
 
     // Poses the skeleton at `time` (seconds into the animation, already wrapped or
-    // clamped): alpha 1 sets the keyed values, less blends from the current pose.
-    void apply(Skeleton& skeleton, float time, float alpha) const;
+    // clamped): `mix` 1 sets the keyed values, less blends from the current pose (bones
+    // that do not cross-fade take the keyed values whatever the mix).
+    void apply(Skeleton& skeleton, float time, float mix) const;
 
     // The keys with from <= time < to, or from <= time <= to when `includeEnd`, in time
     // order (keys of equal time in file order).

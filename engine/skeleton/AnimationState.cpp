@@ -119,7 +119,7 @@ TrackEntry* AnimationState::addAnimation(int track, const AnimationClip* animati
     while (last->next_)
         last = last->next_;
     entry->mixDuration_ = getMix(last->animation_, animation);
-    entry->delay_ = delay > 0 ? delay : std::max(0.0f, last->animation_->getDuration() - entry->mixDuration_);
+    entry->delay_ = delay > 0 ? delay : last->animation_->getDuration();
     last->next_ = entry;
     return entry;
 }

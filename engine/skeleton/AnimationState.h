@@ -108,8 +108,10 @@ class AnimationState {
     // Replaces the track's entries at once (cross-fading from the current one).
     TrackEntry* setAnimation(int track, const AnimationClip* animation, bool loop);
     // Queues behind the track's last entry: a delay above 0 counts from that entry's
-    // start; 0 or less means at its end, less the mix duration. On an empty track the
-    // entry starts at once.
+    // start; 0 or less means at its end (the end of its first pass for a loop), and the
+    // mix then fades out from its last pose. Starting the mix early would cut off the
+    // keys of its last moments, and the skills' timelines live on those keys. On an
+    // empty track the entry starts at once.
     TrackEntry* addAnimation(int track, const AnimationClip* animation, bool loop, float delay);
     void clearTrack(int track);
     void clearTracks();

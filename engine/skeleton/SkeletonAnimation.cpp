@@ -5,8 +5,10 @@
 namespace eng {
 
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile,
-                                                     const std::string& atlasFile, float scale) {
-    std::shared_ptr<const SkeletonData> data = SkeletonData::createWithFiles(skeletonFile, atlasFile, scale);
+                                                     const std::string& atlasFile, float scale,
+                                                     const SkeletonData::FileReader& reader) {
+    std::shared_ptr<const SkeletonData> data =
+        SkeletonData::createWithFiles(skeletonFile, atlasFile, scale, reader);
     return data ? createWithData(std::move(data)) : nullptr;
 }
 

@@ -24,10 +24,10 @@ namespace eng {
 
 class SkeletonAnimation : public Node {
   public:
-    // Through the skeleton cache (SkeletonData::createWithFiles); nullptr and a log line
-    // when the files are missing or malformed.
+    // Through the skeleton cache (SkeletonData::createWithFiles, with the reader given
+    // there); nullptr and a log line when the files are missing or malformed.
     static SkeletonAnimation* createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
-                                             float scale = 1);
+                                             float scale = 1, const SkeletonData::FileReader& reader = {});
     static SkeletonAnimation* createWithData(std::shared_ptr<const SkeletonData> data);
 
     Skeleton* getSkeleton() { return skeleton_.get(); }

@@ -40,7 +40,8 @@ void SkeletonData::setFileReader(FileReader reader) {
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::createWithFiles(const std::string& skeletonFile,
-                                                                  const std::string& atlasFile, float scale) {
+                                                                  const std::string& atlasFile, float scale,
+                                                                  const FileReader& callerReader) {
     FileUtils* files = FileUtils::getInstance();
     std::string skeletonPath = files->fullPathForFilename(skeletonFile);
     std::string atlasPath = files->fullPathForFilename(atlasFile);
@@ -60,7 +61,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::createWithFiles(const std::str
             error.empty() ? "empty" : error.c_str());
         return nullptr;
     }
-    const FileReader& reader = fileReader();
+    const FileReader& reader = callerReader ? callerReader : fileReader();
     std::string text = reader ? reader(skeletonPath) : files->getStringFromFile(skeletonPath);
     if (text.empty()) {
         log("skeleton: cannot read \"%s\"", skeletonFile.c_str());

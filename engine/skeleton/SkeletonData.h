@@ -27,6 +27,10 @@ struct BoneData {
     float scaleX = 1, scaleY = 1;
     bool inheritRotation = true;
     bool inheritScale = true;
+    // False: the bone takes each animation's pose at once, without cross-fading. A bone
+    // that carries root motion needs this: a fade would turn a jump of its position
+    // into a slow glide that reads as motion.
+    bool crossFade = true;
 };
 
 struct SlotData {
@@ -76,9 +80,12 @@ class SkeletonData {
 
     // The data of a skeleton file and its atlas, both looked up through the file
     // utilities' search paths; parsed on first use and cached per file pair and scale.
-    // nullptr and a log line when a file is missing or malformed.
+    // nullptr and a log line when a file is missing or malformed. `reader`, when set,
+    // reads this skeleton file in place of the one set with setFileReader; a cached
+    // skeleton is returned without reading anything.
     static std::shared_ptr<const SkeletonData> createWithFiles(const std::string& skeletonFile,
-                                                               const std::string& atlasFile, float scale = 1);
+                                                               const std::string& atlasFile, float scale = 1,
+                                                               const FileReader& reader = {});
     // Drops every cached skeleton (the director's cache purge calls it); nodes keep the
     // data they use.
     static void purgeCache();

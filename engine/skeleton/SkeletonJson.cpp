@@ -139,6 +139,7 @@ std::shared_ptr<SkeletonData> SkeletonJson::parse(const std::string& source, std
         bone.scaleY = number(entry, "scaleY", 1);
         bone.inheritRotation = flag(entry, "inheritRotation", true);
         bone.inheritScale = flag(entry, "inheritScale", true);
+        bone.crossFade = flag(entry, "crossFade", true);
         data->boneIndex_[bone.name] = bone.index;
         data->bones_.push_back(std::move(bone));
     }

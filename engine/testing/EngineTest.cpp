@@ -47,9 +47,7 @@ void EngineTest::SetUp() {
     dropEngineState();
 
     sandbox_ = makeSandbox();
-    const std::string dir = sandbox_.string() + "/";
-    FileUtils::getInstance()->setWritablePath(dir);
-    FileUtils::getInstance()->setResourceRoot(dir);
+    useSandboxFolders();
 
     seedRandom(kRandomSeed);
     clockMs_ = 0;
@@ -119,6 +117,14 @@ void EngineTest::swipe(const Vec2& from, const Vec2& to, int frames, int touchId
 void EngineTest::expectNoLeakedRefs() {
     dropEngineState();
     EXPECT_EQ(Ref::liveCount(), refsAtStart_) << "Ref objects outlived the test";
+    // A test that goes on must not write into the current directory.
+    useSandboxFolders();
+}
+
+void EngineTest::useSandboxFolders() {
+    const std::string dir = sandbox_.string() + "/";
+    FileUtils::getInstance()->setWritablePath(dir);
+    FileUtils::getInstance()->setResourceRoot(dir);
 }
 
 }  // namespace eng::testing

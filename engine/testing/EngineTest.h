@@ -44,7 +44,8 @@ class EngineTest : public ::testing::Test {
 
     // Ends the running scene and the director, drains the autorelease pool and expects
     // as many live Ref objects as before the test began. Caches that keep objects on
-    // purpose should be purged first. A fresh director is made on next use.
+    // purpose should be purged first. A fresh director is made on next use; the files
+    // service starts again on the sandbox (search paths and settings are forgotten).
     void expectNoLeakedRefs();
 
     const std::filesystem::path& sandbox() const { return sandbox_; }
@@ -52,6 +53,7 @@ class EngineTest : public ::testing::Test {
 
   private:
     void advanceClock(float dt);
+    void useSandboxFolders();
 
     std::filesystem::path sandbox_;
     double clockMs_ = 0;

@@ -52,6 +52,8 @@ void applyPanel(Layout* layout, const LayoutElement& element) {
     if (!element.backgroundImage.empty())
         layout->setBackGroundImage(element.backgroundImage, pictureSource(element));
     if (element.clipping) layout->setClippingEnabled(*element.clipping);
+    if (element.clippingType == "scissor") layout->setClippingType(Layout::ClippingType::SCISSOR);
+    if (element.clippingType == "stencil") layout->setClippingType(Layout::ClippingType::STENCIL);
     if (element.layoutType == "vertical") layout->setLayoutType(Layout::Type::VERTICAL);
     if (element.layoutType == "horizontal") layout->setLayoutType(Layout::Type::HORIZONTAL);
 }
@@ -123,10 +125,11 @@ Node* makeNode(const LayoutElement& element, const std::string& file) {
         case ElementType::Button: {
             Button* button = Button::create();
             if (!button) return nullptr;
-            if (element.scale9) button->setScale9Enabled(*element.scale9);
-            if (element.capInsets) button->setCapInsets(*element.capInsets);
             button->loadTextures(element.image, element.pressedImage, element.disabledImage,
                                  pictureSource(element));
+            // After the pictures: a nine-sliced button without a `size` keeps its picture's.
+            if (element.scale9) button->setScale9Enabled(*element.scale9);
+            if (element.capInsets) button->setCapInsets(*element.capInsets);
             if (!element.titleFont.empty()) button->setTitleFontName(element.titleFont);
             if (element.titleFontSize) button->setTitleFontSize(*element.titleFontSize);
             if (element.titleColor) button->setTitleColor(*element.titleColor);

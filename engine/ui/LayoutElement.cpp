@@ -216,6 +216,7 @@ LayoutElement parseElement(const Json::Value& o) {
     element.hAlign = text(o, "hAlign");
     element.vAlign = text(o, "vAlign");
     element.layoutType = text(o, "layoutType");
+    element.clippingType = text(o, "clippingType");
     element.itemWidth = integer(o, "itemWidth").value_or(0);
     element.itemHeight = integer(o, "itemHeight").value_or(0);
 

@@ -58,7 +58,7 @@ struct LayoutElement {
     std::optional<float> fontSize, titleFontSize, zoomScale, percent;
     std::optional<Color3B> textColor, titleColor, backgroundColor;
     std::optional<std::uint8_t> backgroundOpacity;
-    std::string hAlign, vAlign, layoutType;
+    std::string hAlign, vAlign, layoutType, clippingType;
     int itemWidth = 0, itemHeight = 0;
 
     // loading bars, scroll and list views, progress timers

@@ -149,18 +149,21 @@ void ScrollView::update(float dt) {
     }
 }
 
-void ScrollView::dragBy(const Vec2& delta) {
+bool ScrollView::dragBy(const Vec2& delta) {
     Vec2 move = delta;
-    if (direction_ == Direction::NONE) return;
+    if (direction_ == Direction::NONE) return dragging_;
     if (direction_ == Direction::VERTICAL) move.x = 0;
     if (direction_ == Direction::HORIZONTAL) move.y = 0;
+    const Vec2 target = clampedPosition(inner_->getPosition() + move);
     if (!dragging_) {
+        if (target == inner_->getPosition()) return false;
         dragging_ = true;
         autoScrolling_ = false;
         report(EventType::SCROLLING_BEGAN);
     }
-    inner_->setPosition(clampedPosition(inner_->getPosition() + move));
+    inner_->setPosition(target);
     report(EventType::SCROLLING);
+    return true;
 }
 
 void ScrollView::endDrag() {
@@ -169,41 +172,64 @@ void ScrollView::endDrag() {
     report(EventType::SCROLLING_ENDED);
 }
 
+bool ScrollView::forwardedByChild(const Touch* touch) const {
+    return touch && touch == childTouch_.get() && childSender_ && childSender_->isRunning();
+}
+
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
     if (!Layout::onTouchBegan(touch, event)) return false;
-    dragging_ = false;
+    if (!forwardedByChild(touch)) dragging_ = false;
     return true;
 }
 
 void ScrollView::onTouchMoved(Touch* touch, Event* event) {
     RefPtr<ScrollView> keep(this);
     Layout::onTouchMoved(touch, event);
-    dragBy(touch->getDelta());
+    if (!forwardedByChild(touch)) dragBy(touch->getDelta());
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event* event) {
     RefPtr<ScrollView> keep(this);
     Layout::onTouchEnded(touch, event);
+    if (touch == childTouch_.get()) {
+        childTouch_ = nullptr;
+        childSender_ = nullptr;
+    }
     endDrag();
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
     RefPtr<ScrollView> keep(this);
     Layout::onTouchCancelled(touch, event);
+    if (touch == childTouch_.get()) {
+        childTouch_ = nullptr;
+        childSender_ = nullptr;
+    }
     endDrag();
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     RefPtr<ScrollView> keep(this);
+    const bool ends = type == TouchEventType::ENDED || type == TouchEventType::CANCELED;
+    if (ends && touch == childTouch_.get()) {
+        childTouch_ = nullptr;
+        childSender_ = nullptr;
+    }
+    if (!isTouchEnabled() || !isEnabled()) {  // a view switched off does not scroll under the finger
+        if (ends) endDrag();
+        Layout::interceptTouchEvent(type, sender, touch);
+        return;
+    }
     switch (type) {
         case TouchEventType::BEGAN:
             dragging_ = false;
+            childTouch_ = touch;
+            childSender_ = sender;
             break;
         case TouchEventType::MOVED:
             if (dragging_ ||
                 (touch->getLocation() - touch->getStartLocation()).length() > kChildFocusCancelOffset) {
-                if (sender) sender->setHighlighted(false);
-                dragBy(touch->getDelta());
+                if (dragBy(touch->getDelta()) && sender) sender->setHighlighted(false);
             }
             break;
         case TouchEventType::ENDED:

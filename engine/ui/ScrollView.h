@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "engine/input/Touch.h"
 #include "engine/ui/Layout.h"
 
 namespace eng::ui {
@@ -16,7 +17,9 @@ class ScrollView : public Layout {
     enum class EventType { SCROLLING_BEGAN, SCROLLING, SCROLLING_ENDED, AUTOSCROLL_ENDED };
     using ccScrollViewCallback = std::function<void(Ref* sender, EventType type)>;
     // How far (in points) a touch that began on a child must move before the view takes
-    // it as a drag and the child is released.
+    // it as a drag. The child is released (its click cancelled) only once the content
+    // actually moves: a finger that moves across the scroll direction, or against an end
+    // the content cannot pass, leaves the child pressed.
     static constexpr float kChildFocusCancelOffset = 10;
 
     static ScrollView* create();
@@ -93,8 +96,14 @@ class ScrollView : public Layout {
     Vec2 clampedPosition(const Vec2& position) const;
     Vec2 positionForPercent(const Vec2& percent, bool horizontal, bool vertical) const;
     void startAutoScroll(const Vec2& target, float time, bool attenuated);
-    void dragBy(const Vec2& delta);
+    // Moves the content with the finger; true while a drag is under way (it starts with
+    // the first move that shifts the content).
+    bool dragBy(const Vec2& delta);
     void endDrag();
+    // Whether the view's own listener should leave `touch` alone: a child that does not
+    // swallow hands the same touch to the view twice, once through its own listener and
+    // once through interceptTouchEvent, and the content must move once.
+    bool forwardedByChild(const Touch* touch) const;
 
     RefPtr<Layout> inner_;
     Direction direction_ = Direction::VERTICAL;
@@ -104,6 +113,8 @@ class ScrollView : public Layout {
     ccScrollViewCallback scrollCallback_;
 
     bool dragging_ = false;
+    RefPtr<Touch> childTouch_;
+    RefPtr<Widget> childSender_;
     bool autoScrolling_ = false;
     Vec2 autoStart_, autoTarget_;
     float autoTime_ = 0, autoElapsed_ = 0;

@@ -46,6 +46,18 @@ void Text::setTextAreaSize(const Size& size) {
     rendererChanged();
 }
 
+void Text::ignoreContentAdaptWithSize(bool ignore) {
+    if (ignore && renderer_ && !isIgnoreContentAdaptWithSize()) renderer_->setDimensions(0, 0);
+    TextWidget::ignoreContentAdaptWithSize(ignore);
+}
+
+void Text::onSizeChanged() {
+    if (renderer_ && !isIgnoreContentAdaptWithSize()) {
+        const Size& size = getContentSize();
+        renderer_->setDimensions(size.width, size.height);
+    }
+}
+
 Widget* Text::createCloneInstance() const {
     return Text::create();
 }

@@ -45,12 +45,15 @@ class Text : public TextWidget {
     void setTextVerticalAlignment(TextVAlignment alignment) { renderer_->setVerticalAlignment(alignment); }
     TextVAlignment getTextVerticalAlignment() const { return renderer_->getVerticalAlignment(); }
 
+    // Off: the text is laid out in the widget's own size (its text area follows it).
+    void ignoreContentAdaptWithSize(bool ignore) override;
     std::string getDescription() const override;
 
   protected:
     Text() = default;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
+    void onSizeChanged() override;
 };
 
 class TextBMFont : public TextWidget {

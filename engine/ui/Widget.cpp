@@ -198,7 +198,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 void Widget::onTouchMoved(Touch* touch, Event*) {
     RefPtr<Widget> keep(this);
     touchMovePosition_ = touch->getLocation();
-    setHighlighted(hitTest(touchMovePosition_));
+    setHighlighted(hitTest(touchMovePosition_) && isClippingParentContainsPoint(touchMovePosition_));
     propagate(TouchEventType::MOVED, touch);
     report(TouchEventType::MOVED);
 }
@@ -207,7 +207,10 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     RefPtr<Widget> keep(this);
     touchEndPosition_ = touch->getLocation();
     propagate(TouchEventType::ENDED, touch);
-    bool inside = highlighted_;
+    // Still enabled, still pressed (no scroll view took the touch as a drag) and lifted
+    // on the widget; the end is checked itself because it may come without a move.
+    bool inside = enabled_ && highlighted_ && hitTest(touchEndPosition_) &&
+                  isClippingParentContainsPoint(touchEndPosition_);
     setHighlighted(false);
     if (inside) {
         releaseUpEvent();

@@ -70,23 +70,24 @@ std::optional<std::string> AESUtils::tryDecrypt(const std::string& key, const st
     unsigned char* nonce = bytes(*sealed);
     unsigned char* body = nonce + kNonceSize;
     unsigned char* tag = body + bodySize;
-    // One spare byte keeps data() valid for an empty text.
-    std::string plain(bodySize + 1, '\0');
 
+    // Deciphered in place (GCM allows it): a data file is read whole, and one buffer
+    // fewer of its size is worth having beside the JSON parse.
     auto ctx = newContext();
     int length = 0;
     int finalLength = 0;
     if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
         EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, cipherKey.data(), nonce) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), bytes(plain), &length, body, static_cast<int>(bodySize)) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), body, &length, body, static_cast<int>(bodySize)) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag) != 1 ||
         // Checks the tag: a changed byte anywhere, or another key, fails here.
-        EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + length, &finalLength) != 1) {
+        EVP_DecryptFinal_ex(ctx.get(), body + length, &finalLength) != 1) {
         return std::nullopt;
     }
-    plain.resize(static_cast<std::size_t>(length + finalLength));
-    return plain;
+    sealed->resize(kNonceSize + static_cast<std::size_t>(length + finalLength));
+    sealed->erase(0, kNonceSize);
+    return std::move(*sealed);
 }
 
 std::string AESUtils::decrypt(const std::string& key, const std::string& text) {

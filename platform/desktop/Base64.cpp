@@ -60,30 +60,36 @@ std::optional<std::string> base64Decode(std::string_view text) {
     if (text.empty()) return std::string();
     const std::size_t pad = (text.back() == '=') + (text.back() == '=' && text[text.size() - 2] == '=');
     std::string out(text.size() / 4 * 3 - pad, '\0');
-    std::size_t o = 0;
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        const std::size_t used = last ? 4 - pad : 4;
-        std::uint32_t n = 0;
-        int bad = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const int d = k < used ? kDecode[static_cast<unsigned char>(text[i + k])] : 0;
-            bad |= d;  // any -1 sets the sign bit
-            n = n << 6 | static_cast<std::uint32_t>(d & 63);
-        }
-        if (bad < 0) return std::nullopt;
-        if (!last) {
-            out[o++] = static_cast<char>((n >> 16) & 0xFF);
-            out[o++] = static_cast<char>((n >> 8) & 0xFF);
-            out[o++] = static_cast<char>(n & 0xFF);
-            continue;
-        }
-        // Canonical form only: the bits a padded quantum leaves unused must be zero.
-        if ((pad == 1 && (n & 0xFF)) || (pad == 2 && (n & 0xFFFF))) return std::nullopt;
-        out[o++] = static_cast<char>((n >> 16) & 0xFF);
-        if (pad < 2) out[o++] = static_cast<char>((n >> 8) & 0xFF);
-        if (pad < 1) out[o++] = static_cast<char>(n & 0xFF);
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    char* o = out.data();
+    // Every quantum but the last is four alphabet characters: no padding to look for.
+    const std::size_t lastQuantum = text.size() - 4;
+    for (std::size_t i = 0; i < lastQuantum; i += 4) {
+        const int a = kDecode[in[i]];
+        const int b = kDecode[in[i + 1]];
+        const int c = kDecode[in[i + 2]];
+        const int d = kDecode[in[i + 3]];
+        if ((a | b | c | d) < 0) return std::nullopt;  // any -1 sets the sign bit
+        const std::uint32_t n = static_cast<std::uint32_t>(a) << 18 | static_cast<std::uint32_t>(b) << 12 |
+                                static_cast<std::uint32_t>(c) << 6 | static_cast<std::uint32_t>(d);
+        o[0] = static_cast<char>((n >> 16) & 0xFF);
+        o[1] = static_cast<char>((n >> 8) & 0xFF);
+        o[2] = static_cast<char>(n & 0xFF);
+        o += 3;
     }
+    std::uint32_t n = 0;
+    int bad = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const int d = k < 4 - pad ? kDecode[in[lastQuantum + k]] : 0;
+        bad |= d;
+        n = n << 6 | static_cast<std::uint32_t>(d & 63);
+    }
+    if (bad < 0) return std::nullopt;
+    // Canonical form only: the bits a padded quantum leaves unused must be zero.
+    if ((pad == 1 && (n & 0xFF)) || (pad == 2 && (n & 0xFFFF))) return std::nullopt;
+    *o++ = static_cast<char>((n >> 16) & 0xFF);
+    if (pad < 2) *o++ = static_cast<char>((n >> 8) & 0xFF);
+    if (pad < 1) *o++ = static_cast<char>(n & 0xFF);
     return out;
 }
 

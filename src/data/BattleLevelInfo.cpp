@@ -101,8 +101,8 @@ Json::Value BattleLevelInfo::getJsonData() {
     data["hasFinishedTutorial"] = hasFinishedTutorial;
     data["hasEarnedUnlockReward"] = hasEarnedUnlockReward;
     if (!jsonData.isObject()) jsonData = Json::Value(Json::objectValue);
-    for (const std::string& key : data.getMemberNames())
-        jsonData[key] = data[key];
+    for (auto it = data.begin(); it != data.end(); ++it)
+        jsonData[it.name()] = *it;
     return data;
 }
 

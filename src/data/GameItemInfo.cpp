@@ -14,8 +14,8 @@ GameItemInfo::GameItemInfo(const std::string& itemId) {
 void GameItemInfo::initWithConstId(const std::string& itemId) {
     moneyAmount = 0;
     id = itemId;
-    Json::Value record = GameManager::sharedManager()->getGameItemConstInfo(itemId);
-    updateWithConstJsonData(record);
+    // The record is copied once, as the configuration document, by the update itself.
+    updateWithConstJsonData(GameManager::sharedManager()->getGameItemConstInfo(itemId));
 }
 
 void GameItemInfo::updateWithConstJsonData(Json::Value& record) {

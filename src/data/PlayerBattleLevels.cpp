@@ -30,13 +30,12 @@ void PlayerInfo::initBattleLevelInfoData() {
     for (int d = 1; d <= 3; ++d)
         setBattlePowerDeltaForDiffLevel(d);
     // A copy: the lookups below must not see members they add to the document.
-    const Json::Value config = GameManager::sharedManager()->getBattleLevelConstData();
+    Json::Value config = GameManager::sharedManager()->getBattleLevelConstData();
     if (!config.isObject()) return;
     std::vector<std::string> ids;
     for (const std::string& memberName : config.getMemberNames()) {  // sorted
         auto* level = new BattleLevelInfo();
-        Json::Value record = config[memberName];
-        level->updateWithConstJsonData(record);
+        level->updateWithConstJsonData(config[memberName]);  // the level keeps its own copy
         BattleLevelInfo*& slot = totalBattleLevelInfoMap[level->id];
         if (slot == curBattleLevelInfo && slot) curBattleLevelInfo = level;
         delete slot;

@@ -322,12 +322,11 @@ void PlayerInfo::initLevelInfoWithConstData() {
 }
 
 void PlayerInfo::initGameItemConstData() {
-    const Json::Value doc = GameManager::sharedManager()->getGameItemConfigDoc();
+    Json::Value doc = GameManager::sharedManager()->getGameItemConfigDoc();
     if (!doc.isObject()) return;
     for (const std::string& memberName : doc.getMemberNames()) {
         auto* item = new GameItemInfo();
-        Json::Value record = doc[memberName];
-        item->updateWithConstJsonData(record);
+        item->updateWithConstJsonData(doc[memberName]);  // the item keeps its own copy
         if (totalGameItemInfoMap.count(item->id) == 0)
             totalGameItemInfoMap[item->id] = item;
         else

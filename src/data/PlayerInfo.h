@@ -158,6 +158,11 @@ class PlayerInfo {
     // ---- skill books ----
     void initSkillBookConstData();
     void loadSkillBookConstDataStep(int step);
+    // Start-up preloading of the whole books' skeletons, on large-memory devices only.
+    void loadAniamtionCache(int index);
+    void initSkillBookAnimCacheWithIndex(int index);
+    void initSkillBookAnimCache();
+    void addSpineAnimCacheWithSkillBookId(const std::string& constId, VavareraraRodida* fighter);
     SkillBookInfo* addOneSkillBookConstInfo(const std::string& constId);
     SkillBookInfo* getOneSkillBookConstInfoWithConstId(const std::string& constId) const;
     SkillBookInfo* getOneSkillBookWithConstId(const std::string& constId) const;

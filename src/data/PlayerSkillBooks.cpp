@@ -7,7 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/Random.h"
+#include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
+#include "gm/OC.h"
 
 using GM::GameManager;
 
@@ -22,6 +24,8 @@ std::string pickOne(const std::vector<std::string>& list) {
 }  // namespace
 
 void PlayerInfo::initSkillBookConstData() {
+    // Built afresh, so that reloading the configuration does not list every book twice.
+    wholeBookIdArray.clear();
     for (int n = 1; n <= 9; ++n)
         wholeBookIdArray.push_back(eng::formatString("whole_book_%04d", n));
     const Json::Value& doc = GameManager::sharedManager()->getSkillBookConfigDoc();
@@ -34,6 +38,29 @@ void PlayerInfo::loadSkillBookConstDataStep(int) {
     if (skillBookConfigWalk >= skillBookConfigIds.size()) return;
     addOneSkillBookConstInfo(skillBookConfigIds[skillBookConfigWalk]);
     ++skillBookConfigWalk;
+}
+
+void PlayerInfo::loadAniamtionCache(int index) {
+    if (GM::OC::getIsBigMemoryDevice() && index <= 8) initSkillBookAnimCacheWithIndex(index);
+}
+
+void PlayerInfo::initSkillBookAnimCacheWithIndex(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= wholeBookIdArray.size()) return;
+    addSpineAnimCacheWithSkillBookId(wholeBookIdArray[static_cast<std::size_t>(index)],
+                                     eng::autoreleased(new VavareraraRodida(false)));
+}
+
+void PlayerInfo::initSkillBookAnimCache() {
+    VavareraraRodida* fighter = eng::autoreleased(new VavareraraRodida(false));
+    for (const std::string& id : wholeBookIdArray)
+        addSpineAnimCacheWithSkillBookId(id, fighter);
+}
+
+void PlayerInfo::addSpineAnimCacheWithSkillBookId(const std::string& constId, VavareraraRodida* fighter) {
+    const SkillBookInfo* book = getOneSkillBookConstInfoWithConstId(constId);
+    if (!book || !fighter) return;
+    // Only the cache entry is wanted; the node made on the way is released at the frame's end.
+    fighter->createPlayer(book->animJsonFile, book->animAtlasFile);
 }
 
 SkillBookInfo* PlayerInfo::addOneSkillBookConstInfo(const std::string& constId) {

@@ -40,9 +40,9 @@ SkillBookInfo::~SkillBookInfo() {
 }
 
 void SkillBookInfo::updateWithJsonConstDataId(const std::string& id) {
-    Json::Value record = GameManager::sharedManager()->getSkillBookConstInfo(id);
+    jsonData = GameManager::sharedManager()->getSkillBookConstInfo(id);
     configLoaded = true;
-    jsonData = record;
+    const Json::Value& record = jsonData;  // the copy just taken; nothing below writes it
 
     GameManager::mySetStringValueWithJsonData(animJsonFile, record, "anim_json_file");
     GameManager::mySetStringValueWithJsonData(animAtlasFile, record, "anim_atlas_file");
@@ -131,8 +131,8 @@ Json::Value SkillBookInfo::getJsonData() {
     data["upgradingStatus"] = upgradingStatus;
     data["upgradingEndTime"] = static_cast<Json::Int64>(upgradingEndTime);
     if (!jsonData.isObject()) jsonData = Json::Value(Json::objectValue);
-    for (const std::string& key : data.getMemberNames())
-        jsonData[key] = data[key];
+    for (auto it = data.begin(); it != data.end(); ++it)
+        jsonData[it.name()] = *it;
     return data;
 }
 
@@ -146,14 +146,13 @@ void SkillBookInfo::updateWithJsonData(Json::Value& data) {
     endTime = jsonread::getInt64(data, "endTime");
     upgradingEndTime = jsonread::getInt64(data, "upgradingEndTime");
 
-    const Json::Value& learned = jsonread::member(data, "learnedSkillInfoArray");
-    if (learned.isArray()) {
-        for (const Json::Value& element : learned) {
+    // The members are handed on in place: the records only read them.
+    if (jsonread::member(data, "learnedSkillInfoArray").isArray()) {
+        for (Json::Value& element : data["learnedSkillInfoArray"]) {
             const std::string skillId = jsonread::getString(element, "name");
             if (skillId.empty()) continue;  // names no skill
             SkillInfo* skill = addOneSkillInfoWithIdIfNeeded(skillId);
-            Json::Value saved = element;
-            skill->updateWithJsonData(saved);
+            skill->updateWithJsonData(element);
             learnOneSkillInfo(skill, true);
         }
     }
@@ -161,16 +160,14 @@ void SkillBookInfo::updateWithJsonData(Json::Value& data) {
     // A ring position outside the ring would index past it on the next record.
     curSkillUsageInfoIndex = jsonread::getInt(data, "curSkillUsageInfoIndex");
     if (curSkillUsageInfoIndex < 0 || curSkillUsageInfoIndex >= usageCapacity) curSkillUsageInfoIndex = 0;
-    const Json::Value& usages = jsonread::member(data, "skillUsageInfoArray");
-    if (usages.isArray()) {
+    if (jsonread::member(data, "skillUsageInfoArray").isArray()) {
+        Json::Value& usages = data["skillUsageInfoArray"];
         const Json::ArrayIndex count =
             std::min<Json::ArrayIndex>(usages.size(), static_cast<Json::ArrayIndex>(usageCapacity));
         while (usageRing.size() < count)
             usageRing.push_back(new SkillUsageInfo());
-        for (Json::ArrayIndex i = 0; i < count; ++i) {
-            Json::Value entry = usages[i];
-            usageRing[i]->updateWithJsonData(entry);
-        }
+        for (Json::ArrayIndex i = 0; i < count; ++i)
+            usageRing[i]->updateWithJsonData(usages[i]);
     }
 
     const std::int64_t current = now();

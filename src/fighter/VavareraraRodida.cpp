@@ -4,6 +4,8 @@
 
 #include "audio/SoundManager.h"
 #include "engine/base/Log.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "gm/AES.h"
 #include "gm/GameManager.h"
 
 using GM::GameManager;
@@ -29,6 +31,12 @@ VavareraraRodida* VavareraraRodida::createPlayerForData(const std::string& roleI
     fighter->initRoleDataWithRoleConstId(roleId);
     role->setStaminaData();
     return eng::autoreleased(fighter);
+}
+
+eng::SkeletonAnimation* VavareraraRodida::createPlayer(const std::string& skeletonFile,
+                                                       const std::string& atlasFile) {
+    return eng::SkeletonAnimation::createWithFile(
+        skeletonFile, atlasFile, 1, [](const std::string& path) { return GM::AES::getString(path); });
 }
 
 void VavareraraRodida::initRoleDataWithRoleConstId(const std::string& roleId) {

@@ -1,6 +1,7 @@
 // One stick-figure fighter. This first piece holds the role data: the role configuration
 // read and scaled by level, health, attack cool-down, the choice factors and the stamina
-// record, as the data-only fighter the player record and the level-up view read.
+// record, as the data-only fighter the player record and the level-up view read; and the
+// skeleton loading through the cache that the start-up preloading of styles uses.
 #pragma once
 
 #include <json/json.h>
@@ -13,6 +14,10 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
+namespace eng {
+class SkeletonAnimation;
+}
+
 class VavareraraRodida : public eng::Node {
   public:
     // A fighter of the given role at the given level with its role data and stamina only:
@@ -20,6 +25,10 @@ class VavareraraRodida : public eng::Node {
     static VavareraraRodida* createPlayerForData(const std::string& roleId, int level);
 
     explicit VavareraraRodida(bool isCPU);
+
+    // A skeleton node from the skeleton cache (files deciphered as data files), at scale 1;
+    // owned by the engine and not yet a child of anything. None when it cannot be built.
+    eng::SkeletonAnimation* createPlayer(const std::string& skeletonFile, const std::string& atlasFile);
 
     // Reads the role record's keys and scales them by the fighter's level.
     void initRoleDataWithRoleConstId(const std::string& roleId);

@@ -1,5 +1,8 @@
 #include "gm/AES.h"
 
+#include <optional>
+#include <variant>
+
 #include "engine/base/Log.h"
 #include "engine/bridge/JavaBridge.h"
 #include "engine/services/FileUtils.h"
@@ -21,6 +24,22 @@ std::string& tableKey() {
     return key;
 }
 
+// The cipher's answer for the text under the key. The texts are whole data files, so they
+// are moved into the call and out of its answer; the bridge's general helpers copy both,
+// which costs more than the cipher itself.
+std::string callCipher(const char* method, std::string text) {
+    eng::JavaArgs args;
+    args.reserve(2);
+    args.push_back(AES::getKeyString());
+    args.push_back(std::move(text));
+    std::optional<eng::JavaResult> answer =
+        eng::JavaBridge::call(kCipherClass, method, kCipherSignature, args);
+    if (!answer) return {};
+    if (std::string* value = std::get_if<std::string>(&*answer)) return std::move(*value);
+    eng::log("%s.%s answered a value of another type", kCipherClass, method);
+    return {};
+}
+
 }  // namespace
 
 std::string AES::getKeyString() {
@@ -33,14 +52,11 @@ std::string AES::getKeyString() {
 }
 
 std::string AES::getString(const std::string& fullPath) {
-    const std::string text = eng::FileUtils::getInstance()->getStringFromFile(fullPath);
-    return eng::JniHelper::callStaticStringMethod(kCipherClass, "decrypt", kCipherSignature, getKeyString(),
-                                                  text);
+    return callCipher("decrypt", eng::FileUtils::getInstance()->getStringFromFile(fullPath));
 }
 
 void AES::setString(const std::string& plainText, const std::string& fullPath) {
-    const std::string enciphered = eng::JniHelper::callStaticStringMethod(
-        kCipherClass, "encrypt", kCipherSignature, getKeyString(), plainText);
+    const std::string enciphered = callCipher("encrypt", plainText);
     // An empty answer is a failed cipher call; writing it would wipe the file it replaces.
     if (enciphered.empty()) {
         eng::log("could not encipher %s; the file is left as it was", fullPath.c_str());

@@ -1,7 +1,6 @@
 #include "gm/GameManager.h"
 
 #include "engine/base/Log.h"
-#include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
@@ -59,8 +58,9 @@ void GameManager::destroyManager() {
 
 bool GameManager::init() {
     OC::initWithConfig();
-    m_dLaunchTime = eng::wallClockSeconds();
-    SRE::resetAppRunTime();
+    // One reading of the wall clock for both, so the game clock starts at the launch time
+    // even when the second ticks over between them.
+    m_dLaunchTime = static_cast<std::int64_t>(SRE::resetAppRunTime());
     m_pPlayerInfo = nullptr;
     m_bTestMode = false;
     m_bRoleAIPaused = false;

@@ -1,10 +1,12 @@
 // inkfist_datafile: the command-line hand on the game's data files (JSON enciphered with
 // the desktop cipher).
 //
-//   inkfist_datafile encipher IN OUT [--key K]   plain IN -> data file OUT (written atomically)
+//   inkfist_datafile encipher IN OUT [--key K]   plain JSON IN -> data file OUT (written atomically)
 //   inkfist_datafile decipher IN [--key K]       data file IN -> plain text on standard output
 //   inkfist_datafile check IN [--key K]          deciphers IN and parses it as JSON
 //
+// The key is the built-in default unless --key gives it, or --settings names the desktop
+// settings file whose "dataFileKey" the host uses (so the key need not be typed).
 // Exit status: 0 done, 1 a file could not be read, written, deciphered or parsed, 2 bad usage.
 // The key never appears in any output.
 
@@ -33,13 +35,15 @@ struct Arguments {
     std::string command;
     std::vector<std::string> files;
     std::string key = desktop::DesktopSettings::kDefaultDataFileKey;
+    std::string settingsFile;
+    bool keyGiven = false;
 };
 
 int usage(const std::string& problem) {
     std::cerr << "inkfist_datafile: " << problem << "\n"
-              << "usage: inkfist_datafile encipher IN OUT [--key K]\n"
-              << "       inkfist_datafile decipher IN [--key K]\n"
-              << "       inkfist_datafile check IN [--key K]\n";
+              << "usage: inkfist_datafile encipher IN OUT [--key K | --settings FILE]\n"
+              << "       inkfist_datafile decipher IN [--key K | --settings FILE]\n"
+              << "       inkfist_datafile check IN [--key K | --settings FILE]\n";
     return kUsage;
 }
 
@@ -53,6 +57,13 @@ std::optional<Arguments> parseArguments(int argc, char** argv, std::string& prob
                 return std::nullopt;
             }
             args.key = argv[++i];
+            args.keyGiven = true;
+        } else if (arg == "--settings") {
+            if (i + 1 >= argc) {
+                problem = "--settings needs a file";
+                return std::nullopt;
+            }
+            args.settingsFile = argv[++i];
         } else if (arg.starts_with("--")) {
             problem = "unknown option " + arg;
             return std::nullopt;
@@ -65,6 +76,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv, std::string& prob
     std::size_t wanted = args.command == "encipher" ? 2 : 1;
     if (args.command != "encipher" && args.command != "decipher" && args.command != "check") {
         problem = args.command.empty() ? "no command given" : "unknown command " + args.command;
+        return std::nullopt;
+    }
+    if (args.keyGiven && !args.settingsFile.empty()) {
+        problem = "give either --key or --settings, not both";
         return std::nullopt;
     }
     if (args.files.size() != wanted) {
@@ -97,10 +112,32 @@ std::optional<std::string> decipherFile(const std::string& path, const std::stri
     return plain;
 }
 
+// The game's reader at its default settings; its depth limit throws, which counts as a
+// failed parse here too.
+bool parseJson(const std::string& text, Json::Value& root, std::string& error) {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &root, &error);
+    } catch (const std::exception& e) {
+        error = std::string(e.what()) + "\n";
+        return false;
+    }
+}
+
 int encipher(const Arguments& args) {
     auto plain = readFile(args.files[0]);
     if (!plain) {
         std::cerr << "inkfist_datafile: cannot read " << args.files[0] << "\n";
+        return kFailed;
+    }
+    // Every data file holds one JSON value; a broken source would only show up as a
+    // document the game silently leaves empty.
+    Json::Value root;
+    std::string error;
+    if (!parseJson(*plain, root, error)) {
+        std::cerr << "inkfist_datafile: " << args.files[0] << " is not JSON, so it is not enciphered:\n"
+                  << error;
         return kFailed;
     }
     std::string sealed = desktop::AESUtils::encrypt(args.key, *plain);
@@ -147,11 +184,9 @@ std::string describe(const Json::Value& root) {
 int check(const Arguments& args) {
     auto plain = decipherFile(args.files[0], args.key);
     if (!plain) return kFailed;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string error;
-    if (!reader->parse(plain->data(), plain->data() + plain->size(), &root, &error)) {
+    if (!parseJson(*plain, root, error)) {
         std::cerr << "inkfist_datafile: " << args.files[0] << " deciphers but is not JSON:\n" << error;
         return kFailed;
     }
@@ -166,6 +201,14 @@ int main(int argc, char** argv) {
     std::string problem;
     auto args = parseArguments(argc, argv, problem);
     if (!args) return usage(problem);
+    if (!args->settingsFile.empty()) {
+        auto settingsText = readFile(args->settingsFile);
+        if (!settingsText) {
+            std::cerr << "inkfist_datafile: cannot read the settings " << args->settingsFile << "\n";
+            return kFailed;
+        }
+        args->key = desktop::parseDesktopSettings(*settingsText).dataFileKey;
+    }
     if (args->command == "encipher") return encipher(*args);
     if (args->command == "decipher") return decipher(*args);
     return check(*args);

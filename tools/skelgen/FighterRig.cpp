@@ -4,13 +4,15 @@ namespace skelgen {
 
 // Node origin at the hips' height: the feet stand 137.5 below it, and "roleRoot" sits
 // at (18, 109.2) above "role" (the ground point), the reference the fighter's root
-// motion starts from. The spine chain points up (rotation 90); limbs hang from it.
+// motion starts from. "roleRoot" carries no picture and no child: the body hangs from
+// "hips" at the same place. The spine chain points up (rotation 90); limbs hang from it.
 const std::vector<RigBone>& rigBones() {
     static const std::vector<RigBone> bones = {
         {"root", nullptr, 0, 0, 0, 0},
         {"role", "root", 0, -137.5f, 0, 0},
-        {"roleRoot", "role", 18, 109.2f, 0, 20},
-        {"body1", "roleRoot", 0, 0, 90, 20},
+        {kRootMotionBone, "role", 18, 109.2f, 0, 20, false},
+        {kHipBone, "role", 18, 109.2f, 0, 0},
+        {"body1", kHipBone, 0, 0, 90, 20},
         {"body2", "body1", 20, 0, 0, 20},
         {"body3", "body2", 20, 0, 0, 20},
         {"body4", "body3", 20, 0, 0, 20},
@@ -33,11 +35,11 @@ const std::vector<RigBone>& rigBones() {
         {"dao3", "dao2", 20, 0, 0, 20},
         {"dao4", "dao3", 20, 0, 0, 20},
         {"dao5", "dao4", 20, 0, 0, 0},
-        {"Leftdatui", "roleRoot", -10, 0, -90, 55},
+        {"Leftdatui", kHipBone, -10, 0, -90, 55},
         {"xiaotui", "Leftdatui", 55, 0, 0, 54.2f},
         {"jiao", "xiaotui", 54.2f, 0, 90, 20},
         {"jiaozhang4", "jiao", 15, 0, 0, 5},
-        {"Rightdatui", "roleRoot", 10, 0, -90, 55},
+        {"Rightdatui", kHipBone, 10, 0, -90, 55},
         {"xiaotui1", "Rightdatui", 55, 0, 0, 54.2f},
         {"jiao1", "xiaotui1", 54.2f, 0, 90, 20},
     };

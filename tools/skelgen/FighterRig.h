@@ -11,12 +11,15 @@ struct RigBone {
     const char* name;
     const char* parent;  // nullptr for the root
     float x, y, rotation, length;
+    bool crossFade = true;
 };
 
+// Each slot has one region attachment named after the slot (the game shows and hides
+// attachments by their slot's name), cut from the region given.
 struct RigSlot {
     const char* name;
     const char* bone;
-    const char* region;  // the region attachment of the same name
+    const char* region;
     bool shownInSetupPose;
 };
 
@@ -31,5 +34,11 @@ const std::vector<RigRegion>& rigRegions();
 
 // The atlas page the regions are cut from.
 inline constexpr const char* kAtlasPage = "common_tex.png";
+
+// The root-motion bone and the bone the body hangs from. They sit at the same place in
+// the setup pose; the body never follows the root-motion bone, whose position only
+// tells the fighter how far to move its node.
+inline constexpr const char* kRootMotionBone = "roleRoot";
+inline constexpr const char* kHipBone = "hips";
 
 }  // namespace skelgen

@@ -1,6 +1,7 @@
 #include "tools/skelgen/FighterSkeleton.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -73,6 +74,57 @@ Json::Value swing(float strike, float duration, float angle) {
     return keys;
 }
 
+bool hasSubtype(const Json::Value& skill, const char* subtype) {
+    for (const Json::Value& item : list(skill, "subTypeArray")) {
+        if (item.isString() && item.asString() == subtype) return true;
+    }
+    return false;
+}
+
+bool hasOwnDistance(const Json::Value& skill) {
+    if (at(skill, "bodyMoveDist").isNumeric()) return true;
+    for (const char* key : {"atkStartInfoArray", "atkInfoArray"}) {
+        for (const Json::Value& entry : list(skill, key)) {
+            if (at(entry, "bodyMoveDist").isNumeric()) return true;
+        }
+    }
+    return false;
+}
+
+Json::Value translateKey(float time, float x, float y, bool stepped) {
+    Json::Value k;
+    k["time"] = time;
+    k["x"] = x;
+    if (y != 0) k["y"] = y;
+    if (stepped) k["curve"] = "stepped";
+    return k;
+}
+
+// The root bone's keys: waiting far out, a hop in to its setup place, the move, and a
+// hop out again once it is done. The fighter follows the root bone's steps but drops
+// any step longer than 200 as a jump back, so the hops move it by nothing, and every
+// animation starts from the same far place: the step into a new animation is a hop
+// too, wherever the one before stopped.
+Json::Value rootMotionKeys(const RootMotion& motion) {
+    Json::Value keys(Json::arrayValue);
+    keys.append(translateKey(0, kRootRestX, 0, true));
+    if (!motion.moves()) return keys;
+    keys.append(translateKey(kRootHopIn, 0, 0, true));
+    keys.append(translateKey(motion.start, 0, 0, false));
+    if (motion.arc != 0) {
+        // A jump's arc, as short straight segments.
+        const int segments = std::max(2, static_cast<int>((motion.end - motion.start) / 0.04f));
+        for (int i = 1; i < segments; ++i) {
+            float p = static_cast<float>(i) / segments;
+            keys.append(translateKey(motion.start + (motion.end - motion.start) * p, motion.distance * p,
+                                     motion.rise * p + motion.arc * 4 * p * (1 - p), false));
+        }
+    }
+    keys.append(translateKey(motion.end, motion.distance, motion.rise, true));
+    keys.append(translateKey(motion.end + kRootHopOut, kRootRestX, 0, false));
+    return keys;
+}
+
 Json::Value buildSetup() {
     Json::Value root;
     Json::Value& bones = root["bones"] = Json::Value(Json::arrayValue);
@@ -84,6 +136,7 @@ Json::Value buildSetup() {
         if (b.y != 0) bone["y"] = b.y;
         if (b.rotation != 0) bone["rotation"] = b.rotation;
         if (b.length != 0) bone["length"] = b.length;
+        if (!b.crossFade) bone["crossFade"] = false;
         bones.append(bone);
     }
     Json::Value& slots = root["slots"] = Json::Value(Json::arrayValue);
@@ -95,10 +148,11 @@ Json::Value buildSetup() {
         Json::Value slot;
         slot["name"] = s.name;
         slot["bone"] = s.bone;
-        if (s.shownInSetupPose) slot["attachment"] = s.region;
+        if (s.shownInSetupPose) slot["attachment"] = s.name;
         slots.append(slot);
         const RigRegion& region = *regions.at(s.region);
-        Json::Value& attachment = skin[s.name][s.region];
+        Json::Value& attachment = skin[s.name][s.name];
+        if (std::string(s.name) != s.region) attachment["path"] = s.region;
         attachment["x"] = region.width / 2.0f;
         attachment["width"] = region.width;
         attachment["height"] = region.height;
@@ -125,7 +179,8 @@ std::string buildAtlas() {
     return out.str();
 }
 
-Json::Value buildAnimation(const Json::Value& skill, std::set<std::string>& eventNames) {
+Json::Value buildAnimation(const std::string& id, const Json::Value& skill,
+                           std::set<std::string>& eventNames) {
     Json::Value animation;
     const float duration = animationDuration(skill);
     animation["duration"] = duration;
@@ -157,28 +212,7 @@ Json::Value buildAnimation(const Json::Value& skill, std::set<std::string>& even
     bones["body1"]["rotate"] = swing(strike, duration, type == 3 ? 20 : (type == 2 || type == 6 ? 8 : -5));
     bones["head2"]["rotate"] = swing(strike, duration, type == 3 ? 15 : 0);
 
-    // Root motion: "roleRoot" travels the move distance by the last attack entry.
-    float moveEnd = duration;
-    for (const char* entries : {"atkInfoArray", "atkStartInfoArray"}) {
-        const Json::Value& list_ = list(skill, entries);
-        if (!list_.empty()) {
-            float t = number(list_[list_.size() - 1], "castTime", -1);
-            if (t > 0) {
-                moveEnd = std::min(t, duration);
-                break;
-            }
-        }
-    }
-    Json::Value translate(Json::arrayValue);
-    Json::Value from;
-    from["time"] = 0;
-    from["x"] = 0;
-    translate.append(from);
-    Json::Value to;
-    to["time"] = moveEnd;
-    to["x"] = bodyMoveDistance(skill);
-    translate.append(to);
-    bones["roleRoot"]["translate"] = translate;
+    bones[kRootMotionBone]["translate"] = rootMotionKeys(rootMotion(id, skill, duration));
 
     Json::Value& keys = animation["events"] = Json::Value(Json::arrayValue);
     for (unsigned i = 0; i < events.size(); ++i) {
@@ -216,6 +250,69 @@ float bodyMoveDistance(const Json::Value& skill) {
         }
     }
     return found ? distance : number(skill, "bodyMoveDist", 0);
+}
+
+RootMotion rootMotion(const std::string& id, const Json::Value& skill, float duration) {
+    RootMotion motion;
+    motion.distance = bodyMoveDistance(skill);
+    // Moves without a distance of their own get a stride for their kind, so runs, walks,
+    // flips and stair climbs travel.
+    struct Stride {
+        const char* subtype;
+        float distance, arc;
+    };
+    static const Stride strides[] = {
+        {"run", 300, 0},          {"walk", 90, 0},    {"moveBack", -70, 0},    {"waitMove", 40, 0},
+        {"waitMoveBack", -40, 0}, {"runStop", 30, 0}, {"backFlip", -160, 110}, {"backFlipTwice", -320, 110},
+        {"bounceJump", 120, 150}, {"jump", 0, 120},   {"bounceAttack", 0, 80},
+    };
+    // A move that takes its distance from here covers it over the whole pass; one with
+    // attack entries of its own moves by its last entry.
+    const bool ownDistance = hasOwnDistance(skill);
+    bool wholePass = false;
+    for (const Stride& stride : strides) {
+        if (!hasSubtype(skill, stride.subtype)) continue;
+        if (!ownDistance) motion.distance = stride.distance;
+        motion.arc = stride.arc;
+        wholePass = !ownDistance;
+        break;
+    }
+    // The stair moves, by their fixed ids: climbs rise a step per pass, jumps a whole
+    // stair; the root drops back at the end of each, which the fighter ignores while it
+    // is on a stair.
+    struct Stair {
+        const char* id;
+        float distance, rise, arc;
+    };
+    static const Stair stairs[] = {{"skill_0147", 60, kStairRise, 0},
+                                   {"skill_0148", 60, -kStairRise, 0},
+                                   {"skill_0149", 100, kStairRise, 60},
+                                   {"skill_0150", 100, -kStairRise, 40}};
+    for (const Stair& stair : stairs) {
+        if (id != stair.id) continue;
+        if (!ownDistance) motion.distance = stair.distance;
+        motion.rise = stair.rise;
+        motion.arc = stair.arc;
+        wholePass = !ownDistance;
+    }
+    motion.distance = std::clamp(motion.distance, -kMaxRootDistance, kMaxRootDistance);
+
+    float end = duration - kRootMoveTail;
+    if (!wholePass) {
+        for (const char* entries : {"atkInfoArray", "atkStartInfoArray"}) {
+            const Json::Value& list_ = list(skill, entries);
+            if (list_.empty()) continue;
+            float t = number(list_[list_.size() - 1], "castTime", -1);
+            if (t > 0) {
+                end = t;
+                break;
+            }
+        }
+    }
+    motion.start = kRootMoveStart;
+    motion.end = std::clamp(end, motion.start + kRootMinMove,
+                            std::max(motion.start + kRootMinMove, duration - kRootHopOut));
+    return motion;
 }
 
 std::vector<float> eventKeyTimes(const Json::Value& skill, float duration) {
@@ -283,7 +380,12 @@ FighterSkeleton buildFighterSkeleton(const Json::Value& skills) {
                                       "\"; only the first is generated");
             continue;
         }
-        animations[name] = buildAnimation(skill, eventNames);
+        if (std::fabs(bodyMoveDistance(skill)) > kMaxRootDistance) {
+            result.warnings.push_back("skill \"" + id +
+                                      "\" moves farther than the root bone can carry; cut to " +
+                                      std::to_string(static_cast<int>(kMaxRootDistance)));
+        }
+        animations[name] = buildAnimation(id, skill, eventNames);
     }
     Json::Value& events = root["events"] = Json::Value(Json::objectValue);
     for (const std::string& name : eventNames)

@@ -1,5 +1,6 @@
 #include "HostOptions.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace host {
@@ -22,6 +23,23 @@ bool parseRatio(const std::string& text, float& value) {
     return true;
 }
 
+// "FRAME:X,Y", the frame counted from 1.
+bool parseTap(const std::string& text, ScriptedTap& tap) {
+    const auto colon = text.find(':');
+    const auto comma = text.find(',', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || comma == std::string::npos) return false;
+    int frame = 0;
+    if (!parseInt(text.substr(0, colon), frame) || frame < 1) return false;
+    const std::string xs = text.substr(colon + 1, comma - colon - 1), ys = text.substr(comma + 1);
+    char* xEnd = nullptr;
+    char* yEnd = nullptr;
+    const float x = std::strtof(xs.c_str(), &xEnd), y = std::strtof(ys.c_str(), &yEnd);
+    if (xs.empty() || ys.empty() || *xEnd != '\0' || *yEnd != '\0' || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    tap = {frame, x, y};
+    return true;
+}
+
 }  // namespace
 
 const char* hostUsage() {
@@ -33,6 +51,7 @@ const char* hostUsage() {
            "...)\n"
            "  --ratio R        screen height / width (overrides the settings)\n"
            "  --cn             answer that the Chinese texts are to be used\n"
+           "  --tap F:X,Y      tap the design point (X, Y) before frame F (repeatable)\n"
            "  --help           this text\n";
 }
 
@@ -57,6 +76,13 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
                 return std::nullopt;
             }
             options.screenRatio = ratio;
+        } else if (option == "--tap" && hasValue) {
+            ScriptedTap tap;
+            if (!parseTap(argv[++i], tap)) {
+                error = "--tap needs FRAME:X,Y such as 200:1024,300";
+                return std::nullopt;
+            }
+            options.taps.push_back(tap);
         } else if (option == "--writable" && hasValue) {
             options.writableDir = argv[++i];
         } else if (option == "--res" && hasValue) {

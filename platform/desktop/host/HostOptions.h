@@ -3,8 +3,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace host {
+
+// A touch that begins and ends at one design point just before the given frame runs.
+struct ScriptedTap {
+    int frame = 1;
+    float x = 0;
+    float y = 0;
+};
 
 struct HostOptions {
     int frames = 600;
@@ -12,6 +20,7 @@ struct HostOptions {
     std::string resourceDir;   // empty: the build's resource folder
     std::string settingsFile;  // empty: "desktop-settings.json" beside the writable directory, if present
     std::optional<float> screenRatio;
+    std::vector<ScriptedTap> taps;  // in the order given
     bool isCN = false;
     bool help = false;
 };

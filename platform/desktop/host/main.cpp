@@ -2,16 +2,22 @@
 // installs the stand-ins of the app's Java part, launches the game's application object
 // and runs the frame loop headless at a fixed step, printing what happened.
 
+#include <cxxabi.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 
 #include "HostOptions.h"
 #include "app/AppDelegate.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/Transitions.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
@@ -97,9 +103,23 @@ void loadAndReportConfiguration() {
     }
 }
 
+// The scene's name, else its class.
 std::string sceneName(eng::Scene* scene) {
     if (!scene) return "(none)";
-    return scene->getName().empty() ? "(unnamed scene)" : scene->getName();
+    if (!scene->getName().empty()) return scene->getName();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*scene).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(*scene).name();
+    std::free(demangled);
+    return name;
+}
+
+std::string describeScene(eng::Scene* scene) {
+    if (auto* transition = dynamic_cast<eng::TransitionScene*>(scene)) {
+        return eng::formatString("%s (%.2f s) to %s", sceneName(transition).c_str(),
+                                 transition->getDuration(), sceneName(transition->getInScene()).c_str());
+    }
+    return sceneName(scene);
 }
 
 desktop::DesktopSettings settingsFor(const host::HostOptions& options, const fs::path& writable) {
@@ -174,17 +194,28 @@ int main(int argc, char** argv) {
     const float step = 1.0f / 60.0f;
     eng::Scene* shown = nullptr;
     int frame = 0;
-    for (; frame < options->frames && !stopRequested; ++frame) {
+    eng::EventDispatcher* touches = director->getEventDispatcher();
+    int touchId = 0;
+    for (; frame < options->frames && !stopRequested && !director->isEndRequested(); ++frame) {
+        for (const host::ScriptedTap& tap : options->taps) {
+            if (tap.frame != frame + 1) continue;
+            std::printf("frame %d: tap at (%.1f, %.1f)\n", frame + 1, tap.x, tap.y);
+            touches->dispatchTouchBegan(touchId, {tap.x, tap.y});
+            touches->dispatchTouchEnded(touchId, {tap.x, tap.y});
+            ++touchId;
+        }
         director->mainLoop(step);
         if (director->getRunningScene() != shown) {
             shown = director->getRunningScene();
-            std::printf("frame %d: scene %s\n", frame + 1, sceneName(shown).c_str());
+            std::printf("frame %d: scene %s\n", frame + 1, describeScene(shown).c_str());
         }
     }
     app.applicationDidEnterBackground();
     desktop::AppBridge::joinReportThreads();
-    std::printf("ran %d frames (%.1f s of game time)%s\n", frame, frame * step,
-                stopRequested ? ", stopped on request" : "");
+    const char* why = director->isEndRequested() ? ", ended by the application"
+                      : stopRequested            ? ", stopped on request"
+                                                 : "";
+    std::printf("ran %d frames (%.1f s of game time)%s\n", frame, frame * step, why);
     eng::setLogSink({});
     return 0;
 }

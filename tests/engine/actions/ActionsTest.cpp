@@ -116,6 +116,17 @@ TEST_F(ActionsTest, IntervalActionsLandExactlyOnTheirEndValue) {
          [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(1.1f, 1)); }},
         {"Repeat", [](Node*) {}, [&] { return Repeat::create(RotateBy::create(d, 7), 3); },
          [](Node* n) { EXPECT_EQ(n->getRotation(), 21.0f); }},
+        // Lengths whose float sum rounds below the sum of the actions.
+        {"Sequence 0.2 + 0.3", [](Node*) {},
+         [] {
+             return Sequence::create(MoveTo::create(0.2f, {1, 1}), MoveTo::create(0.3f, {0.3f, -12.9f}));
+         },
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(0.3f, -12.9f)); }},
+        {"Repeat 0.45 x 7", [](Node*) {},
+         [] {
+             return Repeat::create(MoveBy::create(0.45f, {0.1f, 0}), 7);
+         },
+         [](Node* n) { EXPECT_NEAR(n->getPositionX(), 0.7f, 1e-5f); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +182,32 @@ TEST_F(ActionsTest, SequenceRunsInOrderAndInstantStepsFireOnce) {
     EXPECT_EQ(node->getPositionX(), 10);
 }
 
+TEST_F(ActionsTest, CallbackAfterActionsWhoseFloatSumRoundsDownStillFires) {
+    struct Case {
+        float a, b;
+    };
+    for (const Case c : {Case{0.2f, 0.3f}, Case{0.1f, 0.25f}, Case{0.2f, 0.45f}, Case{0.1f, 0.15f}}) {
+        SCOPED_TRACE(c.a + c.b);
+        int fired = 0;
+        node->runAction(Sequence::create(DelayTime::create(c.a), DelayTime::create(c.b),
+                                         CallFunc::create([&] { ++fired; })));
+        node->runAction(Repeat::create(Sequence::create(DelayTime::create(c.a), DelayTime::create(c.b),
+                                                        CallFunc::create([&] { ++fired; })),
+                                       3));
+        runUntilIdle();
+        EXPECT_EQ(fired, 4);
+    }
+}
+
+TEST_F(ActionsTest, ZeroLengthActionRepeatedForEverDoesNotHangTheFrame) {
+    // What a frame animation repeated 2147483647 times becomes when its pictures are missing.
+    unsigned calls = 0;
+    node->runAction(Repeat::create(CallFunc::create([&] { ++calls; }), 2147483647u));
+    runFrames(1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(calls, Repeat::kMaxInstantRepeats);
+}
+
 TEST_F(ActionsTest, RepeatForeverCarriesOverAndKeepsRunning) {
     int loops = 0;
     node->runAction(RepeatForever::create(
@@ -195,6 +232,20 @@ TEST_F(ActionsTest, SequenceWhoseCallbackRemovesItsOwnNodeFinishesCleanly) {
         EXPECT_FALSE(after) << "the removal stopped the rest of the sequence";
         EXPECT_EQ(scene->getChildrenCount(), 1u);
     }
+    node->removeFromParent();
+    expectNoLeakedRefs();
+}
+
+TEST_F(ActionsTest, CallbackDestroyingAnotherNodeSkipsItsActionsThatFrame) {
+    auto* victim = Node::create();
+    scene->addChild(victim);
+    runFrames(1);  // the scene holds the only reference
+    // Started first, so it steps before the victim's actions in the same frame.
+    node->runAction(CallFunc::create([victim] { victim->removeFromParent(); }));
+    victim->runAction(MoveBy::create(1, {10, 0}));
+    victim->runAction(Sequence::create(DelayTime::create(0.5f), RemoveSelf::create()));
+    runFrames(3);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
     node->removeFromParent();
     expectNoLeakedRefs();
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Application.h"
 #include "engine/director/CachePurge.h"
@@ -78,6 +81,13 @@ TEST_F(DirectorTest, ShowAllFitsTheDesignFrameInsideTheWindow) {
         EXPECT_EQ(director()->getWinSize(), c.design);
         EXPECT_EQ(director()->getVisibleOrigin(), Vec2(0, 0));
     }
+    // A design frame from a bad screen ratio is refused; the last good one stays.
+    for (float badHeight : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        director()->setDesignResolutionSize(2048, badHeight, ResolutionPolicy::SHOW_ALL);
+        EXPECT_EQ(director()->getDesignResolutionSize(), Size(2048, 1024));
+    }
+    director()->setFrameSize({std::numeric_limits<float>::infinity(), 100});
+    EXPECT_EQ(director()->getResolutionScale(), 1.0f);
 }
 
 TEST_F(DirectorTest, ImmediateReplaceSwitchesAfterTheSchedulerAndReleasesTheOldScene) {
@@ -100,6 +110,7 @@ TEST_F(DirectorTest, TransitionsKeepBothScenesUntilTheEndThenReleaseTheOldOne) {
     using Factory = std::function<Scene*(float, Scene*)>;
     const std::pair<const char*, Factory> kinds[] = {
         {"move in from the right", [](float t, Scene* s) { return TransitionMoveInR::create(t, s); }},
+        {"move in from the left", [](float t, Scene* s) { return TransitionMoveInL::create(t, s); }},
         {"fade through a colour",
          [](float t, Scene* s) { return TransitionFade::create(t, s, Color3B::white()); }},
         {"cross-fade", [](float t, Scene* s) { return TransitionCrossFade::create(t, s); }},
@@ -129,6 +140,77 @@ TEST_F(DirectorTest, TransitionsKeepBothScenesUntilTheEndThenReleaseTheOldOne) {
         AutoreleasePool::current().clear();
         EXPECT_EQ(log.back(), "released new");
     }
+}
+
+TEST_F(DirectorTest, ReplacingDuringATransitionEndsBothOfItsScenes) {
+    director()->runWithScene(LoggedScene::create(&log, "old"));
+    runFrames(1);
+    director()->replaceScene(TransitionFade::create(0.5f, LoggedScene::create(&log, "new")));
+    runFrames(10);
+    log.clear();
+    director()->replaceScene(LoggedScene::create(&log, "third"));
+    runFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"exit old", "exit new", "released old", "released new",
+                                             "enter third", "finish third"}));
+    EXPECT_EQ(director()->getRunningScene()->getName(), "third");
+    expectNoLeakedRefs();
+}
+
+// Notes which scene the director calls running while its own calls come.
+class WatchingScene : public Scene {
+  public:
+    static WatchingScene* create(std::vector<std::string>* log, std::string name) {
+        auto* scene = new WatchingScene();
+        scene->init();
+        scene->log_ = log;
+        scene->setName(std::move(name));
+        return autoreleased(scene);
+    }
+    void onEnterTransitionDidFinish() override {
+        note("finish");
+        Scene::onEnterTransitionDidFinish();
+    }
+    void onExit() override {
+        note("exit");
+        Scene::onExit();
+    }
+
+  private:
+    void note(const std::string& what) {
+        Scene* running = Director::getInstance()->getRunningScene();
+        log_->push_back(what + " " + getName() + ", running " + (running ? running->getName() : "none"));
+    }
+    std::vector<std::string>* log_ = nullptr;
+};
+
+TEST_F(DirectorTest, TheSceneATransitionBroughtInIsRunningWhenItHearsTheEnd) {
+    director()->runWithScene(WatchingScene::create(&log, "hub"));
+    runFrames(1);
+    log.clear();
+    director()->replaceScene(TransitionMoveInR::create(0.5f, WatchingScene::create(&log, "battle")));
+    runFrames(40);
+    EXPECT_EQ(log, (std::vector<std::string>{"exit hub, running battle", "finish battle, running battle"}));
+
+    log.clear();
+    director()->replaceScene(WatchingScene::create(&log, "over"));
+    runFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"exit battle, running battle", "finish over, running over"}));
+}
+
+TEST_F(DirectorTest, TransitionToTheRunningSceneKeepsItAndItsWork) {
+    auto* scene = LoggedScene::create(&log, "same");
+    director()->runWithScene(scene);
+    int ticks = 0;
+    scene->schedule([&](float) { ++ticks; }, "tick");
+    runFrames(1);
+    log.clear();
+    director()->replaceScene(TransitionFade::create(0.25f, scene));
+    runFrames(20);
+    EXPECT_EQ(director()->getRunningScene(), scene);
+    EXPECT_TRUE(scene->isRunning());
+    EXPECT_EQ(ticks, 21) << "never cleaned up";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "exit same"), 0);
+    expectNoLeakedRefs();
 }
 
 TEST_F(DirectorTest, MoveInFromTheRightSlidesOnUnscaledTime) {
@@ -187,6 +269,40 @@ TEST_F(DirectorTest, StoppedLoopDoesNothing) {
     runFrames(2);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(director()->getTotalFrames(), frames + 2);
+}
+
+TEST_F(DirectorTest, FrameTimesThatAreNoTimeAtAllDoNotStallOrHangTheLoop) {
+    Scene* scene = runScene();
+    int fired = 0;
+    scene->schedule([&](float) { ++fired; }, 0.01f, "fast");
+    auto* node = Node::create();
+    scene->addChild(node);
+    node->runAction(MoveBy::create(1, {60, 0}));
+    runFrames(1);
+    const int firedBefore = fired;
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1.0f}) {
+        director()->mainLoop(bad);
+        EXPECT_EQ(director()->getDeltaTime(), 0.0f);
+    }
+    director()->getScheduler()->setTimeScale(std::numeric_limits<float>::infinity());
+    director()->mainLoop(kFrame);
+    director()->getScheduler()->setTimeScale(1);
+    EXPECT_EQ(fired, firedBefore);
+    EXPECT_EQ(node->getPositionX(), 0);
+    runFrames(30);
+    EXPECT_NEAR(fired - firedBefore, 50, 1) << "the timer still keeps time";
+    EXPECT_NEAR(node->getPositionX(), 30, 0.01);
+}
+
+TEST_F(DirectorTest, AfterEndTheLoopDoesNothing) {
+    Scene* scene = runScene();
+    int ticks = 0;
+    scene->schedule([&](float) { ++ticks; }, "tick");
+    director()->end();
+    EXPECT_TRUE(director()->isEndRequested());
+    runFrames(3);
+    EXPECT_EQ(ticks, 0);
 }
 
 TEST_F(DirectorTest, PurgeCallsEveryRegisteredPurger) {

@@ -30,6 +30,11 @@ TEST_F(EngineTestHarness, FilesAndSettingsLiveInAFreshSandbox) {
     eng::UserDefault::getInstance()->setIntegerForKey("_Launched_", 3);
     EXPECT_TRUE(eng::UserDefault::getInstance()->flush());
     EXPECT_FALSE(std::filesystem::is_empty(sandbox()));
+
+    // The leak check starts the engine afresh, still on the sandbox.
+    expectNoLeakedRefs();
+    EXPECT_EQ(eng::FileUtils::getInstance()->getWritablePath(), sandbox().string() + "/");
+    EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("_Launched_"), 3);
 }
 
 }  // namespace

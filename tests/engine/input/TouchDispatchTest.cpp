@@ -98,6 +98,15 @@ TEST_F(TouchDispatchTest, InvisibleDisabledAndDetachedNodesHearNothing) {
     dispatcher()->setEnabled(false);
     tap({0, 0});
     EXPECT_TRUE(log.empty());
+
+    // Switched off in the middle of a touch: the claimer hears a cancel, then nothing.
+    dispatcher()->setEnabled(true);
+    dispatcher()->dispatchTouchBegan(3, {0, 0});
+    dispatcher()->setEnabled(false);
+    dispatcher()->dispatchTouchEnded(3, {0, 0});
+    dispatcher()->setEnabled(true);
+    dispatcher()->dispatchTouchEnded(3, {0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"visible began", "visible cancelled"}));
 }
 
 TEST_F(TouchDispatchTest, OnlyClaimersHearTheRestAndNonSwallowingOnesShareIt) {
@@ -166,6 +175,22 @@ TEST_F(TouchDispatchTest, ListenersAndNodesMayGoAwayDuringDispatch) {
     dispatcher()->addEventListenerWithFixedPriority(once, 1);
     swipe({0, 0}, {5, 5}, 3);
     EXPECT_EQ(log, (std::vector<std::string>{"once began", "once moved"}));
+    dispatcher()->removeAllEventListeners();
+
+    // Both claim; the first one's end destroys the second's node, which then hears nothing.
+    log.clear();
+    Node* first = child(scene);
+    Node* second = child(scene, -1);
+    auto* firstListener = listen("first", true, false);
+    firstListener->onTouchEnded = [&, second](Touch*, Event*) {
+        log.push_back("first ended");
+        second->removeFromParent();
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(firstListener, first);
+    dispatcher()->addEventListenerWithSceneGraphPriority(listen("second", true, false), second);
+    runFrames(1);
+    tap({0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"first began", "second began", "first ended"}));
     expectNoLeakedRefs();
 }
 

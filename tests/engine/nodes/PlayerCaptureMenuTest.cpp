@@ -93,6 +93,12 @@ TEST_F(PlayerCaptureMenuTest, MenuActivatesTheItemATouchEndsOn) {
     b->setEnabled(false);
     tap({300, 100});
     EXPECT_EQ(second, 1) << "a disabled item takes nothing";
+
+    // An end reported without a move before it counts where it lands.
+    dispatcher->dispatchTouchBegan(0, {100, 100});
+    dispatcher->dispatchTouchEnded(0, {600, 100});
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(a->getShownImage(), a->getNormalImage());
 }
 
 }  // namespace

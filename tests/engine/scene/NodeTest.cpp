@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/NotificationCenter.h"
 #include "engine/testing/EngineTest.h"
 
 namespace {
@@ -74,6 +75,13 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenArrivalAndFoundByNameOrTag) {
     auto* other = Node::create();
     other->addChild(parent->getChildByName("a"));
     EXPECT_EQ(other->getChildrenCount(), 0u);
+
+    // Nor does a node join its own subtree: the tree would become a loop.
+    Node* a = parent->getChildByName("a");
+    a->addChild(parent);
+    a->addChild(a);
+    EXPECT_EQ(a->getChildrenCount(), 0u);
+    EXPECT_EQ(parent->getParent(), nullptr);
 }
 
 TEST_F(NodeTest, CreatedObjectsLiveOnlyWhileSomethingKeepsThem) {
@@ -190,6 +198,23 @@ TEST_F(NodeTest, RemovingWithCleanupStopsTheSubtreesActionsAndCallbacks) {
     scene->addChild(parent);
     runFrames(2);
     EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(NodeTest, ADestroyedNodeIsNoLongerAnObserver) {
+    Scene* scene = runScene();
+    auto* view = Node::create();
+    scene->addChild(view);
+    runFrames(1);  // the scene holds the only reference
+    int calls = 0;
+    NotificationCenter::getInstance()->addObserver(view, "_showlevelup_", [view, &calls](Ref*) {
+        view->setVisible(false);  // would touch freed memory once the view is gone
+        ++calls;
+    });
+    NotificationCenter::getInstance()->postNotification("_showlevelup_");
+    view->removeFromParent();  // its last reference; it never removed its observer
+    NotificationCenter::getInstance()->postNotification("_showlevelup_");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(NotificationCenter::getInstance()->observerCount(), 0u);
 }
 
 TEST_F(NodeTest, ScenesAndLayersFillTheWindow) {

@@ -182,6 +182,45 @@ TEST_F(SchedulerTest, NodeDroppingItsLastReferenceInsideItsCallbackIsNotFreedMid
     expectNoLeakedRefs();
 }
 
+TEST_F(SchedulerTest, CallbackDestroyingOtherNodesSkipsTheirPendingEntriesThatFrame) {
+    // "killer" runs first and drops the last references to nodes whose timer and frame
+    // step come later in the same frame; their freed records must never be read.
+    std::vector<std::string> log;
+    auto* killer = Node::create();
+    auto* timed = Node::create();
+    auto* stepping = Stepper::create(&log, "stepping");
+    for (Node* n : {killer, timed, static_cast<Node*>(stepping)})
+        scene->addChild(n);
+    int timedCalls = 0;
+    killer->scheduleOnce(  // first in the timer list, due in the second frame
+        [&](float) {
+            timed->removeFromParent();
+            stepping->removeFromParent();
+            log.push_back("killed");
+        },
+        1.5f * kFrame, "kill");
+    timed->schedule([&](float) { ++timedCalls; }, 0.0f, "late");
+    stepping->scheduleUpdate();
+    runFrames(1);  // the scene holds the only references now
+    EXPECT_EQ(timedCalls, 1);
+    log.clear();
+    timedCalls = 0;
+    runFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"killed"}));
+    EXPECT_EQ(timedCalls, 0);
+
+    // A frame step removing its own node, the last reference to it.
+    auto* self = Stepper::create(&log, "self");
+    scene->addChild(self);
+    self->scheduleUpdate();
+    self->hook = [self] { self->removeFromParent(); };
+    log.clear();
+    runFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"self"}));
+    killer->removeFromParent();
+    expectNoLeakedRefs();
+}
+
 TEST_F(SchedulerTest, NodeCallbacksPauseOutsideARunningSceneAndCleanupEndsThem) {
     eng::RefPtr<Node> node(Node::create());
     int fired = 0;

@@ -27,27 +27,46 @@ class FileUtilsTest : public ::testing::Test {
     FileUtils* files = nullptr;
 };
 
-TEST_F(FileUtilsTest, LookupTriesSearchPathsInOrderThenTheRoot) {
+TEST_F(FileUtilsTest, LookupTriesTheWritableDirectoryThenSearchPathsInOrderThenTheRoot) {
     struct Case {
         const char* name;
-        std::vector<std::string> placedUnder;  // "" = the resource root
+        std::vector<std::string> placedUnder;  // "" = the resource root, "w" = the writable directory
         std::string expectedUnder;             // "-" = not found
     };
     const Case cases[] = {
+        {"everywhere.json", {"w", "res/", "res/ver20GameScene/", ""}, "w"},
         {"both.json", {"res/", "res/ver20GameScene/", ""}, "res/"},
         {"second.json", {"res/ver20GameScene/", ""}, "res/ver20GameScene/"},
         {"rootOnly.json", {""}, ""},
+        {"inWritableOnly.json", {"w"}, "w"},
         {"nowhere.json", {}, "-"},
-        {"inWritableOnly.json", {}, "-"},
     };
     files->setSearchPaths({"res", "res/ver20GameScene"});
-    writable.write("inWritableOnly.json", "{}");
     for (const auto& c : cases) {
-        for (const auto& dir : c.placedUnder)
-            resources.write(dir + c.name, dir);
-        std::string expected = c.expectedUnder == "-" ? "" : resources.path() + c.expectedUnder + c.name;
+        for (const auto& dir : c.placedUnder) {
+            if (dir == "w") {
+                writable.write(c.name, dir);
+            } else {
+                resources.write(dir + c.name, dir);
+            }
+        }
+        std::string expected = c.expectedUnder == "-"   ? ""
+                               : c.expectedUnder == "w" ? writable.file(c.name)
+                                                        : resources.path() + c.expectedUnder + c.name;
         EXPECT_EQ(files->fullPathForFilename(c.name), expected) << c.name;
+        EXPECT_EQ(files->isFileExist(c.name), !expected.empty()) << c.name;
     }
+    EXPECT_EQ(files->getStringFromFile("everywhere.json"), "w");
+}
+
+TEST_F(FileUtilsTest, RelativeWritableDirectoryIsKeptAbsolute) {
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(writable.path());
+    files->setWritablePath("saves");
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(files->getWritablePath(), writable.path() + "saves/");
+    ASSERT_TRUE(files->writeStringToFile("{}", "playerInfo.json"));
+    EXPECT_TRUE(files->isFileExist("playerInfo.json")) << "found where it was written, whatever the cwd";
 }
 
 TEST_F(FileUtilsTest, AbsoluteNamesAndAbsoluteSearchPathsAreTakenAsTheyAre) {
@@ -89,6 +108,11 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAsTextOrBytes) {
     LogCapture log;
     EXPECT_EQ(files->getStringFromFile("missing.txt"), "");
     EXPECT_TRUE(log.contains("missing.txt"));
+    // A folder is no file: nothing, and no attempt to read "all" of it.
+    resources.write("res/inner.txt", "x");
+    EXPECT_EQ(files->getStringFromFile("res"), "");
+    EXPECT_TRUE(files->getDataFromFile(resources.path() + "res").empty());
+    EXPECT_TRUE(log.contains("res"));
 }
 
 TEST_F(FileUtilsTest, ListsFolderEntriesSortedThroughTheSearchPaths) {

@@ -85,6 +85,23 @@ TEST_F(SkeletonTest, QueuedEntryStartsWhenTheOneBeforeItEnds) {
                                              "start hold90"}));
 }
 
+TEST_F(SkeletonTest, QueuedEntryWithAMixWaitsForEveryKeyOfTheOneBefore) {
+    SkeletonAnimation* node = makeNode();
+    std::vector<std::string> log;
+    record(node, log);
+    node->setDefaultMix(0.3f);
+    node->setAnimation(0, "keys", false);
+    TrackEntry* queued = node->addAnimation(0, "hold90", true, 0);
+    EXPECT_FLOAT_EQ(queued->getDelay(), 1);
+    for (int i = 0; i < 10; ++i)
+        node->update(0.1f);  // 0.7 s into it the mix would have begun
+    EXPECT_EQ(node->getCurrent(), queued);
+    EXPECT_EQ(log, (std::vector<std::string>{"start keys", "k0", "k25", "k50a", "k50b", "k100", "complete",
+                                             "interrupt keys", "end keys", "start hold90"}));
+    node->update(0.15f);  // the fade starts from the last pose of "keys"
+    EXPECT_NEAR(node->findBone("arm")->getRotation(), 45, 0.5f);
+}
+
 TEST_F(SkeletonTest, HalfwayThroughAMixThePoseLiesBetweenBothAnimations) {
     SkeletonAnimation* node = makeNode();
     std::vector<std::string> log;
@@ -107,6 +124,33 @@ TEST_F(SkeletonTest, HalfwayThroughAMixThePoseLiesBetweenBothAnimations) {
     node->setDefaultMix(0.4f);
     EXPECT_FLOAT_EQ(node->getDefaultMix(), 0.4f);
     EXPECT_FLOAT_EQ(node->setAnimation(0, "linear", false)->getMixDuration(), 0.4f);
+}
+
+TEST_F(SkeletonTest, BoneThatDoesNotCrossFadeTakesTheNewPoseAtOnce) {
+    writeFile(path("motion.json"), R"({
+      "bones": [{"name": "root"}, {"name": "motion", "parent": "root", "crossFade": false},
+                {"name": "arm", "parent": "root"}],
+      "animations": {
+        "here": {"duration": 1, "bones": {"motion": {"translate": [{"time": 0, "x": 0}]},
+                                           "arm": {"rotate": [{"time": 0, "angle": 0}]}}},
+        "there": {"duration": 1, "bones": {"motion": {"translate": [{"time": 0, "x": 1000}]},
+                                            "arm": {"rotate": [{"time": 0, "angle": 90}]}}}
+      }
+    })");
+    SkeletonAnimation* node = SkeletonAnimation::createWithFile("motion.json", "tiny.atlas");
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->getSkeleton()->getData().getBones()[1].crossFade);
+    EXPECT_TRUE(node->getSkeleton()->getData().getBones()[2].crossFade);
+    node->setDefaultMix(0.2f);
+    node->setAnimation(0, "here", true);
+    node->update(0.1f);
+    node->setAnimation(0, "there", true);
+    node->update(0.1f);
+    EXPECT_NEAR(node->findBone("arm")->getRotation(), 45, 1e-3);  // halfway through the mix
+    EXPECT_FLOAT_EQ(node->findBone("motion")->getX(), 1000);
+    node->setAnimation(0, "here", true);
+    node->update(0.05f);
+    EXPECT_FLOAT_EQ(node->findBone("motion")->getX(), 0);
 }
 
 TEST_F(SkeletonTest, TimeScaleZeroFreezesPoseAndListeners) {
@@ -189,6 +233,53 @@ TEST_F(SkeletonTest, ListenerMaySetANewAnimationOnItsOwnTrack) {
         node->update(0.3f);
     EXPECT_EQ(log, (std::vector<std::string>{"k0", "k25", "k50a", "k50b", "k100", "complete", "end keys"}));
     EXPECT_EQ(node->getCurrent(), nullptr);
+}
+
+TEST_F(SkeletonTest, UpdateListenerMayStartAnAnimationAndAdvanceItsNodeByZero) {
+    // What a frame step does when it starts an animation and wants its pose this frame.
+    SkeletonAnimation* node = makeNode();
+    std::vector<std::string> log;
+    record(node, log);
+    node->setAnimation(0, "hold0", true);
+    int calls = 0;
+    node->setUpdateListener([&](float) {
+        if (++calls != 2) return;
+        node->setAnimation(0, "hold90", true);
+        node->update(0);
+    });
+    node->update(0.1f);
+    node->update(0.1f);
+    EXPECT_EQ(calls, 2);  // the advance by 0 inside the listener called no listener
+    EXPECT_FLOAT_EQ(node->findBone("arm")->getRotation(), 90);
+    EXPECT_EQ(log, (std::vector<std::string>{"start hold0"}));
+    node->update(0.1f);  // what the listener queued comes with the next advance
+    EXPECT_EQ(log, (std::vector<std::string>{"start hold0", "interrupt hold0", "end hold0", "start hold90"}));
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(SkeletonTest, ListenersMayClearTracksAndAddEntriesWhileEntriesEnd) {
+    // Under the sanitizers: entries that end inside a drain are freed only after it.
+    SkeletonAnimation* node = makeNode();
+    int ends = 0;
+    TrackEntry* first = node->setAnimation(0, "keys", false);
+    node->setTrackEventListener(first, [&](TrackEntry* entry, const eng::AnimationEvent*) {
+        node->clearTracks();
+        EXPECT_EQ(entry->getAnimationName(), "keys");  // still alive
+        node->addAnimation(0, "linear", false, 0);
+        node->addAnimation(1, "hold90", true, 0);
+    });
+    node->setEndListener([&](TrackEntry* entry) {
+        ++ends;
+        EXPECT_FALSE(entry->getAnimationName().empty());
+        if (entry->getTrackIndex() == 1) node->setAnimation(1, "hold0", false);
+    });
+    node->update(0.6f);
+    EXPECT_EQ(node->getCurrent(0)->getAnimationName(), "linear");
+    node->clearTracks();
+    node->update(0.1f);
+    node->update(0.1f);
+    EXPECT_GE(ends, 3);
+    EXPECT_EQ(node->getCurrent(0), nullptr);
 }
 
 TEST_F(SkeletonTest, ListenerMayRemoveAndReleaseItsNode) {

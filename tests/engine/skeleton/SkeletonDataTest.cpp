@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "tests/engine/skeleton/SkeletonFixture.h"
@@ -115,6 +116,31 @@ TEST_F(SkeletonTest, ReadsSkeletonsThroughTheCallersReaderWithTheFullPath) {
     SkeletonData::setFileReader([](const std::string&) { return std::string(); });
     LogCapture log;
     EXPECT_EQ(SkeletonAnimation::createWithFile("tiny.json", "tiny.atlas"), nullptr);
+    EXPECT_TRUE(log.contains("tiny.json"));
+}
+
+TEST_F(SkeletonTest, ReaderGivenWithTheFilesReadsThatSkeletonAlone) {
+    // An enciphered fighter and a plain prop side by side.
+    SkeletonData::setFileReader([](const std::string&) { return std::string("not JSON"); });
+    std::vector<std::string> asked;
+    SkeletonData::FileReader decipher = [&](const std::string& fullPath) {
+        asked.push_back(fullPath);
+        return std::string(kSkeleton);
+    };
+    writeFile(path("fighter.json"), "ciphered");
+    ASSERT_NE(SkeletonAnimation::createWithFile("fighter.json", "tiny.atlas", 1, decipher), nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{path("fighter.json")}));
+    // cached: nothing is read again, whatever reader comes with it
+    ASSERT_NE(SkeletonAnimation::createWithFile("fighter.json", "tiny.atlas"), nullptr);
+    EXPECT_EQ(asked.size(), 1u);
+
+    SkeletonData::setFileReader(nullptr);
+    ASSERT_NE(SkeletonData::createWithFiles("tiny.json", "tiny.atlas"),
+              nullptr);  // plain, by the file utilities
+    LogCapture log;
+    EXPECT_EQ(SkeletonData::createWithFiles("tiny.json", "tiny.atlas", 2,
+                                            [](const std::string&) { return std::string(); }),
+              nullptr);
     EXPECT_TRUE(log.contains("tiny.json"));
 }
 

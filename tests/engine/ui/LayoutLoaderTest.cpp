@@ -2,6 +2,8 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
@@ -126,6 +128,78 @@ TEST_F(LayoutLoaderTest, NamesTagsGeometryAndVisibilityComeFromTheFile) {
     EXPECT_EQ(par->getTotalParticles(), 25);
     EXPECT_EQ(par->getPosVar(), Vec2(40, 8));
     EXPECT_EQ(par->getAngle(), 90);
+    expectNothingLeaked();
+}
+
+TEST_F(LayoutLoaderTest, EachTypeTakesItsOwnPropertiesAndSheetFrames) {
+    writePng("ui/sheet.png", 128, 128);
+    writeFile("ui/sheet.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>btn_a.png</key><dict><key>frame</key><string>{{0,0},{60,30}}</string>
+<key>offset</key><string>{0,0}</string><key>rotated</key><false/>
+<key>sourceSize</key><string>{60,30}</string></dict></dict></dict></plist>)");
+    writePng("fx/star.png", 8, 8);
+    writeFile("fx/levelup.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>maxParticles</key><integer>10</integer>
+<key>angle</key><real>90</real><key>sourcePositionVariancex</key><real>30</real>
+<key>particleLifespan</key><real>1</real><key>textureFileName</key><string>star.png</string>
+</dict></plist>)");
+    writeFile("kinds.csb", R"({"root": {"type": "Node", "children": [
+        {"type": "Button", "name": "frameBtn", "plist": "ui/sheet.plist", "image": "btn_a.png",
+         "scale9": true, "capInsets": [5, 5, 50, 20]},
+        {"type": "Layout", "name": "card", "size": [80, 90], "clipping": true, "clippingType": "scissor",
+         "backgroundColor": [0, 0, 0], "backgroundOpacity": 100},
+        {"type": "ProgressTimer", "name": "ring", "image": "bar.png", "barType": "bar",
+         "midpoint": [0, 0.5], "barChangeRate": [1, 0], "percentage": 150},
+        {"type": "Scale9Sprite", "name": "hintBg", "image": "bubble.png", "capInsets": [4, 4, 32, 32],
+         "size": [100, 30]},
+        {"type": "Particle", "name": "par", "file": "fx/levelup.plist", "angle": 180},
+        {"type": "Text", "name": "desTxt", "text": "a long description", "size": [120, 40]}]}})");
+    Node* root = LayoutLoader::createNode("kinds.csb");
+    ASSERT_NE(root, nullptr);
+
+    auto* frameBtn = dynamic_cast<Button*>(root->getChildByName("frameBtn"));
+    ASSERT_NE(frameBtn, nullptr);
+    EXPECT_EQ(frameBtn->getNormalFile(), "btn_a.png");
+    EXPECT_EQ(frameBtn->getShownRenderer()->getTextureRect(), Rect(0, 0, 60, 30)) << "the sheet's frame";
+    EXPECT_TRUE(frameBtn->isScale9Enabled());
+    EXPECT_EQ(frameBtn->getContentSize(), Size(60, 30)) << "nine-sliced without a size: the picture's";
+    EXPECT_EQ(frameBtn->getCapInsets(), Rect(5, 5, 50, 20));
+
+    auto* card = dynamic_cast<Layout*>(root->getChildByName("card"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isClippingEnabled());
+    EXPECT_EQ(card->getClippingType(), Layout::ClippingType::SCISSOR);
+    EXPECT_EQ(card->getBackGroundColorType(), Layout::BackGroundColorType::SOLID);
+    EXPECT_EQ(card->getBackGroundColorOpacity(), 100);
+
+    auto* ring = dynamic_cast<ProgressTimer*>(root->getChildByName("ring"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->getType(), ProgressTimer::Type::BAR);
+    EXPECT_EQ(ring->getMidpoint(), Vec2(0, 0.5f));
+    EXPECT_EQ(ring->getBarChangeRate(), Vec2(1, 0));
+    EXPECT_EQ(ring->getPercentage(), 100) << "clamped";
+    EXPECT_EQ(ring->getSprite()->getTextureName(), "bar.png");
+
+    auto* hintBg = dynamic_cast<Scale9Sprite*>(root->getChildByName("hintBg"));
+    ASSERT_NE(hintBg, nullptr);
+    EXPECT_EQ(hintBg->getPreferredSize(), Size(100, 30));
+    EXPECT_EQ(hintBg->getOriginalSize(), Size(40, 40));
+    EXPECT_EQ(hintBg->getCapInsets(), Rect(4, 4, 32, 32));
+
+    auto* par = dynamic_cast<ParticleSystem*>(root->getChildByName("par"));
+    ASSERT_NE(par, nullptr);
+    EXPECT_EQ(par->getAngle(), 180) << "the layout's value over the file's";
+    EXPECT_EQ(par->getTotalParticles(), 10) << "the file's values stay where the layout gives none";
+    EXPECT_EQ(par->getPosVar(), Vec2(30, 0));
+    EXPECT_EQ(par->getTextureFile(), "fx/star.png");
+
+    auto* desTxt = dynamic_cast<Text*>(root->getChildByName("desTxt"));
+    ASSERT_NE(desTxt, nullptr);
+    EXPECT_EQ(desTxt->getContentSize(), Size(120, 40));
+    EXPECT_EQ(desTxt->getTextAreaSize(), Size(120, 40)) << "a sized text is laid out in its box";
+    desTxt->setString("x");
+    EXPECT_EQ(desTxt->getContentSize(), Size(120, 40));
     expectNothingLeaked();
 }
 

@@ -2,6 +2,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/engine/render/UiTestFixture.h"
@@ -65,6 +66,33 @@ TEST_F(WidgetTouchTest, ClickFiresOnAnEndInsideAndNotAfterAMoveOff) {
     // Back on the button before the end counts again.
     swipe({500, 300}, {510, 310}, 3);
     EXPECT_EQ(probe.clicks, 2);
+}
+
+TEST_F(WidgetTouchTest, TheClickNeedsTheEndOnTheWidgetEvenWithoutAMoveBeforeIt) {
+    auto* panel = ui::Layout::create();  // clips the right half of the button away
+    panel->setContentSize({500, 1000});
+    panel->setClippingEnabled(true);
+    scene_->addChild(panel);
+    Probe& probe = addButton(panel, {500, 300});
+    struct Case {
+        Vec2 end;
+        bool click;
+    } cases[] = {{{550, 320}, false}, {{450, 320}, true}, {{700, 300}, false}, {{300, 300}, false}};
+    int clicks = 0;
+    for (const Case& c : cases) {
+        probe.events.clear();
+        dispatcher()->dispatchTouchBegan(0, {450, 300});
+        dispatcher()->dispatchTouchEnded(0, c.end);
+        clicks += c.click ? 1 : 0;
+        EXPECT_EQ(probe.clicks, clicks) << c.end.x;
+        EXPECT_EQ(probe.events.back(), c.click ? Type::ENDED : Type::CANCELED) << c.end.x;
+        EXPECT_FALSE(probe.button->isHighlighted());
+    }
+
+    dispatcher()->dispatchTouchBegan(0, {450, 300});
+    probe.button->setEnabled(false);  // disabled while pressed
+    dispatcher()->dispatchTouchEnded(0, {450, 300});
+    EXPECT_EQ(probe.clicks, clicks) << "a disabled widget gives no click";
 }
 
 TEST_F(WidgetTouchTest, TouchesOutsideOrOnDisabledHiddenOrUntouchableWidgetsAreNotTaken) {
@@ -173,6 +201,44 @@ TEST_F(WidgetTouchTest, DraggingAScrollViewFromAButtonScrollsAndCancelsTheClick)
     tap(probe.button->getWorldPosition());
     EXPECT_EQ(probe.clicks, 1);
 
+    probes_.clear();
+    expectNothingLeaked();
+}
+
+TEST_F(WidgetTouchTest, APassingChildScrollsItsViewOnceAndStaysPressedUntilTheContentMoves) {
+    auto* view = ui::ScrollView::create();
+    view->setContentSize({400, 400});
+    view->setInnerContainerSize({400, 1000});
+    scene_->addChild(view);
+    Probe& probe = addButton(view, {200, 900});
+    probe.button->setSwallowTouches(false);  // the view hears the touch itself as well
+    std::vector<ui::ScrollView::EventType> scrollEvents;
+    view->addEventListener([&](Ref*, ui::ScrollView::EventType type) { scrollEvents.push_back(type); });
+    const Vec2 onButton = probe.button->getWorldPosition();
+
+    swipe(onButton, onButton + Vec2(0, 100), 5);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -500)) << "moved with the finger, not twice as far";
+    EXPECT_EQ(probe.clicks, 0);
+    EXPECT_EQ(scrollEvents.front(), ui::ScrollView::EventType::SCROLLING_BEGAN);
+    EXPECT_EQ(scrollEvents.back(), ui::ScrollView::EventType::SCROLLING_ENDED);
+
+    view->jumpToTop();
+    struct Case {
+        const char* what;
+        Vec2 by;
+    } still[] = {{"across the scroll direction", {60, 0}}, {"against the end it cannot pass", {0, -40}}};
+    for (const Case& c : still) {
+        const int before = probe.clicks;
+        scrollEvents.clear();
+        swipe(onButton, onButton + c.by, 4);
+        EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -600)) << c.what;
+        EXPECT_EQ(probe.clicks, before + 1) << c.what << ": the content did not move, so it is a tap";
+        EXPECT_TRUE(scrollEvents.empty()) << c.what;
+    }
+
+    view->setTouchEnabled(false);  // a viewport switched off
+    swipe(onButton, onButton + Vec2(0, 100), 5);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -600)) << "a view with touch off does not scroll";
     probes_.clear();
     expectNothingLeaked();
 }

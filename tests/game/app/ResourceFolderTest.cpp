@@ -42,8 +42,25 @@ TEST_F(ResourceFolderTest, LanguageTablesAreMergedWithTheLaunchKeys) {
         EXPECT_TRUE(strings["enRes"].isString());
         for (int i = 0; i <= 10; ++i)
             EXPECT_TRUE(strings.isMember("loadingTxt_" + std::to_string(i))) << i;
-        for (const char* key : {"刚刚", "%d分钟前", "%d小时前", "%d天前", "%d月前", "第一级", "第九级"}) {
+        for (const char* key : {"刚刚", "%d分钟前", "%d小时前", "%d天前", "%d月前", "第一级", "第二级",
+                                "第三级", "第四级", "第五级", "第六级", "第七级", "第八级", "第九级"}) {
             EXPECT_TRUE(strings[key].isString()) << key;
+        }
+    }
+}
+
+// Feature titles are shown through the language table, so each needs its text in both.
+TEST_F(ResourceFolderTest, EveryFeatureTitleHasATextInBothTables) {
+    const Json::Value features =
+        parseJson(readFile(std::string(INKFIST_SOURCE_DIR) + "/res/config/gameFeatureConfig.json"));
+    ASSERT_TRUE(features.isObject());
+    for (const char* table : {"cnString.json", "enString.json"}) {
+        SCOPED_TRACE(table);
+        const Json::Value strings = parseJson(readFile(std::string(INKFIST_RES_DIR) + "/" + table));
+        for (auto it = features.begin(); it != features.end(); ++it) {
+            if (!it->isObject() || !(*it)["title"].isString()) continue;
+            const std::string title = (*it)["title"].asString();
+            EXPECT_TRUE(strings[title].isString()) << it.name() << ": " << title;
         }
     }
 }

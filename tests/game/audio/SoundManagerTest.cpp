@@ -104,6 +104,29 @@ TEST_F(SoundManagerTest, EventSoundsPickAmongTheirFilesAndUnusedIdsPlayNothing) 
     EXPECT_EQ(sounds()->playEventEffect("sound_9999"), 0u);
 }
 
+// Ids of one row pick among the same files; each keeps a list of its own.
+TEST_F(SoundManagerTest, IdsOfOneRowShareTheirFiles) {
+    const struct {
+        std::vector<std::string> ids;
+        std::set<std::string> files;
+    } rows[] = {
+        {{"sound_0028", "sound_0036"}, {"daoHit1.wav", "daoHit2.wav"}},
+        {{"sound_0001", "sound_0002"}, {"Run1.mp3", "Run2.mp3"}},
+        {{"sound_0038"}, {"dao4.wav"}},
+        {{"sound_0040"}, {"Atk2.mp3"}},
+    };
+    for (const auto& row : rows) {
+        for (const std::string& id : row.ids) {
+            SCOPED_TRACE(id);
+            std::set<std::string> picked;
+            for (int i = 0; i < 100; ++i)
+                picked.insert(sounds()->getEventEffectSoundFileName(id));
+            EXPECT_EQ(picked, row.files);
+        }
+    }
+    EXPECT_EQ(playedEffects(), Files{});  // naming a file plays nothing
+}
+
 TEST_F(SoundManagerTest, FilesNamedByTheCaller) {
     sounds()->play("BoxReward.wav");
     sounds()->play(Files{"vs1.wav"});

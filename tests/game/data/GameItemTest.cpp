@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DataTestSupport.h"
 
 using datatest::parse;
@@ -235,7 +237,28 @@ TEST_F(GameItemTest, RecordsNamingMissingItemsOrBooksSkipThem) {
     levels["mapLevel_0001"]["normalWinItemRewardConfigJson"]["itemList"].append(
         parse(R"({"itemId": "item_gone"})"));
     setConfig(5, levels);
+    Json::Value books = datatest::sampleConfig(3);
+    books["whole_book_0002"]["skillIdArray"].append("skill_gone");
+    setConfig(3, books);
+    Json::Value roles = datatest::sampleConfig(2);
+    roles["role_lost"] = parse(R"({"skillBookConstId": "whole_book_gone", "equippedWeaponId": "item_gone"})");
+    setConfig(2, roles);
     PlayerInfo* p = makePlayer();
+
+    // A style naming a skill the skill configuration lacks holds an empty record of it,
+    // which is no attack; a role naming a missing style fights with none.
+    SkillBookInfo* style = p->getOneSkillBookConstInfoWithConstId("whole_book_0002");
+    ASSERT_NE(style, nullptr);
+    SkillInfo* gone = style->getOneSkillInfoWithId("skill_gone");
+    ASSERT_NE(gone, nullptr);
+    EXPECT_TRUE(gone->jsonData.isNull());
+    EXPECT_EQ(std::count(style->attackSkills.begin(), style->attackSkills.end(), gone), 0);
+    eng::RefPtr<BattleRoleInfo> lost(new BattleRoleInfo("role_lost"));
+    lost->release();
+    EXPECT_FALSE(lost->usingSkillBookInfo);
+    EXPECT_FALSE(lost->bookHasDefaultWeapon);
+    EXPECT_GT(p->getBattlePowerWithArgs("role_main_0001", 1, 1, "item_gone"), 0)
+        << "a missing weapon adds nothing";
     p->generateNewBattleLevelInfoArray();
     GameItemInfo* chest = p->getOneOwnedGameItemInfoWithId("item_chest_0001");
     ASSERT_NE(chest, nullptr);

@@ -228,6 +228,14 @@ TEST_F(PlayerSaveTest, StarsAndChestsFromTheRestoredLevels) {
     EXPECT_EQ(p->curTotalStarNum, 2) << "the trial level and the level never won give none";
     EXPECT_EQ(p->getOneOwnedGameItemInfoWithId("item_chest_0002")->itemStatus, 2);
     EXPECT_EQ(p->getOneOwnedGameItemInfoWithId("item_chest_0001")->itemStatus, 1);
+
+    BattleLevelInfo* trial = p->getOneBattleLevelInfo("mapLevel_0010");
+    ASSERT_NE(trial, nullptr);
+    ASSERT_TRUE(trial->isTrial);
+    trial->diffLevel = 1;  // a trial level with a difficulty, won: still no star
+    EXPECT_EQ(p->getCurTotalStarNum(), 2);
+    trial->isTrial = false;
+    EXPECT_EQ(p->getCurTotalStarNum(), 3);
 }
 
 TEST_F(PlayerSaveTest, SaveIsReplacedWholeAndReadableAfterEverySave) {

@@ -5,6 +5,7 @@
 #include "DataTestSupport.h"
 #include "data/JsonRead.h"
 #include "engine/base/Log.h"
+#include "engine/skeleton/SkeletonData.h"
 
 using datatest::parse;
 
@@ -27,6 +28,11 @@ TEST_F(PlayerSkillBookTest, TheTableHoldsEveryConfiguredBook) {
     EXPECT_EQ(p->skillBookConstInfoMap.size(), datatest::sampleConfig(3).size());
     EXPECT_EQ(p->getOneSkillBookConstInfoWithConstId("book_0004")->volumeLabel, "中");
     EXPECT_EQ(p->getOneSkillBookConstInfoWithConstId("nothing"), nullptr);
+    EXPECT_EQ(p->getLockedGongfuArray().size(), 8u);
+
+    p->loadConstJsonData();  // a configuration reload lists each whole book once
+    EXPECT_EQ(p->wholeBookIdArray.size(), 9u);
+    EXPECT_EQ(p->skillBookConstInfoMap.size(), datatest::sampleConfig(3).size());
     EXPECT_EQ(p->getLockedGongfuArray().size(), 8u);
 }
 
@@ -103,6 +109,32 @@ TEST_F(PlayerSkillBookTest, DroppedBooksAreWholeBooksNotOwned) {
     }
     EXPECT_GT(drops, 5);
     EXPECT_LT(drops, 70);
+}
+
+TEST_F(PlayerSkillBookTest, WholeBookSkeletonsArePreloadedOnlyByTheirIndex) {
+    writeResource("tiny.atlas",
+                  "tiny.png\nsize: 8, 8\nformat: RGBA8888\nfilter: Linear, Linear\nrepeat: none\n"
+                  "arm\n  xy: 0, 0\n  size: 4, 4\n");
+    writeResource("tiny.json", encipher(R"({"bones": [{"name": "root"}], "slots": [], "skins": {},
+        "animations": {"idle": {"duration": 1}}})"));
+    Json::Value books = datatest::sampleConfig(3);
+    books["whole_book_0002"]["anim_json_file"] = "tiny.json";
+    books["whole_book_0002"]["anim_atlas_file"] = "tiny.atlas";
+    books["whole_book_0003"]["anim_json_file"] = "gone.json";
+    setConfig(3, books);
+    PlayerInfo* p = makePlayer();
+    eng::SkeletonData::purgeCache();
+
+    p->loadAniamtionCache(1);  // no large-memory device here: nothing is preloaded
+    EXPECT_EQ(eng::SkeletonData::cachedCount(), 0u);
+    p->initSkillBookAnimCacheWithIndex(1);
+    EXPECT_EQ(eng::SkeletonData::cachedCount(), 1u) << "whole_book_0002's skeleton, deciphered";
+    p->initSkillBookAnimCacheWithIndex(2);  // a missing skeleton file caches nothing
+    p->initSkillBookAnimCacheWithIndex(-1);
+    p->initSkillBookAnimCacheWithIndex(9);
+    p->addSpineAnimCacheWithSkillBookId("whole_book_gone", nullptr);
+    EXPECT_EQ(eng::SkeletonData::cachedCount(), 1u);
+    runFrames(1);  // the fighters and nodes made on the way go at the frame's end
 }
 
 }  // namespace

@@ -179,6 +179,8 @@ TEST_F(SampleConfigTest, EveryNameAndTitleHasItsLanguageEntries) {
         keys.push_back(doc(12)[id]["name"].asString());
     for (const std::string& id : doc(0).getMemberNames())
         keys.push_back(doc(0)[id]["chName"].asString());
+    for (const std::string& id : doc(1).getMemberNames())
+        keys.push_back(id + "_name");  // the scene records' name keys
     for (const std::string& key : keys) {
         EXPECT_TRUE(en.isMember(key)) << key;
         EXPECT_TRUE(cn.isMember(key)) << key;

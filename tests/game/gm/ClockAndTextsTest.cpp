@@ -4,6 +4,7 @@
 
 #include "data/OpInfoStruct.h"
 #include "data/SkillInfo.h"
+#include "engine/services/Clock.h"
 #include "engine/services/UserDefault.h"
 #include "gm/GameManager.h"
 #include "support/GameTestSupport.h"
@@ -47,6 +48,18 @@ TEST_F(ClockAndTextsTest, GameClockIsLaunchTimePlusRunTimeAndFollowsTheWallClock
     manager()->resetCurrentTime(123456);
     advanceWallClock(3);
     EXPECT_EQ(manager()->getCurrentTime(), launch + 1002 + 3);
+}
+
+// The launch time and the run clock's base come from one reading of the wall clock: were
+// they read apart, a second ticking over between them would put the game clock behind.
+TEST_F(ClockAndTextsTest, GameClockMatchesTheWallClockWhenTheSecondTicksDuringCreation) {
+    GM::GameManager::destroyManager();
+    std::int64_t ticking = wallClock();
+    eng::setWallClock([&ticking] { return ticking++; });
+    GM::GameManager* created = manager();
+    const std::int64_t now = ticking + 10;
+    eng::setWallClock([now] { return now; });
+    EXPECT_EQ(created->getCurrentTime(), now);
 }
 
 TEST_F(ClockAndTextsTest, ExperienceNeededPerLevel) {

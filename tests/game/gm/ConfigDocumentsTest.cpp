@@ -68,6 +68,21 @@ TEST_F(ConfigDocumentsTest, LookingUpAMissingIdAddsItAsNull) {
     EXPECT_TRUE(manager()->getGameItemConfigDoc().isObject());
 }
 
+TEST_F(ConfigDocumentsTest, MissingConfigurationFilesLeaveEveryDocumentNull) {
+    for (int type = -1; type <= 18; ++type)
+        manager()->loadConstData(type);
+    GM::GameManager* m = manager();
+    for (const Json::Value* document :
+         {m->getAllSkillConfig(), &m->m_levelConfigDoc, &m->m_roleConfigDoc, &m->m_skillBookConfigDoc,
+          &m->m_itemConfigDoc, &m->m_battleLevelConfigDoc, &m->m_levelUpConfigDoc, &m->m_gameFeatureConfigDoc,
+          &m->m_expConfigDoc, &m->m_gameObjectConfigDoc, &m->m_skinConfigDoc}) {
+        EXPECT_TRUE(document->isNull());
+    }
+    EXPECT_TRUE(m->getSkillBookConstInfo("whole_book_0001").isNull());
+    EXPECT_TRUE(m->getNewBattleLevelIdArrayForRoleLevel(3).empty());
+    EXPECT_EQ(m->getTitleStringForFeatureId("featureA"), "");
+}
+
 TEST_F(ConfigDocumentsTest, BadConfigurationFilesGiveEmptyDocuments) {
     const struct {
         const char* name;

@@ -125,4 +125,28 @@ TEST_F(DataFileTest, FailedCipherCallLeavesTheExistingFileAsItWas) {
     EXPECT_TRUE(loggedLineContaining("could not encipher"));
 }
 
+// A platform without the cipher class, or one whose cipher answers something other than a
+// text, reads nothing and overwrites nothing.
+TEST_F(DataFileTest, MissingOrMisbehavingCipherNeitherReadsNorOverwrites) {
+    Json::Value saved = parseJson(R"({"coin": 5})");
+    manager()->saveJsonDataToFile("playerInfo.json", saved);
+    const std::string onDisk = readFile(writablePath() + "playerInfo.json");
+    const char* const signature = "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;";
+
+    eng::JavaBridge::unregisterAll();
+    Json::Value loaded;
+    EXPECT_FALSE(manager()->loadJsonDataFromFile("playerInfo.json", &loaded));
+    manager()->saveJsonDataToFile("playerInfo.json", saved);
+    EXPECT_EQ(readFile(writablePath() + "playerInfo.json"), onDisk);
+
+    for (const char* method : {"encrypt", "decrypt"}) {
+        eng::JavaBridge::registerStatic("AESUtils", method, signature,
+                                        [](const eng::JavaArgs&) -> eng::JavaResult { return 42; });
+    }
+    EXPECT_FALSE(manager()->loadJsonDataFromFile("playerInfo.json", &loaded));
+    manager()->saveJsonDataToFile("playerInfo.json", saved);
+    EXPECT_EQ(readFile(writablePath() + "playerInfo.json"), onDisk);
+    EXPECT_TRUE(loggedLineContaining("AESUtils.decrypt answered a value of another type"));
+}
+
 }  // namespace

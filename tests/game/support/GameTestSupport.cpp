@@ -46,6 +46,9 @@ void forgetGameSingletons() {
     GM::Local::reset();
     GM::OC::resetSkillDict();
     SoundManager::destroyManager();
+    // A reward completion left pending by one test may hold that test's state; asking for a
+    // rewarded ad is the one way the game empties the slot.
+    GM::Admob::hasRewardAd();
 }
 
 }  // namespace

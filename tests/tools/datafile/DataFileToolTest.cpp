@@ -74,6 +74,27 @@ TEST_F(DataFileToolTest, AGivenKeyIsUsedBothWaysAndNeverShown) {
     EXPECT_EQ(wrongKey.out.find("InkfistDataKey16"), std::string::npos);
 }
 
+// The key the desktop host reads from its settings file, without typing it.
+TEST_F(DataFileToolTest, TheKeyCanComeFromTheDesktopSettingsFile) {
+    std::string plain = dir.write("save.json", json);
+    std::string settings = dir.write("desktop-settings.json", R"({"dataFileKey": "KeyFromSettings1"})");
+    std::string sealed = dir.file("save.data");
+    ToolRun enciphered = runTool("encipher " + shellQuoted(plain) + " " + shellQuoted(sealed) +
+                                 " --settings " + shellQuoted(settings));
+    ASSERT_EQ(enciphered.status, 0) << enciphered.out;
+    EXPECT_EQ(desktop::AESUtils::decrypt("KeyFromSettings1", TempDir::read(sealed)), json);
+    ToolRun checked = runTool("check " + shellQuoted(sealed) + " --settings " + shellQuoted(settings));
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_EQ(checked.out.find("KeyFromSettings1"), std::string::npos);
+
+    ToolRun noSettings =
+        runTool("check " + shellQuoted(sealed) + " --settings " + shellQuoted(dir.file("none.json")));
+    EXPECT_EQ(noSettings.status, 1);
+    EXPECT_NE(noSettings.out.find("cannot read the settings"), std::string::npos) << noSettings.out;
+    EXPECT_EQ(runTool("check " + shellQuoted(sealed) + " --key K --settings " + shellQuoted(settings)).status,
+              2);
+}
+
 TEST_F(DataFileToolTest, FilesThatDoNotDecipherOrParseFailWithAMessage) {
     struct Case {
         const char* what;
@@ -93,6 +114,21 @@ TEST_F(DataFileToolTest, FilesThatDoNotDecipherOrParseFailWithAMessage) {
         EXPECT_EQ(checked.status, 1) << c.what;
         EXPECT_NE(checked.out.find(c.message), std::string::npos) << c.what << ": " << checked.out;
     }
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    std::string tooDeep = dir.write("deep.data", desktop::AESUtils::encrypt("InkfistDataKey16", deep));
+    ToolRun deepChecked = runTool("check " + shellQuoted(tooDeep));
+    EXPECT_EQ(deepChecked.status, 1) << deepChecked.out;
+    EXPECT_NE(deepChecked.out.find("not JSON"), std::string::npos) << deepChecked.out;
+
+    // A broken source is refused rather than enciphered into a file the game cannot read.
+    for (const std::string& source : {std::string("{\"a\": "), deep}) {
+        std::string path = dir.write("broken.json", source);
+        ToolRun enciphered =
+            runTool("encipher " + shellQuoted(path) + " " + shellQuoted(dir.file("broken.data")));
+        EXPECT_EQ(enciphered.status, 1);
+        EXPECT_NE(enciphered.out.find("is not JSON"), std::string::npos) << enciphered.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("broken.data")));
+    }
     EXPECT_EQ(runTool("decipher " + shellQuoted(dir.file("absent.data"))).status, 1);
     EXPECT_EQ(
         runTool("encipher " + shellQuoted(dir.file("absent.json")) + " " + shellQuoted(dir.file("x"))).status,
@@ -101,8 +137,8 @@ TEST_F(DataFileToolTest, FilesThatDoNotDecipherOrParseFailWithAMessage) {
 }
 
 TEST_F(DataFileToolTest, BadUsageExitsWithTwo) {
-    for (const char* arguments :
-         {"", "shuffle a", "encipher onlyIn", "check a b", "check a --key", "check a --fast"}) {
+    for (const char* arguments : {"", "shuffle a", "encipher onlyIn", "check a b", "check a --key",
+                                  "check a --settings", "check a --fast"}) {
         ToolRun run = runTool(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.out.find("usage:"), std::string::npos) << arguments;
