@@ -5,54 +5,20 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/base/JsonFields.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace eng {
 
 namespace {
 
-// A member of an object; null for anything else, so no read can throw.
-const Json::Value& at(const Json::Value& object, const char* key) {
-    static const Json::Value none;
-    return object.isObject() ? object[key] : none;
-}
-
-// Wrong types read as absent.
-float number(const Json::Value& object, const char* key, float fallback) {
-    const Json::Value& value = at(object, key);
-    return value.isNumeric() ? value.asFloat() : fallback;
-}
-
-int integer(const Json::Value& object, const char* key, int fallback) {
-    const Json::Value& value = at(object, key);
-    if (value.isInt()) return value.asInt();
-    if (!value.isNumeric()) return fallback;
-    return static_cast<int>(std::clamp(value.asDouble(), -2147483648.0, 2147483647.0));
-}
-
-std::string text(const Json::Value& object, const char* key, const std::string& fallback = {}) {
-    const Json::Value& value = at(object, key);
-    return value.isString() ? value.asString() : fallback;
-}
-
-bool flag(const Json::Value& object, const char* key, bool fallback) {
-    const Json::Value& value = at(object, key);
-    return value.isBool() ? value.asBool() : fallback;
-}
-
-const Json::Value& member(const Json::Value& object, const char* key, bool (Json::Value::*isType)() const) {
-    static const Json::Value none;
-    const Json::Value& value = at(object, key);
-    return (value.*isType)() ? value : none;
-}
-
-const Json::Value& array(const Json::Value& object, const char* key) {
-    return member(object, key, &Json::Value::isArray);
-}
-
-const Json::Value& dictionary(const Json::Value& object, const char* key) {
-    return member(object, key, &Json::Value::isObject);
-}
+using json::array;
+using json::at;
+using json::dictionary;
+using json::flag;
+using json::integer;
+using json::number;
+using json::text;
 
 // "RRGGBBAA"; anything else is white.
 Color4F color(const Json::Value& object, const char* key) {

@@ -1,7 +1,6 @@
 #include "engine/ui/ImageView.h"
 
 #include "engine/scene/Initialized.h"
-#include "engine/ui/Picture.h"
 
 namespace eng::ui {
 
@@ -16,21 +15,9 @@ ImageView* ImageView::create(const std::string& file, TextureResType type) {
     return view;
 }
 
-bool ImageView::init() {
-    if (!Widget::init()) return false;
-    renderer_ = Scale9Sprite::create();
-    if (!renderer_) return false;
-    renderer_->setScale9Enabled(false);
-    ignoreContentAdaptWithSize(true);
-    return true;
-}
-
 bool ImageView::loadTexture(const std::string& file, TextureResType type) {
-    if (!loadPicture(renderer_, file, type)) return false;
-    file_ = file;
-    type_ = type;
+    if (!loadRendererPicture(file, type)) return false;
     hasTextureRect_ = false;
-    rendererSizeChanged(getVirtualRendererSize());
     onSizeChanged();
     return true;
 }
@@ -39,16 +26,6 @@ void ImageView::setTextureRect(const Rect& rect) {
     renderer_->setTextureRect(rect);
     hasTextureRect_ = true;
     rendererSizeChanged(getVirtualRendererSize());
-}
-
-void ImageView::setScale9Enabled(bool enabled) {
-    renderer_->setScale9Enabled(enabled);
-    ignoreContentAdaptWithSize(!enabled);
-    onSizeChanged();
-}
-
-void ImageView::onSizeChanged() {
-    if (renderer_ && renderer_->isScale9Enabled()) renderer_->setPreferredSize(getContentSize());
 }
 
 void ImageView::setFlippedX(bool flipped) {
@@ -68,8 +45,7 @@ Widget* ImageView::createCloneInstance() const {
 void ImageView::copySpecialProperties(const Widget* model) {
     auto* view = dynamic_cast<const ImageView*>(model);
     if (!view) return;
-    renderer_->setScale9Enabled(view->isScale9Enabled());
-    renderer_->setCapInsets(view->getCapInsets());
+    copyPictureSettings(*view);
     if (!view->file_.empty()) loadTexture(view->file_, view->type_);
     if (view->hasTextureRect_) setTextureRect(view->renderer_->getTextureRect());
     renderer_->setGLProgramState(view->renderer_->getGLProgramState());

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/scene/Initialized.h"
-#include "engine/ui/Picture.h"
 
 namespace eng::ui {
 
@@ -24,21 +23,8 @@ LoadingBar* LoadingBar::create(const std::string& textureName, TextureResType ty
     return bar;
 }
 
-bool LoadingBar::init() {
-    if (!Widget::init()) return false;
-    renderer_ = Scale9Sprite::create();
-    if (!renderer_) return false;
-    renderer_->setScale9Enabled(false);
-    ignoreContentAdaptWithSize(true);
-    return true;
-}
-
 bool LoadingBar::loadTexture(const std::string& texture, TextureResType type) {
-    if (!loadPicture(renderer_, texture, type)) return false;
-    file_ = texture;
-    type_ = type;
-    rendererSizeChanged(getVirtualRendererSize());
-    return true;
+    return loadRendererPicture(texture, type);
 }
 
 void LoadingBar::setPercent(float percent) {
@@ -53,16 +39,6 @@ Rect LoadingBar::getFilledRect() const {
                                          : Rect(size.width - filled, 0, filled, size.height);
 }
 
-void LoadingBar::setScale9Enabled(bool enabled) {
-    renderer_->setScale9Enabled(enabled);
-    ignoreContentAdaptWithSize(!enabled);
-    onSizeChanged();
-}
-
-void LoadingBar::onSizeChanged() {
-    if (renderer_ && renderer_->isScale9Enabled()) renderer_->setPreferredSize(getContentSize());
-}
-
 Widget* LoadingBar::createCloneInstance() const {
     return LoadingBar::create();
 }
@@ -70,8 +46,7 @@ Widget* LoadingBar::createCloneInstance() const {
 void LoadingBar::copySpecialProperties(const Widget* model) {
     auto* bar = dynamic_cast<const LoadingBar*>(model);
     if (!bar) return;
-    renderer_->setScale9Enabled(bar->isScale9Enabled());
-    renderer_->setCapInsets(bar->getCapInsets());
+    copyPictureSettings(*bar);
     if (!bar->file_.empty()) loadTexture(bar->file_, bar->type_);
     direction_ = bar->direction_;
     percent_ = bar->percent_;

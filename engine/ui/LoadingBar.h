@@ -1,20 +1,17 @@
 // A bar that shows a percentage of its picture, filling from the left or the right.
 #pragma once
 
-#include "engine/scene/Scale9Sprite.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/PictureWidget.h"
 
 namespace eng::ui {
 
-class LoadingBar : public Widget {
+class LoadingBar : public PictureWidget {
   public:
     enum class Direction { LEFT, RIGHT };
 
     static LoadingBar* create();
     static LoadingBar* create(const std::string& textureName, float percentage = 0);
     static LoadingBar* create(const std::string& textureName, TextureResType type, float percentage = 0);
-    bool init() override;
-
     bool loadTexture(const std::string& texture, TextureResType type = TextureResType::LOCAL);
     const std::string& getTextureFile() const { return file_; }
     void setDirection(Direction direction) { direction_ = direction; }
@@ -25,24 +22,14 @@ class LoadingBar : public Widget {
     // The part of the bar that is filled, in the bar's space.
     Rect getFilledRect() const;
 
-    void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return renderer_->isScale9Enabled(); }
-    void setCapInsets(const Rect& insets) { renderer_->setCapInsets(insets); }
-    const Rect& getCapInsets() const { return renderer_->getCapInsets(); }
-    Scale9Sprite* getVirtualRenderer() const { return renderer_.get(); }
-    Size getVirtualRendererSize() const override { return renderer_->getOriginalSize(); }
     std::string getDescription() const override;
 
   protected:
     LoadingBar() = default;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
-    void onSizeChanged() override;
 
   private:
-    RefPtr<Scale9Sprite> renderer_;
-    std::string file_;
-    TextureResType type_ = TextureResType::LOCAL;
     Direction direction_ = Direction::LEFT;
     float percent_ = 100;
 };

@@ -68,8 +68,8 @@ class ScrollView : public Layout {
     // The container's children (these hide Node's, which would see the container).
     const Vector<Node*>& getChildren() const { return inner_->getChildren(); }
     std::size_t getChildrenCount() const { return inner_->getChildrenCount(); }
-    Node* getChildByName(const std::string& name) const { return inner_->getChildByName(name); }
-    Node* getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
+    Node* getChildByName(const std::string& name) const override { return inner_->getChildByName(name); }
+    Node* getChildByTag(int tag) const override { return inner_->getChildByTag(tag); }
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 

@@ -25,6 +25,21 @@ const Json::Value* findNumber(const Json::Value& json, const std::string& key) {
     return member;
 }
 
+// An array member replaces the list whole (elements of another type are left out); a
+// scalar or null member empties it; an object or an absent member leaves it untouched.
+template <class T, class Takes, class Read>
+bool replaceListWithArray(std::vector<T>& dest, const Json::Value& json, const std::string& key,
+                          const Takes& takes, const Read& read) {
+    const Json::Value* member = findMember(json, key);
+    if (!member || member->isObject()) return false;
+    dest.clear();
+    if (!member->isArray()) return true;
+    for (const Json::Value& element : *member) {
+        if (takes(element)) dest.push_back(read(element));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool GameManager::mySetStringValueWithJsonData(std::string& dest, const Json::Value& json,
@@ -74,26 +89,14 @@ bool GameManager::mySetBoolValueWithJsonData(bool& dest, const Json::Value& json
 
 bool GameManager::mySetStringArrayWithJsonData(std::vector<std::string>& dest, const Json::Value& json,
                                                const std::string& key) {
-    const Json::Value* member = findMember(json, key);
-    if (!member || member->isObject()) return false;
-    dest.clear();
-    if (!member->isArray()) return true;
-    for (const Json::Value& element : *member) {
-        if (isScalar(element)) dest.push_back(element.asString());
-    }
-    return true;
+    return replaceListWithArray(dest, json, key, isScalar, [](const Json::Value& v) { return v.asString(); });
 }
 
 bool GameManager::mySetFloatArrayWithJsonData(std::vector<float>& dest, const Json::Value& json,
                                               const std::string& key) {
-    const Json::Value* member = findMember(json, key);
-    if (!member || member->isObject()) return false;
-    dest.clear();
-    if (!member->isArray()) return true;
-    for (const Json::Value& element : *member) {
-        if (element.isNumeric() || element.isBool() || element.isNull()) dest.push_back(element.asFloat());
-    }
-    return true;
+    return replaceListWithArray(
+        dest, json, key, [](const Json::Value& v) { return v.isNumeric() || v.isBool() || v.isNull(); },
+        [](const Json::Value& v) { return v.asFloat(); });
 }
 
 void GameManager::updateIntValueMapWithJsonData(std::map<std::string, int>& map, const Json::Value& object) {

@@ -84,30 +84,40 @@ bool OC::checkCounterSkillTagsDict(Json::Value expression, Json::Value tags) {
     return true;
 }
 
-std::vector<std::string> OC::getCounterSkillIdArrayIfPossible(std::string attackSkillId,
-                                                              std::vector<std::string>& candidates,
-                                                              int type) {
-    const Json::Value tags = memberOrNull(getSkillInfoWithSkillID(attackSkillId), "tags");
+namespace {
+
+// The candidates whose counter expression of the type exists and passes the attack's tags.
+template <class Passes>
+std::vector<std::string> countersPassing(const std::string& attackSkillId,
+                                         const std::vector<std::string>& candidates, int type,
+                                         const Passes& passes) {
+    const Json::Value tags = memberOrNull(OC::getSkillInfoWithSkillID(attackSkillId), "tags");
     std::vector<std::string> passed;
     for (const std::string& candidate : candidates) {
         const Json::Value expression = counterExpressionOf(candidate, type);
-        if (!expression.isNull() && checkCounterSkillTagsArray(expression, tags)) passed.push_back(candidate);
+        if (!expression.isNull() && passes(expression, tags)) passed.push_back(candidate);
     }
     return passed;
+}
+
+}  // namespace
+
+std::vector<std::string> OC::getCounterSkillIdArrayIfPossible(std::string attackSkillId,
+                                                              std::vector<std::string>& candidates,
+                                                              int type) {
+    return countersPassing(attackSkillId, candidates, type,
+                           [](const Json::Value& expression, const Json::Value& tags) {
+                               return checkCounterSkillTagsArray(expression, tags);
+                           });
 }
 
 std::vector<std::string> OC::getCounterSkillIdArrayIfPossible2(std::string attackSkillId,
                                                                std::vector<std::string>& candidates,
                                                                int type) {
-    const Json::Value tags = memberOrNull(getSkillInfoWithSkillID(attackSkillId), "tags");
-    std::vector<std::string> passed;
-    for (const std::string& candidate : candidates) {
-        const Json::Value expression = counterExpressionOf(candidate, type);
-        if (!expression.isNull() && tags.isObject() && passesObjectForm(expression, tags)) {
-            passed.push_back(candidate);
-        }
-    }
-    return passed;
+    return countersPassing(attackSkillId, candidates, type,
+                           [](const Json::Value& expression, const Json::Value& tags) {
+                               return tags.isObject() && passesObjectForm(expression, tags);
+                           });
 }
 
 }  // namespace GM

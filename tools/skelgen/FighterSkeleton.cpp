@@ -8,41 +8,26 @@
 #include <set>
 #include <sstream>
 
+#include "engine/base/JsonFields.h"
 #include "tools/skelgen/FighterRig.h"
 
 namespace skelgen {
 
 namespace {
 
-const Json::Value& at(const Json::Value& object, const char* key) {
-    static const Json::Value none;
-    return object.isObject() ? object[key] : none;
-}
-
-float number(const Json::Value& object, const char* key, float fallback) {
-    const Json::Value& value = at(object, key);
-    return value.isNumeric() ? value.asFloat() : fallback;
-}
-
-std::string text(const Json::Value& object, const char* key) {
-    const Json::Value& value = at(object, key);
-    return value.isString() ? value.asString() : std::string();
-}
-
-const Json::Value& list(const Json::Value& object, const char* key) {
-    static const Json::Value none(Json::arrayValue);
-    const Json::Value& value = at(object, key);
-    return value.isArray() ? value : none;
-}
+using eng::json::array;
+using eng::json::at;
+using eng::json::number;
+using eng::json::text;
 
 // The "castTime" of entry `index` of an attack list, or -1.
 float entryTime(const Json::Value& skill, const char* key, unsigned index) {
-    const Json::Value& entries = list(skill, key);
+    const Json::Value& entries = array(skill, key);
     return index < entries.size() ? number(entries[index], "castTime", -1) : -1;
 }
 
 bool mentions(const Json::Value& event, const char* key, const std::string& word) {
-    for (const Json::Value& item : list(event, key)) {
+    for (const Json::Value& item : array(event, key)) {
         if (item.isString() && item.asString().find(word) != std::string::npos) return true;
     }
     return false;
@@ -75,7 +60,7 @@ Json::Value swing(float strike, float duration, float angle) {
 }
 
 bool hasSubtype(const Json::Value& skill, const char* subtype) {
-    for (const Json::Value& item : list(skill, "subTypeArray")) {
+    for (const Json::Value& item : array(skill, "subTypeArray")) {
         if (item.isString() && item.asString() == subtype) return true;
     }
     return false;
@@ -84,7 +69,7 @@ bool hasSubtype(const Json::Value& skill, const char* subtype) {
 bool hasOwnDistance(const Json::Value& skill) {
     if (at(skill, "bodyMoveDist").isNumeric()) return true;
     for (const char* key : {"atkStartInfoArray", "atkInfoArray"}) {
-        for (const Json::Value& entry : list(skill, key)) {
+        for (const Json::Value& entry : array(skill, key)) {
             if (at(entry, "bodyMoveDist").isNumeric()) return true;
         }
     }
@@ -184,7 +169,7 @@ Json::Value buildAnimation(const std::string& id, const Json::Value& skill,
     Json::Value animation;
     const float duration = animationDuration(skill);
     animation["duration"] = duration;
-    const Json::Value& events = list(skill, "eventArrayInfo");
+    const Json::Value& events = array(skill, "eventArrayInfo");
     const std::vector<float> times = eventKeyTimes(skill, duration);
 
     // The strike: the first attack start, else halfway.
@@ -233,7 +218,7 @@ Json::Value buildAnimation(const std::string& id, const Json::Value& skill,
 float animationDuration(const Json::Value& skill) {
     float duration = number(skill, "castTime", 0);
     if (duration <= 0) duration = 1;
-    for (const Json::Value& event : list(skill, "eventArrayInfo"))
+    for (const Json::Value& event : array(skill, "eventArrayInfo"))
         duration = std::max(duration, number(event, "time", 0));
     return duration;
 }
@@ -242,7 +227,7 @@ float bodyMoveDistance(const Json::Value& skill) {
     bool found = false;
     float distance = 0;
     for (const char* key : {"atkStartInfoArray", "atkInfoArray"}) {
-        for (const Json::Value& entry : list(skill, key)) {
+        for (const Json::Value& entry : array(skill, key)) {
             const Json::Value& value = at(entry, "bodyMoveDist");
             if (!value.isNumeric()) continue;
             distance = found ? std::max(distance, value.asFloat()) : value.asFloat();
@@ -300,7 +285,7 @@ RootMotion rootMotion(const std::string& id, const Json::Value& skill, float dur
     float end = duration - kRootMoveTail;
     if (!wholePass) {
         for (const char* entries : {"atkInfoArray", "atkStartInfoArray"}) {
-            const Json::Value& list_ = list(skill, entries);
+            const Json::Value& list_ = array(skill, entries);
             if (list_.empty()) continue;
             float t = number(list_[list_.size() - 1], "castTime", -1);
             if (t > 0) {
@@ -316,7 +301,7 @@ RootMotion rootMotion(const std::string& id, const Json::Value& skill, float dur
 }
 
 std::vector<float> eventKeyTimes(const Json::Value& skill, float duration) {
-    const Json::Value& events = list(skill, "eventArrayInfo");
+    const Json::Value& events = array(skill, "eventArrayInfo");
     const unsigned count = events.size();
     std::vector<float> times(count, -1);
     unsigned attackStarts = 0, attackEnds = 0;

@@ -165,6 +165,19 @@ TEST_F(CloneAndListTest, ListWithoutAModelAddsNothing) {
     EXPECT_TRUE(logged("no item model"));
 }
 
+TEST_F(CloneAndListTest, ScrollViewHeldAsAPlainNodeFindsItsContent) {
+    ScrollView* view = ScrollView::create();
+    Layout* item = Layout::create();
+    item->setName("coinmodel");
+    item->setTag(42);
+    view->addChild(item);
+    Node* plain = view;
+    EXPECT_EQ(plain->getChildByName("coinmodel"), item);
+    EXPECT_EQ(plain->getChildByTag(42), item);
+    plain->removeChildByName("coinmodel");
+    EXPECT_EQ(view->getChildrenCount(), 0u);
+}
+
 TEST_F(CloneAndListTest, ScrollViewJumpsAndScrollsToPercentages) {
     Scene* scene = runScene();
     ScrollView* view = ScrollView::create();

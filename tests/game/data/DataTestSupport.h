@@ -27,12 +27,7 @@ inline const std::map<int, std::string>& configFiles() {
 }
 
 inline Json::Value parse(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::istringstream in(text);
-    std::string errors;
-    Json::parseFromStream(builder, in, &value, &errors);
-    return value;
+    return gametest::GameTest::parseJson(text);
 }
 
 // One document of the sample configuration, as authored.

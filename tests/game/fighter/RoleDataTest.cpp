@@ -11,20 +11,11 @@
 
 namespace {
 
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::istringstream in(text);
-    std::string errors;
-    Json::parseFromStream(builder, in, &value, &errors);
-    return value;
-}
-
 class RoleDataTest : public gametest::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        writeConfig("res/roleConfig.json", parse(R"({
+        writeConfig("res/roleConfig.json", parseJson(R"({
             "role_a": {"skillBookConstId": "whole_book_0001", "roleName": "a_name", "hp": 100, "hpGrowth": 10,
                 "roleAtkFactor": 1.5, "roleAtkFactorGrowth": 0.1, "attackCD": 1.0, "attackCDGrowth": -0.3,
                 "skillPrecision": 0.8, "skillPrecisionGrowth": 0.1, "useCounterSkillProb": 0.3,
