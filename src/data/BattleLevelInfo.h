@@ -37,12 +37,42 @@ class BattleLevelInfo : public InfoWithJsonData {
     std::vector<std::string> getEnemyRolesSkillBookIdArrayForDuelMode() const;
     int getAvailableRoleNumForDuel(int side) const;
     float getDifficultyLevel();
+    // Builds the level's tutorial pack for the first style while it is not finished.
+    void loadTutorialDataIfNeeded();
+
+    // ---- the enemy queue of the running battle ----
+    void startBattle();
+    void initSoldiersToAddIdArray();
+    void dealWithRolesConfigData(const Json::Value& entry, int groupIndex);
+    std::string getActualRoleId(const std::string& roleId) const;
+    void initRolesToAddInfoForPk();
+    // The opponent built from its record text; none when the text is not JSON.
+    static eng::RefPtr<BattleRoleInfo> dealWithPkRoleJsonData(const std::string& text);
+    // The enemies to send in now (possibly none).
+    std::vector<BattleRoleInfo*> getNewSoldiersRoleInfo();
+    // The next queued soldier's role, advancing the queue; none at the end of the queue.
+    BattleRoleInfo* getOneNewSoldierRoleInfo();
+    // The next queued role without advancing; none at the end of the queue.
+    BattleRoleInfo* getCurSoldierRoleInfoToAdd() const;
+    bool checkIfCanSpawnNewSoldierForNormalMode(int limit, BattleRoleInfo* role, int group);
+    void resetRolesToAddInfoData();
+    // The HUD's count: the enemies still to come, the boss included until it enters.
+    int getEnemiesToAddNum() const;
 
     // Rewards: the lists of possible drops, narrowed to what the player can still get.
     static GameItemList getRewardItemInfoArrayWithJsonData(const Json::Value& config);
     void updateRewardItemArrays();
     void updateRewardItemHintInfo();
     eng::RefPtr<GameItemInfo> getOneValidRewardItemHintInfoIfPossible(const std::string& itemId);
+    // A won battle's drops, granted; the records granted.
+    GameItemList earnBattleReward();
+    GameItemList earnBattleRewardForPk() { return {}; }
+    // The one-time unlock reward, granted; none when there was nothing to give.
+    eng::RefPtr<GameItemInfo> earnUnlockReward();
+    int getCoinReward() const;
+    int getExpReward() const;
+    // "" when the level may be entered, else the reason (a language key, formatted).
+    std::string checkIfCanEnter() const;
 
     std::string sceneId;
     std::string tutorialPackId;

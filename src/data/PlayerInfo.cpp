@@ -22,8 +22,6 @@ PlayerInfo::PlayerInfo() = default;
 PlayerInfo::~PlayerInfo() {
     for (auto& entry : levelInfoMap)
         delete entry.second;
-    for (BattleLevelInfo* level : battleLevelSequence)
-        delete level;
     for (TutorialInfo* step : tutorialInfoArray)
         delete step;
     for (auto& entry : totalBattleLevelInfoMap)

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ class PlayerInfo {
     void setServerID(int id);
 
     // ---- scene records and start-up helpers ----
+    // One of the start-up steps 0 to 14 the launch screen runs, one per tick.
+    void loadJsonDatasStep(int step);
     void initLevelInfoWithConstData();
     void initGameItemConstData();
     void addTestColor();
@@ -85,6 +88,11 @@ class PlayerInfo {
     void addExp(int n);
     void setLevel(int level);
     int getLevel() const;
+    // The extra level the computer fighters of a non-special battle level get: the place in
+    // the level sequence, plus a round's worth of levels for every round after the first.
+    int getCurBattleEnemyBonusRoleLevel() const {
+        return curBattleLevelIndex + (curGameRound - 1) * levelsPerGameRound;
+    }
     int getExpForDisplay() const;
     int getLevelUpExpForDisplay() const;
     SkinInfo& getSkinInfo() { return skinInfo; }
@@ -132,6 +140,26 @@ class PlayerInfo {
     void updateAllBattleLevelsRewardItemHintInfo();
 
     // ---- battle levels, stars and chests ----
+    // Makes the level of that id current and prepares it; none when the table lacks it.
+    BattleLevelInfo* loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(const std::string& id,
+                                                                        const std::string& specialModeData);
+    void restartBattle();
+    void nextBattle();
+    void loadCurBattleLevelInfo();
+    void battleWin();
+    void loadNextBattleLevel();
+    void battleLose();
+    void generateNewBattleLevelInfoArrayWithArg(int gameRound, int place);
+    static bool battleLevelInfoComp(const BattleLevelInfo* a, const BattleLevelInfo* b);
+    static bool chestInfoComp(const GameItemInfo* a, const GameItemInfo* b);
+    BattleLevelInfo* getOneBattleLevelInfoForMainRoleLevel(int level) const;
+    static std::string getOneBattleLevelIdWithDiffLevel(const std::string& id, int diffLevel);
+    BattleLevelInfo* getOneBattleLevelInfoWithDiffLevel(const std::string& id, int diffLevel) const;
+    // Continuing a lost battle.
+    bool checkIfCanContinueGame();
+    bool continueGameIfPossible();
+    float getExtraBattleTimeValue() const;
+    int getContinueGameGoldCost() const;
     void initBattleLevelInfoData();
     void setBattlePowerDeltaForDiffLevel(int diffLevel);
     BattleLevelInfo* getOneBattleLevelInfo(const std::string& id) const;
@@ -207,6 +235,7 @@ class PlayerInfo {
 
     // ---- tutorial ----
     bool battleTutorialIsFinished() const { return curTutorialId.empty(); }
+    void initTutorialInfoArray(const std::string& packId, const std::string& skillBookId);
 
     // ---- members (many subsystems read them directly) ----
     std::vector<std::string> newWeaponTypeArray;
@@ -265,7 +294,10 @@ class PlayerInfo {
     bool unlockAllBattleMaps = false;
     BattleLevelInfo* curBattleLevelInfo = nullptr;
     std::map<std::string, BattleLevelInfo*> totalBattleLevelInfoMap;  // owned
-    std::vector<BattleLevelInfo*> battleLevelSequence;                // owned
+    // The sequence names table records and, from the second game round on, records of its
+    // own, which sequenceOwnedLevels holds.
+    std::vector<BattleLevelInfo*> battleLevelSequence;
+    std::vector<std::unique_ptr<BattleLevelInfo>> sequenceOwnedLevels;
     std::int32_t levelsPerGameRound = 0;
     float battlePowerBase[3] = {0, 0, 0};  // per difficulty 1 to 3
     float battlePowerStep[3] = {0, 0, 0};

@@ -1,100 +1,133 @@
+// The fighter object: construction with its defaults and decoration children, the links to
+// its battle scene, and what destruction releases.
 #include "fighter/VavareraraRodida.h"
 
-#include <algorithm>
-
-#include "audio/SoundManager.h"
 #include "engine/base/Log.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/Random.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "gm/AES.h"
+#include "fighter/interim/GameItem.h"
 #include "gm/GameManager.h"
 
-using GM::GameManager;
-
 namespace {
+// Numbers every fighter of the process in construction order; never restarts.
 int nextFighterNumber = 0;
+
+eng::Label* makeStateLabel(const char* text, const eng::Color4B& color, float y) {
+    eng::Label* label = eng::Label::createWithSystemFont(text, "Arial", 20);
+    if (!label) return nullptr;
+    label->setTextColor(color);
+    label->setPosition(0, y);
+    label->setVisible(false);
+    return label;
+}
 }  // namespace
 
 VavareraraRodida::VavareraraRodida(bool cpu)
-    : roleInstanceName(eng::formatString("role_%d", nextFighterNumber++)), isCPU(cpu) {}
+    : roleInstanceName(eng::formatString("role_%d", nextFighterNumber++)) {
+    isCPU = cpu;
+    curSkillInfo = new SkillInfo();
+    nextSkillInfo = new SkillInfo();
+    defSkillInfo = new SkillInfo();
+    bodyItem = new GameItem();
 
-VavareraraRodida* VavareraraRodida::createPlayerForData(const std::string& roleId, int forLevel) {
-    auto* fighter = new VavareraraRodida(false);
-    if (!fighter->init()) {
-        fighter->release();
-        return nullptr;
+    const float stateRow = static_cast<float>(eng::random() % 6);
+    stateLabel = makeStateLabel("idle", eng::Color4B(0, 0, 255, 255), 260 + 10 * stateRow);
+    if (stateLabel) addChild(stateLabel, 100);
+    const float actionRow = static_cast<float>(eng::random() % 3);
+    actionLabel = makeStateLabel("none", eng::Color4B(0, 0, 0, 255), 200 + 10 * actionRow);
+    if (actionLabel) addChild(actionLabel, 100);
+
+    hitPosHint = eng::Sprite::create("hitPosHint.png");
+    if (hitPosHint) {
+        hitPosHint->setVisible(false);
+        addChild(hitPosHint, 135);
     }
-    fighter->level = forLevel;
-    auto* role = new BattleRoleInfo(roleId);
-    role->level = forLevel;
-    fighter->theRoleInfo = role;
-    role->release();  // the fighter keeps the record
-    fighter->initRoleDataWithRoleConstId(roleId);
-    role->setStaminaData();
-    return eng::autoreleased(fighter);
-}
-
-eng::SkeletonAnimation* VavareraraRodida::createPlayer(const std::string& skeletonFile,
-                                                       const std::string& atlasFile) {
-    return eng::SkeletonAnimation::createWithFile(
-        skeletonFile, atlasFile, 1, [](const std::string& path) { return GM::AES::getString(path); });
-}
-
-void VavareraraRodida::initRoleDataWithRoleConstId(const std::string& roleId) {
-    roleConfig = GameManager::sharedManager()->getConstRoleInfo(roleId);
-    roleConstId = roleId;
-    const Json::Value& r = roleConfig;
-    GameManager::mySetStringValueWithJsonData(roleSkillBookConstId, r, "skillBookConstId");
-    GameManager::mySetStringValueWithJsonData(roleName, r, "roleName");
-    GameManager::mySetStringValueWithJsonData(roleAvatar, r, "roleAvatar");
-    GameManager::mySetFloatValueWithJsonData(roleAtkFactor, r, "roleAtkFactor");
-    GameManager::mySetFloatValueWithJsonData(roleAtkFactorGrowth, r, "roleAtkFactorGrowth");
-    GameManager::mySetFloatValueWithJsonData(roleScale, r, "roleScale");
-    float hp = baseHP;
-    GameManager::mySetFloatValueWithJsonData(hp, r, "hp");
-    GameManager::mySetFloatValueWithJsonData(attackCD, r, "attackCD");
-    GameManager::mySetFloatValueWithJsonData(skillPrecision, r, "skillPrecision");
-    GameManager::mySetFloatValueWithJsonData(useDefensiveSkillProb, r, "useDefensiveSkillProb");
-    GameManager::mySetFloatValueWithJsonData(useCounterSkillProb, r, "useCounterSkillProb");
-    GameManager::mySetFloatValueWithJsonData(reactionTime, r, "reactionTime");
-    GameManager::mySetFloatValueWithJsonData(hpGrowth, r, "hpGrowth");
-    GameManager::mySetFloatValueWithJsonData(attackCDGrowth, r, "attackCDGrowth");
-    GameManager::mySetFloatValueWithJsonData(skillPrecisionGrowth, r, "skillPrecisionGrowth");
-    GameManager::mySetFloatValueWithJsonData(useDefensiveSkillProbGrowth, r, "useDefensiveSkillProbGrowth");
-    GameManager::mySetFloatValueWithJsonData(useCounterSkillProbGrowth, r, "useCounterSkillProbGrowth");
-    GameManager::mySetStringArrayWithJsonData(roleAttachments, r, "roleAttachmentArray");
-
-    const auto n = static_cast<float>(level - 1);
-    scale = GM::RoleScaleVar * 0.8f * roleScale;
-    baseHP = hp + hpGrowth * n;
-    setMaxHP(baseHP);
-    setCurHP(baseHP);
-    attackFactor = roleAtkFactor + roleAtkFactorGrowth * n;
-    setCDTime(std::max(attackCD + attackCDGrowth * n, 0.0f));
-    skillPrecision = std::min(skillPrecision + skillPrecisionGrowth * n, 1.0f);
-    useCounterSkillProb += useCounterSkillProbGrowth * n;
-    useDefensiveSkillProb += useDefensiveSkillProbGrowth * n;
-}
-
-void VavareraraRodida::updateDataForLevel() {
-    baseHP += hpGrowth * static_cast<float>(level - 1);
-    setMaxHP(baseHP);
-    setCurHP(baseHP);
-}
-
-float VavareraraRodida::getMaxStaminaForLevel(int forLevel) const {
-    const float growth = theRoleInfo ? theRoleInfo->staminaGrowth : 2.0f;
-    return growth * static_cast<float>(forLevel - 1) + 120;
-}
-
-void VavareraraRodida::setCurHP(float hp) {
-    curHP = hp;
-    if (hp > 0) return;
-    if (deathSoundPending) {
-        SoundManager::sharedManager()->playEventEffect(isMainRole || isBoss ? "sound_0018" : "sound_0017");
-        deathSoundPending = false;
+    regenEffect = eng::ParticleSystemQuad::create("regEffect2.plist");
+    if (regenEffect) {
+        regenEffect->setPosition(0, 0);
+        regenEffect->setVisible(false);
+        addChild(regenEffect);
     }
-    if (isMainRole || !killNotCounted || teamId == 1) return;
-    killNotCounted = false;
-    // The battle's enemy count and the kill report go through the delegate; a fighter made
-    // for its data has none, takes part in no battle and leaves the current level's count alone.
+    defenceIcon = eng::Sprite::create("playerinfobar/deficon.png");
+    if (defenceIcon) {
+        defenceIcon->setVisible(false);
+        addChild(defenceIcon);
+    }
+}
+
+VavareraraRodida::~VavareraraRodida() {
+    *listenersAlive = false;
+    if (bodyItem) bodyItem->release();
+    bodyItem = nullptr;
+    delete curSkillInfo;
+    delete nextSkillInfo;
+    delete defSkillInfo;
+    curSkillInfo = nextSkillInfo = defSkillInfo = nullptr;
+    theSkillBookInfo = nullptr;
+    theRoleInfo = nullptr;
+    delegate = nullptr;
+    scene = nullptr;
+    // A skeleton that outlives the fighter (held by someone else) must not step a fighter
+    // that is gone.
+    for (eng::SkeletonAnimation* skeleton : {SkeletonPlayer.get(), calcSkeleton.get()}) {
+        if (skeleton) skeleton->setUpdateListener({});
+    }
+    setSkeletonPlayer(nullptr);
+    calcSkeleton = nullptr;
+    GM::GameManager::cleanUpStdMap(skillMap);
+    GM::GameManager::cleanUpStdMap(boneMap);
+    GM::GameManager::cleanUpStdVector(skillUsageInfos);
+    eng::GLProgramStateCache::getInstance()->removeUnusedGLProgramState();
+    roleTasks.clear();
+}
+
+void VavareraraRodida::setSkeletonPlayer(eng::SkeletonAnimation* skeleton) {
+    if (SkeletonPlayer.get() == skeleton) return;
+    SkeletonPlayer = skeleton;
+}
+
+void VavareraraRodida::setDelegate(PlayerDelegate* newDelegate) {
+    delegate = newDelegate;
+    scene = dynamic_cast<eng::Node*>(newDelegate);
+}
+
+void VavareraraRodida::onEnter() {
+    eng::Node::onEnter();
+    // The ground shadow and the position marker come with the battle scene's stage; a
+    // fighter on its own has none.
+}
+
+void VavareraraRodida::update(float) {
+    // The frame step (cool-downs, regeneration, root motion, push-apart, hit tests) is
+    // driven from here by the skeleton; its parts come with the fighter's battle logic.
+}
+
+eng::Vec2 VavareraraRodida::getLocalPosOfBone(eng::Bone* bone) const {
+    if (!bone) return {0, 0};
+    return {bone->getWorldX() * scale, bone->getWorldY() * scale};
+}
+
+eng::Vec2 VavareraraRodida::getPosOfBone(eng::Bone* bone) const {
+    if (!bone) return {0, 0};
+    const eng::Vec2 local = getLocalPosOfBone(bone);
+    return {getPositionX() + local.x, getPositionY() + local.y};
+}
+
+eng::Vec2 BoneInfo::getWorldPosition() const {
+    if (ownerRole) return ownerRole->getPosOfBone(bone);
+    if (ownerItem && bone) {
+        const float s = ownerItem->getScale();
+        return {ownerItem->getPositionX() + bone->getWorldX() * s,
+                ownerItem->getPositionY() + bone->getWorldY() * s};
+    }
+    return {0, 0};
+}
+
+eng::Vec2 BoneInfo::getLocalPosition() const {
+    if (!bone) return {0, 0};
+    return {bone->getWorldX(), bone->getWorldY()};
 }

@@ -1,55 +1,310 @@
-// One stick-figure fighter. This first piece holds the role data: the role configuration
-// read and scaled by level, health, attack cool-down, the choice factors and the stamina
-// record, as the data-only fighter the player record and the level-up view read; and the
-// skeleton loading through the cache that the start-up preloading of styles uses.
+// One stick-figure fighter: a scene-graph node that owns one skeletal animation and
+// carries everything a fighter knows about itself in a battle or on a menu stage: its role
+// data and level, its skills, the skeleton bones used as hit circles, its current and
+// prepared skill, its combat windows and timers, its target, its task queue, the items in
+// its hands and a few decoration children.
+//
+// Fighters are made only by the static factories (FighterFactories.cpp), which run one
+// of the initialisations (FighterInit.cpp). The skeleton steps the fighter: its update
+// listener runs the fighter's frame step after each advance.
 #pragma once
 
 #include <json/json.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/BattleRoleInfo.h"
+#include "data/SkillBookInfo.h"
+#include "data/SkillInfo.h"
+#include "data/SkinInfo.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Vector.h"
 #include "engine/scene/Node.h"
+#include "fighter/BoneInfo.h"
+#include "fighter/FighterTypes.h"
+#include "fighter/HitInfoStruct.h"
+#include "fighter/PlayerDelegate.h"
+#include "fighter/RoleTask.h"
+#include "gm/GameTypes.h"
 
 namespace eng {
+struct AnimationEvent;
+class Bone;
+class Label;
+class ParticleSystem;
 class SkeletonAnimation;
-}
+class Sprite;
+class TrackEntry;
+}  // namespace eng
+class GameItem;
+class GroundInfo;
+class SkillOpGridPanel;
+
+// A getter and setter pair of a fighter property; virtual so the menu fighter may refine it.
+#define FIGHTER_PROPERTY(type, member, accessor, initial) \
+  protected:                                              \
+    type member = initial;                                \
+                                                          \
+  public:                                                 \
+    virtual type get##accessor() const {                  \
+        return member;                                    \
+    }                                                     \
+    virtual void set##accessor(type value) {              \
+        member = value;                                   \
+    }
+
+// The orderings the fighter's code sorts skills by (strict, for the standard sort).
+bool skillRangeComp(const std::string& a, const std::string& b);
+bool skillSelectScoreComp(SkillInfo* a, SkillInfo* b);
+bool skillSelectScoreCompReverseOrder(SkillInfo* a, SkillInfo* b);
+bool skillModifyOrderComp(SkillInfo* a, SkillInfo* b);
+bool skillPracticeOrderComp(SkillInfo* a, SkillInfo* b);
 
 class VavareraraRodida : public eng::Node {
   public:
+    enum MotionType {
+        MotionTypeIdle = 0,
+        MotionTypeRun = 11,
+        MotionTypeClimbStair = 12,
+        MotionTypeJumpStair = 13,
+        MotionTypeDismissing = 17,
+        MotionTypeWalkForward = 19,
+        MotionTypeWalkBack = 20,
+        MotionTypeWaitToAttack = 21,
+        MotionTypeAttack = 25,
+        MotionTypeHurt = 26,
+        MotionTypeReady = 30,
+        MotionTypeCrouch = 32,
+        MotionTypeJump = 33,
+        MotionTypeBackBow = 34,
+        MotionTypeBackflip = 35,
+        MotionTypeBlock = 37,
+        MotionTypeDefensiveMove = 38,
+        MotionTypeSpecialSkill = 39,
+        MotionTypeOtherSkill = 40,
+    };
+
+    // ---- factories: an autoreleased fighter, or none ----
+    static VavareraraRodida* create();
+    static VavareraraRodida* createRoleWithBattleRoleInfo(BattleRoleInfo* role, PlayerDelegate* delegate);
+    static VavareraraRodida* createRoleWithConfig(PlayerDelegate* delegate, bool isCPU,
+                                                  const std::string& skillBookId, const std::string& roleId,
+                                                  int level, int teamId, bool isBoss, bool isMainRole);
+    static VavareraraRodida* createWithRoleId(const std::string& roleId, bool isCPU, PlayerDelegate* delegate,
+                                              int level);
+    static VavareraraRodida* createMainRole(PlayerDelegate* delegate, const std::string& skillBookId,
+                                            const std::string& roleId);
+    static VavareraraRodida* createCPU(PlayerDelegate* delegate, BattleRoleInfo* role,
+                                       const std::string& unused);
+    static VavareraraRodida* createBoss(const std::string& unused, PlayerDelegate* delegate);
+    static VavareraraRodida* createPkRole(BattleRoleInfo* role, PlayerDelegate* delegate);
+    static VavareraraRodida* createWithBookId(const std::string& skillBookId, int level,
+                                              PlayerDelegate* delegate);
+    static VavareraraRodida* createSkillItemWithRoleId(const std::string& roleId, float scale);
     // A fighter of the given role at the given level with its role data and stamina only:
-    // no skeleton, skill book, skills or delegate. Autoreleased.
+    // no skeleton, skill book, skills or delegate.
     static VavareraraRodida* createPlayerForData(const std::string& roleId, int level);
 
     explicit VavareraraRodida(bool isCPU);
 
-    // A skeleton node from the skeleton cache (files deciphered as data files), at scale 1;
-    // owned by the engine and not yet a child of anything. None when it cannot be built.
-    eng::SkeletonAnimation* createPlayer(const std::string& skeletonFile, const std::string& atlasFile);
+    // ---- initialisations (one per fighter, right after construction) ----
+    using eng::Node::init;
+    // The shared default skeleton and the common skills; the flag changes nothing.
+    bool init(bool unused);
+    bool initWithBattleRoleInfo(BattleRoleInfo* role, PlayerDelegate* delegate, float scale);
+    void initWithSkillBookInfo(SkillBookInfo* book);
+    // A performing fighter built from the role record alone.
+    bool init(bool unused, const std::string& roleId, float scale);
 
-    // Reads the role record's keys and scales them by the fighter's level.
-    void initRoleDataWithRoleConstId(const std::string& roleId);
-    // Health after a level rise: the growth is added to the current base health.
-    void updateDataForLevel();
-    float getMaxStaminaForLevel(int forLevel) const;
-
-    // Health at or below zero plays the death sound once.
-    virtual void setCurHP(float hp);
-    virtual float getCurHP() const { return curHP; }
-    virtual void setMaxHP(float hp) { MaxHP = hp; }
-    virtual float getMaxHP() const { return MaxHP; }
-    virtual void setCDTime(float seconds) { CDTime = seconds; }
-    virtual float getCDTime() const { return CDTime; }
-    virtual void setisBoss(bool boss) { isBoss = boss; }
-    virtual bool getisBoss() const { return isBoss; }
+    // ---- lifetime and links ----
+    void onEnter() override;
+    // The frame step; run by the skeleton's update listener, never scheduled.
+    void update(float dt) override;
+    void setDelegate(PlayerDelegate* newDelegate);
+    PlayerDelegate* getDelegate() const { return delegate; }
     // Sets the level; the role data is not rescaled.
     void setLevel(int newLevel) { level = newLevel; }
     int getLevel() const { return level; }
     void setTheRoleInfo(BattleRoleInfo* info) { theRoleInfo = info; }
+    void setTheSkillBookInfo(SkillBookInfo* book) { theSkillBookInfo = book; }
 
+    // ---- role data ----
+    void initRoleDataWithRoleConstId(const std::string& roleId);
+    SkillInfo* getOneSkillInfoWithSkillId(const std::string& skillId) const;
+    // Health at or below zero plays the death sound once and counts an enemy's kill once.
+    virtual void setCurHP(float hp);
+    virtual float getCurHP() const { return curHP; }
+    void setColorAccordingToTeamId();
+    float calculateCurBattlePower();
+    void setNewMoveCD();
+
+    // ---- skeleton, bones and hit circles ----
+    // A skeleton node from the skeleton cache (files deciphered as data files), at scale 1;
+    // owned by the engine and not yet a child of anything. None when it cannot be built.
+    eng::SkeletonAnimation* createPlayer(const std::string& skeletonFile, const std::string& atlasFile);
+    void setTimeScale(float s);
+    float getTimeScale() const { return timeScale; }
+    void initBoneArray(eng::SkeletonAnimation* skeleton);
+    void initBoneWithJsonArray(Json::Value& groups);
+    std::vector<BoneInfo*> addBoneInfoWithBoneNameArray(std::vector<std::string>& names, GM::HitPart part,
+                                                        bool isSharp, std::string hitSound,
+                                                        std::string hitSoundWhenDefended);
+    std::vector<BoneInfo*> getMergedBoneInfoArrayWithArrays(std::vector<BoneInfo*>& a,
+                                                            std::vector<BoneInfo*>& b);
+    BoneInfo* getOneBoneInfoWithName(const std::string& name) const;
+    BoneInfo* getOneBoneForCheckWithName(const std::string& name) const;
+    // Node position plus the bone's world position times the drawing scale; (0, 0) without a bone.
+    eng::Vec2 getPosOfBone(eng::Bone* bone) const;
+    eng::Vec2 getLocalPosOfBone(eng::Bone* bone) const;
+
+    // ---- skin and appearance ----
+    void setSkin(const SkinInfo& skin, bool newShader);
+    void setVisibilityOfAttachment(const std::string& slotName, bool visible);
+    void setRoleScale(float s);
+    void addExtraInfoView();
+    float getMaxStaminaForLevel(int forLevel) const;
+    // Health after a level rise: the growth is added to the current base health.
+    void updateDataForLevel();
+    // Loads "items/weapon/" + name as the skeleton's "weaponTex"; an empty name does nothing.
+    void setWeaponPicFile(const std::string& picture);
+
+    // ---- skill sets ----
+    void initSkillsWithSkillBookInfo(SkillBookInfo* book);
+    void initCommonSkillsAndSort();
+    // The fighter owns a record it files; an id already filed leaves the offered record
+    // with the caller.
+    bool addOneSkillInfoIfNeeded(SkillInfo* record);
+    SkillInfo* addOneSkillInfoWithSkillIdIfNeeded(const std::string& skillId);
+    void setSkillInfoWithSkillName(SkillInfo* record, const std::string& name);
+    std::vector<SkillInfo*> getSkillInfoArrayWithSubType(const std::string& subType) const;
+    void modifySkillTimeLevelAndOpPos();
+
+    // ---- animation control and skill start ----
+    using TrackEventFunction = std::function<void(int track, const eng::AnimationEvent* event)>;
+    using TrackEndFunction = std::function<void(int track)>;
+    using TrackCompleteFunction = std::function<void(int track, int loopCount)>;
+    // The skill id to play for a name: its replacement, or the fallback skill when the
+    // skeleton has no animation for it.
+    std::string getSkillNameWithConfig(const std::string& name) const;
+    eng::TrackEntry* setAnimation(int track, const std::string& name, bool loop, float startTime,
+                                  SkillInfo* record);
+    eng::TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay,
+                                  const std::string& tag);
+    eng::TrackEntry* setAnimationForCalc(int track, const std::string& name, bool loop, float startTime);
+    void setCurSkillInfoData(eng::TrackEntry* entry, const std::string& skillId, SkillInfo* record);
+    void setTrackEventListener(eng::TrackEntry* entry, TrackEventFunction listener);
+    void setTrackEndListener(eng::TrackEntry* entry, TrackEndFunction listener);
+    void setTrackCompleteListener(eng::TrackEntry* entry, TrackCompleteFunction listener);
+    void setEventListener(TrackEventFunction listener);
+    SkillInfo* getOneRandomSkillInfoWithSubType(const std::string& subType, bool needCategory, int pose);
+    eng::TrackEntry* showSkillAnimOfSubType(const std::string& subType, bool loop, int pose);
+    eng::TrackEntry* addSkillAnimOfSubType(const std::string& subType, bool loop, bool prepare);
+    void prepareToUseSkill(const std::string& skillId, VavareraraRodida* target, bool forced);
+    void executeAction(bool keepPose);
+    void attackAction(bool unused);
+    eng::TrackEntry* showReadySkillAnim();
+    eng::TrackEntry* addReadySkillAnim();
+    void endDefendingOfAllParts();
+    void endDodgingOfAllParts();
+    void setNeedCheckOpForCombo(bool need);
+    // The hero's manual attacks are logged as skill exchanges with the opponent's place.
+    void addOneSkillUsageInfo();
+    // The combo label over the fighter; the first flag adds the use hints.
+    void showComboLabel(bool first, bool second);
+    bool isHero() const { return isMainRole; }
+
+    // ---- skill event timeline ----
+    void respondCallback(const eng::AnimationEvent* event, const std::string& skillId);
+    void startAttackingOfPart(GM::HitPart part, EventInfo* event);
+    void setTargetBoneOfPart(GM::HitPart part, EventInfo* event);
+    void startDefendingOfPart(GM::HitPart part, EventInfo* event);
+    void endDefendingOfPart(GM::HitPart part);
+    void startDodgingOfPart(GM::HitPart part, EventInfo* event);
+    void endDodgingOfPart(GM::HitPart part);
+    void curSkillFinished();
+    void playEventSound(const std::string& soundId);
+    // Throws the item in the hand; nothing without one.
+    void throwItemInHand();
+    // True when the hero took up the item's style.
+    bool pickUpAndUseOneWeaponIfPossible(GameItem* item);
+    // The get-ready skill whose start pose is closest to the current pose, or none.
+    SkillInfo* getCandidateSkillInfoForGetReady();
+    // The ready stance at once: actions stopped, a ready pose, every window closed.
+    void setReadyState();
+
+    // ---- decision-code services (their full rules come with the decision code) ----
+    // Starts the prepared skill when the fighter may act now, else leaves it prepared.
+    void doNextSkillIfPossible(float dt);
+    // How far the skill's start pose is from the current pose; smaller is closer.
+    float getSkelAnimDiffScore(SkillInfo* skill, int levels);
+    // Leaves the battle: counted once as a lost enemy, then runs away from its target.
+    void fleeFromBattle();
+    void endSkillTrainLoggingIfNeeded(bool attackEnded);
+
+    // ---- role tasks ----
+    RoleTask* addOneRoleTask(RoleTask* task);
+    RoleTask* addOneDoSkillTask(const std::string& skillId);
+    bool doTaskIfNeeded(float dt);
+    void removeNeedsRemovingTasksIfNeeded();
+    void cancelAllUndoneTasks();
+    void removeAllTasks();
+    bool hasTaskToDo() const { return !roleTasks.empty(); }
+    bool isDoingOneTaskOfType(const std::string& type) const;
+    bool isDoingOneTask() const { return isDoingOneTaskOfType(""); }
+    RoleTask* getOneRoleTaskOfType(const std::string& type) const;
+    bool isBusyDoingCurSkill() const;
+    bool isShowGetHitAnim() const;
+
+    // ---- property pairs ----
+    eng::SkeletonAnimation* getSkeletonPlayer() const { return SkeletonPlayer.get(); }
+    virtual void setSkeletonPlayer(eng::SkeletonAnimation* skeleton);
+    FIGHTER_PROPERTY(bool, isCPU, isCPU, false)
+    FIGHTER_PROPERTY(bool, Dead, Dead, false)
+    FIGHTER_PROPERTY(bool, ToBeDead, ToBeDead, false)
+    FIGHTER_PROPERTY(DirectionType, direction, direction, DirectionTypeRight)
+    FIGHTER_PROPERTY(bool, ATKBreak, ATKBreak, false)
+    FIGHTER_PROPERTY(bool, Busying, Busying, false)
+    FIGHTER_PROPERTY(int, ActionType, ActionType, 0)
+    FIGHTER_PROPERTY(bool, Comboing, Comboing, false)
+    FIGHTER_PROPERTY(bool, Goding, Goding, false)
+    FIGHTER_PROPERTY(int, ComboLimit, ComboLimit, 0)
+    FIGHTER_PROPERTY(int, FireFrame, FireFrame, 0)
+    FIGHTER_PROPERTY(bool, WaitFighting, WaitFighting, false)
+    FIGHTER_PROPERTY(bool, Interrupt, Interrupt, false)
+    FIGHTER_PROPERTY(bool, Overed, Overed, false)
+    FIGHTER_PROPERTY(bool, Hurting, Hurting, false)
+    FIGHTER_PROPERTY(int, HurtFlag, HurtFlag, 0)
+    FIGHTER_PROPERTY(float, GameItemCD, GameItemCD, 0)
+    FIGHTER_PROPERTY(float, CDTime, CDTime, 0)
+    FIGHTER_PROPERTY(float, CDInterval, CDInterval, 0)
+    FIGHTER_PROPERTY(bool, WaitCD, WaitCD, false)
+  protected:
+    std::string SkillName;
+
+  public:
+    virtual std::string getSkillName() const { return SkillName; }
+    virtual void setSkillName(const std::string& name) { SkillName = name; }
+    FIGHTER_PROPERTY(bool, JumpEdging, JumpEdging, false)
+    FIGHTER_PROPERTY(int, IndexTag, IndexTag, 0)
+    FIGHTER_PROPERTY(bool, FTGState, FTGState, false)
+    FIGHTER_PROPERTY(float, MaxHP, MaxHP, 2)
+    FIGHTER_PROPERTY(bool, isBoss, isBoss, false)
+    FIGHTER_PROPERTY(bool, TrackVisible, TrackVisible, false)
+    FIGHTER_PROPERTY(float, VisionRange, VisionRange, 1000)
+    FIGHTER_PROPERTY(bool, Active, Active, true)
+    FIGHTER_PROPERTY(bool, Defending, Defending, false)
+    FIGHTER_PROPERTY(int, ZombieFrame, ZombieFrame, 0)
+    FIGHTER_PROPERTY(eng::Sprite*, ShadowPic, ShadowPic, nullptr)
+    FIGHTER_PROPERTY(MotionType, ActState, ActState, MotionTypeIdle)
+    FIGHTER_PROPERTY(bool, ShowMode, ShowMode, false)
+    FIGHTER_PROPERTY(eng::Node*, WeaponTrack, WeaponTrack, nullptr)
+
+  public:
     // ---- identity and role ----
     std::string roleInstanceName;
     std::string roleConstId;
@@ -58,15 +313,32 @@ class VavareraraRodida : public eng::Node {
     std::string roleAvatar;
     std::string roleSkillBookConstId;
     eng::RefPtr<BattleRoleInfo> theRoleInfo;
+    eng::RefPtr<SkillBookInfo> theSkillBookInfo;
+    std::string usingSkillBookId;
+    SkinInfo skinInfo;
     std::int32_t level = 1;
     bool isMainRole = false;
-    std::int32_t teamId = 0;
-    bool isCPU = false;
+    std::int32_t teamId = TeamIdNone;
+    bool aiEnabled = true;
+    bool mayFlee = false;
+    bool keepBodyAfterDeath = false;
+    bool usesSkillPreference = false;
+    bool isShowActor = false;
+
+    // ---- battle links ----
+    PlayerDelegate* delegate = nullptr;  // not owned
+    // The battle scene behind the delegate, seen as a node; none without a delegate.
+    eng::Node* scene = nullptr;
+    VavareraraRodida* curTarget = nullptr;  // not owned
+    eng::Vector<RoleTask*> roleTasks;
+    bool isRemoved = false;
 
     // ---- health, attack and choice numbers ----
     float baseHP = 5;
     float hpGrowth = 0;
     float curHP = 0;
+    float hpRegen = 0;
+    bool hpLocked = false;
     bool deathSoundPending = true;
     bool killNotCounted = true;
     float attackFactor = 1;
@@ -82,16 +354,195 @@ class VavareraraRodida : public eng::Node {
     float useDefensiveSkillProbGrowth = 0;
     float reactionTime = 0;
     float battlePower = 0;
-    std::vector<std::string> roleAttachments;
+    float knockDownGauge = 100;
+    float knockDownGaugeMax = 100;
+    float knockDownGaugeRegen = 20;
+    std::int32_t staminaState = 2;  // 2 fresh, 1 tired
+    float precisionFactor = 1;
 
-    // ---- scale ----
+    // ---- scale and time ----
     float scale = 1;
     float roleScale = 1;
+    float timeScale = 1;
+    float skeletonSpeed = 1.5f;
+
+    // ---- skills ----
+    SkillInfo* curSkillInfo = nullptr;           // owned
+    SkillInfo* nextSkillInfo = nullptr;          // owned
+    SkillInfo* defSkillInfo = nullptr;           // owned
+    std::map<std::string, SkillInfo*> skillMap;  // owns its records
+    std::vector<std::string> allSkillIds;
+    std::vector<std::string> attackSkillIds;
+    std::vector<std::string> defensiveSkillIds;
+    std::vector<std::string> poseSkillIds;
+    std::map<std::string, std::vector<SkillInfo*>> subTypeSkillMap;
+    std::map<std::string, std::string> skillReplaceMap;
+    std::vector<SkillInfo*> practiceSkills;
+    std::int32_t curPracticeSkillIndex = 0;
+    SkillInfo* curPracticeSkill = nullptr;
+    std::vector<SkillInfo*> hitReactionSkillArray;
+    std::vector<SkillInfo*> getReadySkillArray;
+    std::vector<SkillUsageInfo*> skillUsageInfos;  // owned
+    SkillInfo* manualChosenSkill = nullptr;        // not owned
+    std::string preparedSkillId;
+    bool chosenAsCounter = false;
+    bool canChooseDefSkill = true;
+    bool allowCounterSkills = true;
+    float defenceCooldownLength = 0;
+    float defenceCooldown = 0;
+    float rangeSlack = 0;
+    float approachDelay = 0;
+    bool approachPending = false;
+    std::string chosenSkillAttackerId;
+    std::vector<SkillInfo*> chosenSkillInfoArray;
+    std::int32_t chosenSkillIndex = 0;
+
+    // ---- skeleton and skill events ----
+    eng::RefPtr<eng::SkeletonAnimation> calcSkeleton;
+    eng::Bone* roleBone = nullptr;
+    eng::Bone* calcRoleBone = nullptr;
+    eng::Bone* calcRootBone = nullptr;
+    eng::Bone* calcHeadBone = nullptr;
+    std::vector<std::string> roleAttachments;
+    EventInfoList curEventArray;
+    std::shared_ptr<EventInfo> curEventInfo;
+    std::string lastEventSkillId;
+    std::int32_t curEventIndex = -1;
+    std::int32_t curAtkIndex = 0;
+    std::int32_t atkEventCount = 0;
+    bool lastAtkEnded = false;
+    bool isAttacking = false;
+    bool defensiveMoveEnded = false;
+    std::int32_t framesAfterLastAtk = 0;
+    unsigned int lastEventSoundId = 0;
+    std::vector<eng::Vec2> weaponTrailPoints;
+    bool fleeCounted = false;
+    std::string showSkillName;
+    float showSkillStartTime = 0;
+    bool canSkipAnim = false;
+
+    // ---- hit circles ----
+    std::map<std::string, BoneInfo*> boneMap;  // owns its records
+    std::map<GM::HitPart, std::vector<BoneInfo*>> partBoneMap;
+    std::vector<BoneInfo*> itemCheckBones;
+    std::vector<BoneInfo*> attackingBones;
+    std::vector<BoneInfo*> targetBones;
+    std::map<GM::HitPart, std::int32_t> defendingPartMap;
+    std::map<GM::HitPart, std::int32_t> dodgingPartMap;
+    BoneInfo* rootBoneInfo = nullptr;
+    BoneInfo* bodyBoneInfo = nullptr;
+    BoneInfo* leftHandBoneInfo = nullptr;
+    BoneInfo* leftFootBoneInfo = nullptr;
+    BoneInfo* rightFootBoneInfo = nullptr;
+
+    // ---- combat state ----
+    std::int32_t defenseZone = 0;
+    std::int32_t poseState = 0;
+    std::int32_t hitState = 0;
+    float knockDownTimer = 0;
+    bool inDefendWindow = false;
+    bool inDodgeWindow = false;
+    bool ignoreCollision = false;
+    bool keepDirection = false;
+    bool isSilentAtk = false;
+    bool needCheckHit = false;
+    std::map<std::string, std::int32_t> hitRoleMap;
+    std::map<std::string, std::int32_t> hitItemMap;
+    HitInfoStruct lastHitInfo;
+    bool hitByFinalAttack = false;
+    std::int32_t hurtCount = 0;
+    bool overpowerMark = false;
+    bool isOnGround = true;
+    std::int32_t comboCount = 0;
+    float comboTimer = 0;
+    float comboWindow = 2.5f;
+    bool needCheckOpForCombo = false;
+    std::int32_t pendingComboOps = 0;
+    bool ignoreOpEnd = false;
+    bool comboOpCheck = true;
+    bool weaponBroken = false;
+    bool noWeaponWear = false;
+
+    // ---- movement and position ----
+    float posZ = 0;
+    eng::Vec2 basePos;
+    bool basePosSet = false;
+    float groundY = GM::defaultGroundY;
+    GroundInfo* curGroundInfo = nullptr;  // not owned
+    std::string targetGroundId;
+    float footOffsetY = 0;
+    bool stairJumping = false;
+    bool stairMoveDone = false;
+    bool followRootX = true;
+    eng::Vec2 lastRootSample;
+    bool rootSampled = false;
+    eng::Vec2 rootMotionDelta;
+    eng::Vec2 moveVelocity;
+    eng::Vec2 lastNodePos;
+    bool moveVelocityValid = false;
+    float bodyHeight = 0;
+    float bodyWidth = 0;
+    bool pushedThisFrame = false;
+    float bodyHalfWidth = 60;
+    float baseHalfWidth = 60;
+    bool canRunLeft = true;
+    bool canRunRight = true;
+    std::int32_t runLeftLockFrames = 0;
+    std::int32_t runRightLockFrames = 0;
+    float moveInterval = 0.5f;
+    float moveTimer = 0.5f;
+    float turnInterval = 0;
+    float turnTimer = 0;
+    float moveCD = 0;
+    float idleTimer = 0;
+    float idleLimit = 3;
+    bool shadowVisible = true;
+    bool stairJumpImmune = false;
+
+    // ---- items ----
+    GameItem* bodyItem = nullptr;        // owned, never placed in a scene
+    GameItem* itemInHand = nullptr;      // not owned
+    GameItem* equippedWeapon = nullptr;  // not owned
+    GameItem* itemToPickUp = nullptr;    // not owned
+
+    // ---- death and removal ----
+    float dyingDelay = 3;
+    float dyingTimer = 0;
+    SkillInfo* pendingSkillInfo = nullptr;  // not owned
+    bool needDismiss = false;
+    bool readyPosePending = false;
+    bool skillBookChangePending = false;
+
+    // ---- children and decorations (held by the node tree; none when a picture is missing) ----
+    eng::Label* stateLabel = nullptr;
+    eng::Label* actionLabel = nullptr;
+    eng::Sprite* hitPosHint = nullptr;
+    eng::ParticleSystem* regenEffect = nullptr;
+    float regenEffectTimer = 0;
+    float regenEffectHideTime = 3;
+    float regenEffectShowTime = 2;
+    eng::Sprite* defenceIcon = nullptr;
+    eng::Node* positionIndicator = nullptr;
+    eng::Node* comboLabel = nullptr;
+    SkillOpGridPanel* skillOpGrid = nullptr;
+    std::map<std::string, eng::Node*> moveTracks;
+    eng::Label* extraInfoLabel = nullptr;
 
   protected:
-    ~VavareraraRodida() override = default;
+    ~VavareraraRodida() override;
 
-    float MaxHP = 2;
-    float CDTime = 0;
-    bool isBoss = false;
+  private:
+    // Creates the skeleton from its files, scales it, sets its mix, hooks the frame step
+    // to it and adds it as a child. False when the files cannot be built into a skeleton.
+    bool bindSkeleton(const std::string& skeletonFile, const std::string& atlasFile);
+    void runSkeletonAtOwnSpeed();
+    BoneInfo* newBoneInfo(eng::Bone* bone, const std::string& name, GM::HitPart part);
+    void storeBoneGroup(GM::HitPart key, const std::vector<std::string>& names, GM::HitPart part);
+
+    eng::RefPtr<eng::SkeletonAnimation> SkeletonPlayer;
+    // Track listeners are held by the skeleton, which may outlive the fighter: they act
+    // only while this flag is set, and the destructor clears it.
+    std::shared_ptr<bool> listenersAlive = std::make_shared<bool>(true);
 };
+
+#undef FIGHTER_PROPERTY

@@ -1,6 +1,7 @@
 // inkfist_resbuild: the build's helper for the runtime resource folder.
 //   inkfist_resbuild merge-lang OUT FRAGMENT...   merge language-table fragments
 //   inkfist_resbuild sounds LIST OUTDIR           a silent placeholder for each name in LIST
+//   inkfist_resbuild pictures LIST OUTDIR         a placeholder PNG of each listed name and size
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "LanguageMerge.h"
+#include "PlaceholderPicture.h"
 #include "SilentWave.h"
 
 namespace {
@@ -15,7 +17,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: inkfist_resbuild merge-lang OUT FRAGMENT...\n"
-                 "       inkfist_resbuild sounds LIST OUTDIR\n");
+                 "       inkfist_resbuild sounds LIST OUTDIR\n"
+                 "       inkfist_resbuild pictures LIST OUTDIR\n");
     return 2;
 }
 
@@ -60,6 +63,47 @@ int makeSounds(const std::string& listPath, const std::string& outDir) {
     return 0;
 }
 
+// A name that climbs out of OUTDIR or starts at the file-system root would write outside the
+// resource folder.
+bool staysInside(const std::string& name) {
+    const std::filesystem::path path(name);
+    if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
+    for (const auto& part : path)
+        if (part == "..") return false;
+    return true;
+}
+
+// LIST holds "name WIDTHxHEIGHT" per line (name relative to OUTDIR); blank lines and lines
+// starting with '#' are skipped. A malformed line stops the build: a picture silently
+// missing would only show up as a wrong size somewhere far away.
+int makePictures(const std::string& listPath, const std::string& outDir) {
+    std::ifstream list(listPath);
+    if (!list) {
+        std::fprintf(stderr, "inkfist_resbuild: cannot read %s\n", listPath.c_str());
+        return 1;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(list, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+        const auto entry = resbuild::parsePictureLine(line);
+        if (!entry || !staysInside(entry->name)) {
+            std::fprintf(stderr, "inkfist_resbuild: %s:%d: expected \"name WIDTHxHEIGHT\"\n",
+                         listPath.c_str(), number);
+            return 1;
+        }
+        if (!writeFile(std::filesystem::path(outDir) / entry->name,
+                       resbuild::placeholderPng(entry->width, entry->height))) {
+            std::fprintf(stderr, "inkfist_resbuild: cannot write %s/%s\n", outDir.c_str(),
+                         entry->name.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,5 +112,6 @@ int main(int argc, char** argv) {
         return mergeLang(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
     }
     if (args.size() == 3 && args[0] == "sounds") return makeSounds(args[1], args[2]);
+    if (args.size() == 3 && args[0] == "pictures") return makePictures(args[1], args[2]);
     return usage();
 }

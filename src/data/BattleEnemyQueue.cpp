@@ -1,0 +1,307 @@
+// The enemies a battle level sends in: the soldier queue built from the level's soldier
+// configuration when the fight begins, the share of the level's power each enemy gets,
+// the pacing of spawns, and the PvP opponent built from its record.
+#include <json/json.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "data/BattleLevelInfo.h"
+#include "data/JsonRead.h"
+#include "data/PlayerInfo.h"
+#include "engine/services/Random.h"
+#include "fighter/VavareraraRodida.h"
+#include "gm/GameManager.h"
+#include "gm/InactiveFacades.h"
+
+using GM::GameManager;
+
+namespace {
+
+PlayerInfo* player() {
+    return GameManager::sharedManager()->m_pPlayerInfo;
+}
+
+constexpr int kMaxQueuedEnemies = 21;
+// Health / attack of the soldiers of a level with no boss and few soldiers, and of the boss.
+constexpr float kLoneRatio = 54.8f;
+
+bool isGroupEntry(const Json::Value& entry) {
+    return entry.isObject() && entry.isMember("groupRolesConfig");
+}
+
+const std::string kPkOpponentTrainingFile = "PKEnemySkillTrainingData.json";
+
+}  // namespace
+
+void BattleLevelInfo::startBattle() {
+    GM::UMeng::event("map_battle_id", id);
+    if (battleMode == "pk") {
+        resetRolesToAddInfoData();
+        initRolesToAddInfoForPk();
+    } else {
+        initSoldiersToAddIdArray();
+    }
+}
+
+void BattleLevelInfo::resetRolesToAddInfoData() {
+    rolesToAdd.clear();
+    rolesToAddIndex = 0;
+    enemiesOnFieldNum = 0;
+}
+
+std::string BattleLevelInfo::getActualRoleId(const std::string& roleId) const {
+    const std::vector<std::string>* pool = nullptr;
+    if (roleId == "role_soldier_random")
+        pool = &soldierRoleIdArray;
+    else if (roleId == "role_soldier_elite_random")
+        pool = &eliteSoldierRoleIdArray;
+    else if (roleId == "role_soldier_boss_fellow")
+        pool = &fellowsIdArray;
+    else if (roleId == "role_soldier_boss_elite_fellow")
+        pool = &eliteFellowsIdArray;
+    if (!pool) return roleId;
+    if (pool->empty()) return "";
+    return (*pool)[eng::random() % pool->size()];
+}
+
+void BattleLevelInfo::initSoldiersToAddIdArray() {
+    resetRolesToAddInfoData();
+
+    GameManager* manager = GameManager::sharedManager();
+    const Json::Value& bossConfig = manager->getConstRoleInfo(bossId);
+    GameManager::mySetStringArrayWithJsonData(fellowsIdArray, bossConfig, "fellowsIdArray");
+    GameManager::mySetStringArrayWithJsonData(eliteFellowsIdArray, bossConfig, "eliteFellowsIdArray");
+
+    PlayerInfo* p = player();
+    const int round = p ? p->curGameRound : 0;
+    if (isSpecial) {
+        enemiesToAddNum = 0;
+    } else {
+        const int place = p ? p->curBattleLevelIndex : 0;
+        const int perRound = p ? p->levelsPerGameRound : 0;
+        // Round 0 (a new player's) would make the count negative; such a battle could never
+        // spawn anyone nor be won, so the count starts at 0 at least.
+        enemiesToAddNum =
+            std::clamp(totalSoldierNum + 2 * (place + perRound * (round - 1)), 0, kMaxQueuedEnemies);
+    }
+    multiSpawnTimesLeft = spawnMultiSoldierTimes;
+    throwingWeaponSoldiersLeft = totalSoldierWithThrowingWeaponNum + 2 * round - 2;
+
+    const Json::Value& config = jsonread::member(jsonData, "soldierConfigJson");
+    bool hasGroups = false;
+    if (config.isArray()) {
+        int group = 0;
+        for (const Json::Value& entry : config) {
+            if (!isGroupEntry(entry)) {
+                dealWithRolesConfigData(entry, 0);
+                continue;
+            }
+            hasGroups = true;
+            const int times = jsonread::getInt(entry, "number");
+            const Json::Value& members = jsonread::member(entry, "groupRolesConfig");
+            for (int i = 0; i < times; ++i) {
+                ++group;
+                if (!members.isArray()) continue;
+                for (const Json::Value& member : members)
+                    dealWithRolesConfigData(member, group);
+            }
+        }
+    }
+
+    const int n = static_cast<int>(rolesToAdd.size());
+    totalSoldierNum = n;
+
+    // Strength: every enemy gets a share of the level's power, the boss what is left.
+    const float power = enemyBattlePower;
+    const bool hasBoss = !bossId.empty();
+    float share = n > 0 ? 1.0f / static_cast<float>(n) : 0.0f;
+    if (hasBoss) share = static_cast<float>(n) * 0.05f > 0.3f ? 0.3f / static_cast<float>(n) : 0.05f;
+    float coolDown = 0.2f;
+    {
+        eng::RefPtr<VavareraraRodida> reference =
+            VavareraraRodida::createPlayerForData("role_main_0001", expectedMainRoleLevel);
+        if (reference) coolDown = std::max(reference->getCDTime(), 0.2f);
+    }
+    const int enemyLevel = expectedMainRoleLevel + 10 * diffLevel - 10;
+    for (auto& role : rolesToAdd) {
+        float ratio = role->hpAtkScale;
+        if (ratio <= 0) ratio = hasBoss ? 2.0f : (n > 4 ? 5.0f : kLoneRatio);
+        role->level = enemyLevel;
+        const float attack = std::sqrt(power * share / ratio);
+        role->hpOverride = ratio * attack;
+        role->atkOverride = attack;
+        if (hasBoss) {
+            role->precisionOverride = 0.01f * static_cast<float>(enemyLevel) + 0.05f;
+        } else {
+            role->precisionOverride = 0.015f * static_cast<float>(enemyLevel) + 0.05f;
+            const bool gentleStart =
+                diffLevel == 1 && battleOrder <= 10 && !disableMainRoleAttack && battleMode != "timeLimited";
+            role->cdTimeOverride = gentleStart ? 3.5f : coolDown;
+        }
+    }
+
+    if (hasBoss) {
+        bossRoleInfo = eng::RefPtr<BattleRoleInfo>(new BattleRoleInfo(bossId));
+        bossRoleInfo->release();  // the level holds the one reference
+        BattleRoleInfo* boss = bossRoleInfo.get();
+        boss->isBoss = true;
+        boss->teamId = 2;
+        boss->level = enemyLevel;
+        if (!isTrial) {
+            boss->staminaRecoverLevel = 100;
+            boss->maxStamina = 100;
+            boss->staminaRegen = 20;
+            boss->cdTimeOverride = battleOrder <= 6 && diffLevel == 1 ? 3.0f : 0.0f;
+            const int tier = static_cast<int>(battleOrder / 20);
+            boss->staminaTiredLevel = std::max(boss->staminaAlertLevel, static_cast<float>(80 - 20 * tier));
+        }
+        boss->precisionOverride = 0.015f * static_cast<float>(enemyLevel) + 0.05f;
+        // The soldiers' shares never reach 0.3 of the power, so what is left stays positive.
+        const float attack =
+            std::sqrt(std::max(power - power * share * static_cast<float>(n), 0.0f) / kLoneRatio);
+        boss->hpOverride = kLoneRatio * attack;
+        boss->atkOverride = attack;
+    }
+
+    if (!hasGroups) std::shuffle(rolesToAdd.begin(), rolesToAdd.end(), eng::randomEngine());
+}
+
+void BattleLevelInfo::dealWithRolesConfigData(const Json::Value& entry, int groupIndex) {
+    const std::string configuredId = jsonread::getString(entry, "roleId");
+    const bool flee = jsonread::getBool(entry, "fleeAfterThrowWeapon");
+    int number = jsonread::getInt(entry, "number");
+    if (number == 0)
+        number = static_cast<int>(jsonread::getFloat(entry, "amount") * static_cast<float>(enemiesToAddNum));
+    enemiesToAddNum += number;
+    int throwingWeapons = jsonread::getInt(entry, "throwingWeaponNum");
+    const float minInterval = jsonread::getFloat(entry, "throwWeaponMinInterval");
+    const float maxInterval = jsonread::getFloat(entry, "throwWeaponMaxInterval");
+    int roleLevel = jsonread::getInt(entry, "level");
+    if (roleLevel == 0) roleLevel = soldierLevel;
+    const float scale = jsonread::getFloat(entry, "hpAtkScale");
+
+    for (int i = 0; i < number; ++i) {
+        eng::RefPtr<BattleRoleInfo> role(new BattleRoleInfo(getActualRoleId(configuredId)));
+        role->release();
+        if (throwingWeaponSoldiersLeft > 0) {
+            --throwingWeaponSoldiersLeft;
+            throwingWeapons = 1;
+        }
+        role->fleeAfterThrowWeapon = flee;
+        role->throwingWeaponNum = throwingWeapons;
+        role->groupIndex = groupIndex;
+        role->throwWeaponMinInterval = minInterval;
+        role->throwWeaponMaxInterval = maxInterval;
+        role->level = roleLevel;
+        role->throwWeaponCD =
+            static_cast<float>(eng::random() % 100) / 100 * (maxInterval - minInterval) + minInterval;
+        role->hpAtkScale = scale;
+        rolesToAdd.push_back(role);
+    }
+}
+
+void BattleLevelInfo::initRolesToAddInfoForPk() {
+    pkRoleInfo = dealWithPkRoleJsonData(specialModeData);
+    if (pkRoleInfo) rolesToAdd.push_back(pkRoleInfo);
+    totalSoldierNum = static_cast<int>(rolesToAdd.size());
+    enemiesToAddNum = totalSoldierNum;
+}
+
+eng::RefPtr<BattleRoleInfo> BattleLevelInfo::dealWithPkRoleJsonData(const std::string& text) {
+    Json::Value record;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream in(text);
+    if (!Json::parseFromStream(builder, in, &record, &errors)) return {};
+
+    eng::RefPtr<BattleRoleInfo> role(new BattleRoleInfo("role_main_0001"));
+    role->release();
+    role->isMainRole = false;
+    role->isBoss = false;
+    role->teamId = 2;
+    role->level = PlayerInfo::levelForExp(jsonread::getInt64(record, "curExp"));
+    role->setStaminaData();
+    role->roleName = jsonread::getString(record, "name");
+    role->playerId = jsonread::getString(record, "id");
+
+    const std::string bookId = jsonread::getString(record, "usingSkillBookConstId");
+    const Json::Value& books = jsonread::member(record, "skillBookInfoMap");
+    eng::RefPtr<SkillBookInfo> book(new SkillBookInfo(bookId));
+    book->release();
+    const Json::Value& savedBook = jsonread::member(books, bookId);
+    if (savedBook.isObject()) {
+        Json::Value copy = savedBook;
+        if (!copy.isMember("constId")) copy["constId"] = bookId;
+        book->updateWithJsonData(copy);
+    }
+    role->setUsingSkillBookInfo(book.get());
+    role->skillBookConstId = bookId;
+
+    Json::Value skin = jsonread::member(record, "skinInfo");
+    role->skin.updateWithJsonData(skin);
+    role->hasCustomSkin = true;
+    role->equippedWeaponId = jsonread::getString(record, "usingWeaponConstId");
+
+    if (record.isObject() && record.isMember("skillTrainingDoc")) {
+        role->opponentTrainingDoc = record["skillTrainingDoc"];
+        role->skillTrainingDoc = &role->opponentTrainingDoc;
+        GameManager::sharedManager()->saveJsonDataToFile(kPkOpponentTrainingFile, role->opponentTrainingDoc);
+    }
+    role->possibleDropItemsJsonData = jsonread::member(record, "possibleDropItemsJsonData");
+    return role;
+}
+
+BattleRoleInfo* BattleLevelInfo::getCurSoldierRoleInfoToAdd() const {
+    if (rolesToAddIndex < 0 || static_cast<std::size_t>(rolesToAddIndex) >= rolesToAdd.size()) return nullptr;
+    return rolesToAdd[static_cast<std::size_t>(rolesToAddIndex)].get();
+}
+
+BattleRoleInfo* BattleLevelInfo::getOneNewSoldierRoleInfo() {
+    BattleRoleInfo* role = getCurSoldierRoleInfoToAdd();
+    if (role) ++rolesToAddIndex;
+    return role;
+}
+
+bool BattleLevelInfo::checkIfCanSpawnNewSoldierForNormalMode(int limit, BattleRoleInfo* role, int group) {
+    if (!role || enemiesToAddNum < 1 || role->groupIndex != group) return false;
+    if (group != 0 || enemiesOnFieldNum < limit) return true;
+    if (multiSpawnTimesLeft > 0 && eng::random() % 100 <= 19) {
+        --multiSpawnTimesLeft;
+        return true;
+    }
+    return false;
+}
+
+std::vector<BattleRoleInfo*> BattleLevelInfo::getNewSoldiersRoleInfo() {
+    int limit = maxEnemyNum;
+    if (maxEnemyNumVariance >= 1)
+        limit += static_cast<int>(eng::random() % static_cast<std::uint32_t>(maxEnemyNumVariance + 1));
+
+    std::vector<BattleRoleInfo*> spawned;
+    BattleRoleInfo* role = getCurSoldierRoleInfoToAdd();
+    if (!role) return spawned;
+    auto take = [this, &spawned](BattleRoleInfo* taken) {
+        spawned.push_back(taken);
+        enemiesToAddNum = std::max(enemiesToAddNum - 1, 0);
+        ++enemiesOnFieldNum;
+        ++rolesToAddIndex;
+    };
+    if (spawnEnemyMode == "byTime") {
+        take(role);
+        return spawned;
+    }
+    const int group = role->groupIndex;
+    while (role && checkIfCanSpawnNewSoldierForNormalMode(limit, role, group)) {
+        take(role);
+        role = getCurSoldierRoleInfoToAdd();
+    }
+    enemiesToAddNum = std::max(enemiesToAddNum, 0);
+    return spawned;
+}
+
+int BattleLevelInfo::getEnemiesToAddNum() const {
+    return enemiesToAddNum + (!bossId.empty() && !bossAdded ? 1 : 0);
+}
