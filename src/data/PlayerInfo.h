@@ -22,6 +22,9 @@
 #include "engine/base/RefPtr.h"
 
 class GameScene;
+namespace eng {
+class Scene;
+}
 class TutorialInfo;
 class VavareraraRodida;
 
@@ -138,6 +141,29 @@ class PlayerInfo {
     // What granting the item would give the player now; "" when nothing.
     std::string getOneValidRewardItemIdWithItemInfoIfPossible(GameItemInfo* item);
     void updateAllBattleLevelsRewardItemHintInfo();
+
+    // ---- the stage scene of a battle level ----
+    // A new stage scene for the level (none: the current one); makes its scene record current.
+    eng::Scene* getSceneWithBattleLevelInfo(BattleLevelInfo* level);
+    // The current stage's recorded video or preview picture; "" when there is none to show.
+    std::string getSelectedLevelRecordFilePath(bool video, bool checkWritable, bool allowSpecial);
+    void prepareToExitCurGameScene();
+
+    // ---- PvP ----
+    std::string getUUID() const { return uuid; }
+    void updatePkStatusData();
+    void restorePkHp();
+    void sendStartPkRequest(const std::string& opponentId);
+    void receiveResponseOfStartPkRequest(const std::string& answer);
+    void sendBattleResultIfNeeded();
+    void sendPkResult(bool won);
+    // The player's own fighter as an opponent record (JSON text).
+    std::string sendSelfPkInfo();
+    Json::Value getCurEquippedGameItemsJsonData() const;
+    static Json::Value getTestEquippedGameItemsJsonData();
+    static void addOneItemDataToItemListIfNeeded(Json::Value& list, const std::string& itemId, float prob);
+    void generateRobotInfoFiles();
+    Json::Value generateRobotInfo();
 
     // ---- battle levels, stars and chests ----
     // Makes the level of that id current and prepares it; none when the table lacks it.

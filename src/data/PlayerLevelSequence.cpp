@@ -81,14 +81,17 @@ void PlayerInfo::battleLose() {
         battleLoseTime = 0;
         int place = curBattleLevelIndex - 2;
         int round = curGameRound;
+        // A new player's round is 0: there is no earlier round to step back into, and a
+        // negative round or place would give the enemies negative levels.
         if (place < 0) {
-            if (round == 1) {
+            if (round <= 1) {
                 place = 0;
             } else {
                 round -= 1;
                 place += levelsPerGameRound;
             }
         }
+        place = std::max(place, 0);
         generateNewBattleLevelInfoArrayWithArg(round, place);
     }
     saveJsonData();

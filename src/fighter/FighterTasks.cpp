@@ -1,9 +1,15 @@
-// The fighter's task queue: tasks are stepped in queue order, a running blocking task
+// Role tasks and the fighter's task queue: tasks are stepped in queue order, a running blocking task
 // holds back the ones behind it, and each task's end callback runs once, in the step in
 // which it is first seen final, before the queue drops it.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/RefPtr.h"
+#include "engine/services/Random.h"
 #include "fighter/RoleTask.h"
 #include "fighter/VavareraraRodida.h"
+#include "fighter/interim/GameItem.h"
+#include "fighter/interim/GroundInfo.h"
 
 RoleTask* RoleTask::create() {
     auto* task = new RoleTask();
@@ -121,4 +127,217 @@ RoleTask* VavareraraRodida::getOneRoleTaskOfType(const std::string& type) const 
         if (type.empty() || task->type == type) return task;
     }
     return nullptr;
+}
+
+// ---- moves ----
+
+RoleTaskMoveToPos* RoleTaskMoveToPos::create(eng::Vec2 target, bool ignore, bool vertical, float arrive, float z,
+                                             bool keep) {
+    auto* task = new RoleTaskMoveToPos();
+    task->type = "MoveToPos";
+    task->init(target, ignore, vertical, arrive, z, keep);
+    return eng::autoreleased(task);
+}
+
+bool RoleTaskMoveToPos::init(eng::Vec2 target, bool ignore, bool vertical, float arrive, float z, bool keep) {
+    targetPos = target;
+    ignoreCollision = ignore;
+    moveVertically = vertical;
+    arriveDistance = arrive;
+    targetPosZ = z;
+    keepX = keep;
+    return true;
+}
+
+void RoleTaskMoveToPos::myUpdate(float dt) {
+    runCancelCheck();
+    if (!owner || owner->isBusyDoingCurSkill()) return;
+    if (state == RoleTaskStateNew) {
+        state = RoleTaskStateRunning;
+        if (ignoreCollision) owner->ignoreCollision = true;
+    }
+    const float feetY = owner->getPositionY() - owner->footOffsetY;
+    const float dy = targetPos.y - feetY;
+    const float dx = targetPos.x - owner->getPositionX();
+    bool skipHeight = false;
+    if (!zArrived) {
+        const float dz = targetPosZ - owner->posZ;
+        if (std::fabs(dz) > 0.0001f) {
+            const float stepZ = std::min(std::fabs(dz), 200 * dt);
+            owner->posZ += dz > 0 ? stepZ : -stepZ;
+            skipHeight = true;
+        } else {
+            zArrived = true;
+        }
+    }
+    if (!skipHeight && zArrived && !yArrived) {
+        if (moveVertically && std::fabs(dy) > 1) {
+            const float stepY = std::min(std::fabs(dy), 200 * dt);
+            owner->setPositionY(owner->getPositionY() + (dy > 0 ? stepY : -stepY));
+        } else {
+            yArrived = true;
+        }
+    }
+    if (!xArrived) {
+        if (std::fabs(dx) <= arriveDistance) {
+            owner->followRootX = false;
+            xArrived = true;
+        } else {
+            owner->followRootX = true;
+        }
+        if (keepX && zArrived) xArrived = true;
+        if (!xArrived) {
+            const int direction = dx > 0 ? DirectionTypeRight : DirectionTypeLeft;
+            if (runDirection == 0) runDirection = direction;
+            if (stopOnReverse && direction != runDirection) {
+                xArrived = true;
+            } else {
+                if (direction == DirectionTypeRight)
+                    owner->runRight(1);
+                else
+                    owner->runLeft(1);
+                return;
+            }
+        }
+    }
+    if (xArrived && yArrived && zArrived) {
+        owner->ignoreCollision = false;
+        state = RoleTaskStateDone;
+        owner->followRootX = true;
+        const eng::Vec2 at(owner->getPositionX() + (keepX ? 0 : dx),
+                           owner->getPositionY() + (moveVertically ? dy : 0));
+        owner->mySetRoleDisPos(at, targetPosZ, moveVertically);
+    }
+}
+
+// ---- stairs ----
+
+bool RoleTaskStair::init(eng::Vec2 from, eng::Vec2 to, GroundInfo* onto) {
+    fromPos = from;
+    toPos = to;
+    ground = onto;
+    goingUp = to.y > from.y;
+    return true;
+}
+
+void RoleTaskStair::finishOnNewGround() {
+    state = RoleTaskStateDone;
+    owner->stairMoveDone = true;
+    owner->ignoreCollision = false;
+    owner->setReadyState();
+    if (eng::Node* parent = owner->getParent()) parent->reorderChild(owner, 112);
+    if (owner->itemInHand) owner->itemInHand->setLocalZOrder(111);
+    owner->shadowVisible = true;
+    owner->curGroundInfo = ground;
+    owner->targetGroundId.clear();
+}
+
+RoleTaskClimbStair* RoleTaskClimbStair::create(eng::Vec2 from, eng::Vec2 to, GroundInfo* onto) {
+    auto* task = new RoleTaskClimbStair();
+    task->type = "ClimbStair";
+    task->init(from, to, onto);
+    return eng::autoreleased(task);
+}
+
+void RoleTaskClimbStair::myUpdate(float) {
+    if (runCancelCheck() || !owner) return;
+    if (state == RoleTaskStateNew) {
+        if (owner->isBusyDoingCurSkill() || owner->isShowGetHitAnim()) return;
+        state = RoleTaskStateRunning;
+        owner->fixDirection(toPos.x > fromPos.x);
+        owner->shadowVisible = false;
+        owner->climbStair(goingUp);
+    }
+    if (state == RoleTaskStateRunning) {
+        const float b = toPos.y - (owner->getPositionY() - owner->footOffsetY);
+        if ((goingUp && b <= 0) || (!goingUp && b >= 0)) finishOnNewGround();
+    }
+}
+
+RoleTaskJumpStair* RoleTaskJumpStair::create(eng::Vec2 from, eng::Vec2 to, GroundInfo* onto) {
+    auto* task = new RoleTaskJumpStair();
+    task->type = "JumpStair";
+    task->init(from, to, onto);
+    return eng::autoreleased(task);
+}
+
+void RoleTaskJumpStair::myUpdate(float dt) {
+    if (runCancelCheck() || !owner) return;
+    if (state == RoleTaskStateNew) {
+        if (owner->isBusyDoingCurSkill() || owner->isShowGetHitAnim()) return;
+        owner->stairJumping = true;
+        owner->ignoreCollision = true;
+        const char* jump = eng::random() % 100 <= 39 ? "skill_0150" : "skill_0149";
+        castSkill(jump, false, dt, RoleTaskStateLanding);
+        return;
+    }
+    if (state == RoleTaskStateLanding) {
+        finishOnNewGround();
+        owner->stairJumpImmune = false;
+    }
+}
+
+// ---- following ----
+
+RoleTaskFollow* RoleTaskFollow::create(VavareraraRodida* who, eng::Node* what, float wanted, bool keep, float slack,
+                                       bool hold) {
+    auto* task = new RoleTaskFollow();
+    task->type = "Follow";
+    task->init(who, what, wanted, keep, slack, hold);
+    return eng::autoreleased(task);
+}
+
+bool RoleTaskFollow::init(VavareraraRodida* who, eng::Node* what, float wanted, bool keep, float slack, bool hold) {
+    owner = who;
+    target = what;
+    distance = wanted;
+    keepFollowing = keep;
+    tolerance = slack;
+    holdInsteadOfBackOff = hold;
+    smoothedTargetPos = what ? what->getPosition() : eng::Vec2(0, 0);
+    smoothedOwnerPos = who ? who->getPosition() : eng::Vec2(0, 0);
+    return true;
+}
+
+void RoleTaskFollow::myUpdate(float) {
+    runCancelCheck();
+    if (state == RoleTaskStateNew) state = RoleTaskStateRunning;
+    if (!target || !owner) {
+        state = RoleTaskStateDone;
+        return;
+    }
+    const eng::Vec2 t = target->getPosition();
+    const eng::Vec2 o = owner->getPosition();
+    smoothedTargetPos = eng::Vec2(0.7f * smoothedTargetPos.x + 0.3f * t.x, 0.7f * smoothedTargetPos.y + 0.3f * t.y);
+    smoothedOwnerPos = eng::Vec2(0.7f * smoothedOwnerPos.x + 0.3f * o.x, 0.7f * smoothedOwnerPos.y + 0.3f * o.y);
+    if (owner->isBusyDoingCurSkill()) return;
+    const float e = std::fabs(smoothedTargetPos.x - smoothedOwnerPos.x);
+    if (e > distance + tolerance) {
+        owner->moveForward();
+    } else if (e < distance - tolerance) {
+        if (holdInsteadOfBackOff) {
+            owner->setReadyState();
+            if (!keepFollowing) state = RoleTaskStateDone;
+        } else {
+            owner->backFTGWalk(false);
+        }
+    } else if (!owner->isMoving()) {
+        state = RoleTaskStateDone;
+    } else if (std::fabs(e - distance) <= 20) {
+        owner->setReadyState();
+        if (!keepFollowing) state = RoleTaskStateDone;
+    }
+}
+
+// ---- queue helpers ----
+
+RoleTask* VavareraraRodida::addOneMoveTask(eng::Vec2 target, bool ignore, bool vertical, float arrive, float z,
+                                           bool keep) {
+    return addOneRoleTask(RoleTaskMoveToPos::create(target, ignore, vertical, arrive, z, keep));
+}
+
+RoleTask* VavareraraRodida::addOneSimpleMoveTask(eng::Vec2 point) {
+    RoleTask* task = addOneMoveTask(eng::Vec2(point.x, point.y - footOffsetY), true, false, 30, 0, false);
+    if (task) task->doneCallback = [this]() { setReadyState(); };
+    return task;
 }

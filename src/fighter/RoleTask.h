@@ -1,5 +1,5 @@
-// Scripted tasks a fighter runs from its queue: cast one skill (and, with the movement
-// code, runs, stair climbs and jumps, following). Reference-counted: the fighter retains
+// Scripted tasks a fighter runs from its queue: run to a point, climb or jump a stair onto
+// another ground, cast one skill, or keep a distance from a target. Reference-counted: the fighter retains
 // each task while it is queued, and the queue runs each task's end callback once.
 #pragma once
 
@@ -8,8 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+namespace eng {
+class Node;
+}
+class GroundInfo;
 class VavareraraRodida;
 
 // 0 new, 1 running, 2 landing, 3 done, 4 cancelled; 3 and 4 are final.
@@ -66,4 +71,81 @@ class RoleTaskDoSkill : public RoleTask {
 
   protected:
     ~RoleTaskDoSkill() override = default;
+};
+
+class RoleTaskMoveToPos : public RoleTask {
+  public:
+    static RoleTaskMoveToPos* create(eng::Vec2 target, bool ignoreCollision, bool moveVertically,
+                                     float arriveDistance, float targetZ, bool keepX);
+    bool init(eng::Vec2 target, bool ignore, bool vertical, float arrive, float z, bool keep);
+    void myUpdate(float dt) override;
+
+    eng::Vec2 targetPos;  // x to reach and the y of the feet to reach
+    float targetPosZ = 0;
+    bool ignoreCollision = false;
+    bool moveVertically = false;
+    bool keepX = false;
+    float arriveDistance = 0;
+    bool stopOnReverse = false;
+    int runDirection = 0;  // the first run's DirectionType; 0 before it
+    bool xArrived = false;
+    bool yArrived = false;
+    bool zArrived = false;
+
+  protected:
+    ~RoleTaskMoveToPos() override = default;
+};
+
+// Climb and jump share their members: the stair's two foot points and the ground after.
+class RoleTaskStair : public RoleTask {
+  public:
+    bool init(eng::Vec2 from, eng::Vec2 to, GroundInfo* onto);
+
+    eng::Vec2 fromPos;
+    eng::Vec2 toPos;
+    GroundInfo* ground = nullptr;  // not owned
+    bool goingUp = false;
+
+  protected:
+    ~RoleTaskStair() override = default;
+    // The fighter stands on the new ground, in the fighters' layer.
+    void finishOnNewGround();
+};
+
+class RoleTaskClimbStair : public RoleTaskStair {
+  public:
+    static RoleTaskClimbStair* create(eng::Vec2 from, eng::Vec2 to, GroundInfo* onto);
+    void myUpdate(float dt) override;
+
+  protected:
+    ~RoleTaskClimbStair() override = default;
+};
+
+class RoleTaskJumpStair : public RoleTaskStair {
+  public:
+    static RoleTaskJumpStair* create(eng::Vec2 from, eng::Vec2 to, GroundInfo* onto);
+    void myUpdate(float dt) override;
+
+  protected:
+    ~RoleTaskJumpStair() override = default;
+};
+
+class RoleTaskFollow : public RoleTask {
+  public:
+    static RoleTaskFollow* create(VavareraraRodida* owner, eng::Node* target, float distance, bool keepFollowing,
+                                  float tolerance, bool holdInsteadOfBackOff);
+    bool init(VavareraraRodida* owner, eng::Node* target, float distance, bool keepFollowing, float tolerance,
+              bool holdInsteadOfBackOff);
+    void myUpdate(float dt) override;
+
+    eng::Node* target = nullptr;  // not owned
+    float distance = 0;
+    float tolerance = 0;
+    bool keepFollowing = false;
+    bool holdInsteadOfBackOff = false;
+    eng::Vec2 smoothedTargetPos;
+    eng::Vec2 smoothedOwnerPos;
+
+  protected:
+    ~RoleTaskFollow() override = default;
 };

@@ -101,11 +101,6 @@ void VavareraraRodida::onEnter() {
     // fighter on its own has none.
 }
 
-void VavareraraRodida::update(float) {
-    // The frame step (cool-downs, regeneration, root motion, push-apart, hit tests) is
-    // driven from here by the skeleton; its parts come with the fighter's battle logic.
-}
-
 eng::Vec2 VavareraraRodida::getLocalPosOfBone(eng::Bone* bone) const {
     if (!bone) return {0, 0};
     return {bone->getWorldX() * scale, bone->getWorldY() * scale};

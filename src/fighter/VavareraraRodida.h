@@ -237,6 +237,102 @@ class VavareraraRodida : public eng::Node {
     // The ready stance at once: actions stopped, a ready pose, every window closed.
     void setReadyState();
 
+    // ---- hit test and damage ----
+    // The test between an attacker and a defender; hitPart none when there is no hit.
+    HitInfoStruct getHitInfo(VavareraraRodida* attacker, VavareraraRodida* defender);
+    void attackCheckSuccess(VavareraraRodida* target);
+    bool hasHittedRole(VavareraraRodida* fighter) const;
+    bool hasAvailableHurt() const;
+    void setHitInfoAtkVecAndAngle(HitInfoStruct& hit);
+    float getAtkAngleWithAtkVec(eng::Vec2 vec) const;
+    float getDefenseDRValue() const;
+    void breakWeaponAndUseHand(eng::Vec2 pos);
+    GameItem* addOneFragItemWithPicFileName(const std::string& picture, eng::Vec2 pos);
+    HitInfoStruct checkGetHitByGameItem(GameItem* item);
+    void checkSmashOtherRoles();
+    void checkHitWithGameItem(GameItem* item);
+    void checkSmashGameItem(GameItem* item);
+    bool canAcceptManualCommand() const;
+
+    // ---- hurt, knock-down, get-up and death ----
+    void playNormalhurt(SkillInfo* attackSkill, VavareraraRodida* attacker, bool fromBehind);
+    void recoverFromHit();
+    void showWinPose();
+    bool showRoleDieAnimIfNeeded();
+    void blinkDismissWithDelay(float delay);
+    void blinkDismiss();
+    void dropEquippedWeapon();
+    void setNeedDismissRole();
+    void dismissRole();
+    void removeRole();
+    void playDefenseBegin(int zone);
+    void playDefenseAccordingToTouchPos();
+    void playDefenseEnd(bool unused);
+    bool isUsingSkillOfType(int type) const;
+    bool isStandState() const;
+    float getSkillPriorityValue(SkillInfo* skill) const;
+    // Unstoppable and unfinished 10000, plus the priority, plus 5 per level for skills of
+    // types other than 0 and 3.
+    static float getSkillWeight(SkillInfo* skill, int forLevel);
+    void hurtAction(const std::string& reaction);
+    void playDefendingHurt();
+    SkillInfo* getCandidateSkillInfoForHitEffect(const std::vector<SkillInfo*>& reactions, HitInfoStruct hit,
+                                                 const std::string& bonus);
+    // How far the skill's hit angles are from the attack angle; 1000 on the other side.
+    float getHitAngleDiffScore(SkillInfo* skill, float angle);
+    void playHurtWithNoAnim();
+    bool surrenderAndFleeIfNeeded();
+    void willDead();
+    void didDead();
+    void clearChosenSkillInfoArray();
+    void setNeedCheckHit(bool need) { needCheckHit = need; }
+    // Lays a weapon on the ground for anyone to pick up, when picking up weapons is unlocked.
+    void dropOneWeaponOnGround(GameItem* item);
+
+    // ---- frame step, root motion and bone positions ----
+    void mySetRolePos(eng::Vec2 pos, float lane);
+    void mySetRoleDisPos(eng::Vec2 pos, float lane, bool keepBaseY);
+    eng::Vec2 myGetRoleFootPosWhenStand() const;
+    eng::Vec2 getRoleFootCenterPos() const;
+    bool checkIfisOnGround() const;
+    eng::Vec2 getRootCenter() const;
+    // The "roleRoot" bone's world x and local y.
+    eng::Vec2 getRoleRootPos() const;
+    float getRoleRootRotation() const;
+    float getRotationOfBone(eng::Bone* bone) const;
+    float getBonesRotScoreWithCalcLevels(int levels, eng::Bone* a, eng::Bone* b, float weight, bool skipOwn) const;
+    bool shouldCheckCollision() const;
+    eng::Vec2 getPosModifVecForCollisionCheck() const { return {0, 0}; }
+    void updateMoveTracks(float dt);
+    // The root-motion part of the frame step.
+    void applyRootMotion(float dt);
+    // Moves the planned position `next` (reached by the root step m) back out of the
+    // target; locks the side it pushed toward.
+    void pushApartFromTarget(eng::Vec2& next, eng::Vec2 m);
+
+    // ---- movement ----
+    void playCrouch();
+    void playJump();
+    void playBackBow();
+    void playBackflip();
+    // Queues the bounce off a pillar behind the fighter; true when it did.
+    bool addBackFlipOnPillarTaskIfPossible();
+    void runLeft(float unused);
+    void runRight(float unused);
+    void climbStair(bool goingUp);
+    void jumpStair(bool unused, TrackEndFunction onEnd);
+    void moveForward();
+    void forwardFTGWalk();
+    void backFTGWalk(bool force);
+    void fixDirection(bool faceRight);
+    void setRoleFlipX(int flip, bool apply);
+    bool isMoving() const {
+        const MotionType s = getActState();
+        return s == MotionTypeRun || s == MotionTypeWalkForward || s == MotionTypeWalkBack;
+    }
+    bool isReadyState() const { return getActState() == MotionTypeReady; }
+    void prepareForFTG(bool wait);
+
     // ---- decision-code services (their full rules come with the decision code) ----
     // Starts the prepared skill when the fighter may act now, else leaves it prepared.
     void doNextSkillIfPossible(float dt);
@@ -249,6 +345,10 @@ class VavareraraRodida : public eng::Node {
     // ---- role tasks ----
     RoleTask* addOneRoleTask(RoleTask* task);
     RoleTask* addOneDoSkillTask(const std::string& skillId);
+    RoleTask* addOneMoveTask(eng::Vec2 target, bool ignoreCollision, bool moveVertically, float arriveDistance,
+                             float targetZ, bool keepX);
+    // Runs to the point (feet at its y less the foot offset) and stands ready there.
+    RoleTask* addOneSimpleMoveTask(eng::Vec2 point);
     bool doTaskIfNeeded(float dt);
     void removeNeedsRemovingTasksIfNeeded();
     void cancelAllUndoneTasks();
@@ -538,6 +638,12 @@ class VavareraraRodida : public eng::Node {
     void runSkeletonAtOwnSpeed();
     BoneInfo* newBoneInfo(eng::Bone* bone, const std::string& name, GM::HitPart part);
     void storeBoneGroup(GM::HitPart key, const std::vector<std::string>& names, GM::HitPart part);
+    // The shared first step of the crouch, jump, back bow and backflip.
+    bool passesMoveGuard(MotionType own) const;
+    void endMoveOnAnimationEnd(eng::TrackEntry* entry, bool clearNext);
+    // False while an automatic move must still wait for its pace.
+    bool paceAutomaticMove();
+    void startWalk(MotionType state, const char* subType);
 
     eng::RefPtr<eng::SkeletonAnimation> SkeletonPlayer;
     // Track listeners are held by the skeleton, which may outlive the fighter: they act

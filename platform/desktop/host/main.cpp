@@ -14,6 +14,8 @@
 
 #include "HostOptions.h"
 #include "app/AppDelegate.h"
+#include "app/LaunchScene.h"
+#include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transitions.h"
@@ -21,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "engine/ui/Button.h"
 #include "gm/Admob.h"
 #include "gm/GameManager.h"
 #include "gm/Local.h"
@@ -86,13 +89,11 @@ Json::Value* documentOf(GM::GameManager* manager, int type) {
     }
 }
 
-// The launch screen will load these one per step; until it does, the host loads them
-// all once the launch has run.
-void loadAndReportConfiguration() {
+// What the launch screen's configuration steps left in the game manager.
+void reportConfiguration() {
     GM::GameManager* manager = GM::GameManager::sharedManager();
     std::printf("configuration:\n");
     for (const ConfigFile& file : kConfigFiles) {
-        manager->loadConstData(file.type);
         Json::Value* document = documentOf(manager, file.type);
         if (document->isNull()) {
             std::printf("  %-28s missing or unreadable\n", file.name);
@@ -101,6 +102,41 @@ void loadAndReportConfiguration() {
         std::printf("  %-28s %4u entries, %7zu bytes of JSON\n", file.name, document->size(),
                     manager->getStringWithJsonData(*document).size());
     }
+}
+
+// The launch layer of the running scene, or none.
+LaunchScene* launchLayerOf(eng::Scene* scene) {
+    if (!scene) return nullptr;
+    for (eng::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<LaunchScene*>(child)) return layer;
+    return nullptr;
+}
+
+// Prints the launch screen's milestones as its steps pass them.
+void reportLaunchProgress(LaunchScene* layer, int& reported, int frame) {
+    if (!layer) return;
+    const int step = layer->getLoadStep();
+    if (step == reported) return;
+    GM::GameManager* manager = GM::GameManager::sharedManager();
+    PlayerInfo* player = manager->m_pPlayerInfo;
+    auto passed = [&](int milestone) { return reported < milestone && step >= milestone; };
+    if (passed(19)) {
+        std::printf("frame %d: launch step %d: configuration loaded\n", frame, step);
+        reportConfiguration();
+    }
+    if (passed(20)) std::printf("frame %d: launch step %d: player record created\n", frame, step);
+    if (passed(150) && player)
+        std::printf("frame %d: launch step %d: %zu skill books in the table\n", frame, step,
+                    player->skillBookConstInfoMap.size());
+    if (passed(180) && player)
+        std::printf("frame %d: launch step %d: %s player, %d coins, %d gold, level %d, %zu items owned\n",
+                    frame, step, player->isNewUser ? "new" : "returning", player->getCoin(),
+                    player->getGold(), player->getLevel(), player->gameItemInfoMap.size());
+    if (passed(240)) std::printf("frame %d: launch step %d: screens warmed up\n", frame, step);
+    if (passed(LaunchScene::kLastLoadStep + 1))
+        std::printf("frame %d: launch step %d: start button shown at (%.1f, %.1f)\n", frame, step,
+                    layer->getStartButton()->getPositionX(), layer->getStartButton()->getPositionY());
+    reported = step;
 }
 
 // The scene's name, else its class.
@@ -187,7 +223,6 @@ int main(int argc, char** argv) {
                 settings.screenRatio);
     std::printf("language: %s\n", GM::Local::isEnglishVersion() ? "English" : "Chinese");
     std::printf("launches so far: %d\n", eng::UserDefault::getInstance()->getIntegerForKey("_Launched_"));
-    loadAndReportConfiguration();
 
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
@@ -196,6 +231,7 @@ int main(int argc, char** argv) {
     int frame = 0;
     eng::EventDispatcher* touches = director->getEventDispatcher();
     int touchId = 0;
+    int launchReported = 0;
     for (; frame < options->frames && !stopRequested && !director->isEndRequested(); ++frame) {
         for (const host::ScriptedTap& tap : options->taps) {
             if (tap.frame != frame + 1) continue;
@@ -205,6 +241,7 @@ int main(int argc, char** argv) {
             ++touchId;
         }
         director->mainLoop(step);
+        reportLaunchProgress(launchLayerOf(director->getRunningScene()), launchReported, frame + 1);
         if (director->getRunningScene() != shown) {
             shown = director->getRunningScene();
             std::printf("frame %d: scene %s\n", frame + 1, describeScene(shown).c_str());

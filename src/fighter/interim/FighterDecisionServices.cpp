@@ -1,8 +1,9 @@
 // Stand-ins for the decision code's services until the decision code brings its own: the
 // least each caller relies on (a prepared skill starts once the fighter is free, poses
-// compare as equal, fleeing is counted once, the training exchange is closed).
+// compare as equal, a runaway is counted once and leaves).
 #include "data/BattleLevelInfo.h"
 #include "data/PlayerInfo.h"
+#include "fighter/RoleTask.h"
 #include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
 
@@ -28,11 +29,12 @@ void VavareraraRodida::fleeFromBattle() {
         --level->enemiesOnFieldNum;
         if (delegate) delegate->hasKilledOneEnemy();
     }
-}
-
-void VavareraraRodida::endSkillTrainLoggingIfNeeded(bool) {
-    PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
-    BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
-    if (!delegate || !level || !level->skillTrainLogging) return;
-    level->skillTrainLogging = false;
+    const bool targetOnRight = curTarget && curTarget->getPositionX() > getPositionX();
+    const float fromX = curTarget ? curTarget->getPositionX() : getPositionX();
+    RoleTask* run = addOneSimpleMoveTask(eng::Vec2(targetOnRight ? fromX - 3000 : fromX + 3000, getPositionY()));
+    if (run) {
+        run->keepOnRemoveAll = true;
+        // Out of sight, the runaway leaves the battle.
+        run->doneCallback = [this]() { setNeedDismissRole(); };
+    }
 }

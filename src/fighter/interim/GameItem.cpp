@@ -22,6 +22,10 @@ void GameItem::updateWithJsonData(const Json::Value& itemRecord) {
     GameManager::mySetFloatValueWithJsonData(basicAtkFactor, itemRecord, "basicAtkFactor");
     GameManager::mySetFloatValueWithJsonData(lineSpeed, itemRecord, "lineSpeed");
     GameManager::mySetFloatValueWithJsonData(damage, itemRecord, "damage");
+    GameManager::mySetFloatValueWithJsonData(curHp, itemRecord, "curHp");
+    GameManager::mySetBoolValueWithJsonData(canBeMoved, itemRecord, "canBeMoved");
+    GameManager::mySetBoolValueWithJsonData(ignoreHitCheck, itemRecord, "ignoreHitCheck");
+    GameManager::mySetFloatValueWithJsonData(radius, itemRecord, "radius");
     GameManager::mySetStringValueWithJsonData(styleId, itemRecord, "skillBookId");
     GameManager::mySetStringValueWithJsonData(pickUpSkillSubType, itemRecord, "pickUpSkillSubType");
 }

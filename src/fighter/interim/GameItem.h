@@ -47,6 +47,40 @@ class GameItem : public eng::Node {
     std::string styleId;                         // the skill book a pick-up teaches
     std::string pickUpSkillSubType;              // what the taker plays on pick-up
     VavareraraRodida* trigger = nullptr;         // the thrower; not owned
+    float curHp = 0;                             // a weapon's durability
+    bool canBeMoved = false;
+    bool ignoreHitCheck = false;
+    GameItem* stuckTo = nullptr;  // not owned
+    int direction = 1;            // a DirectionType
+    float lifeTime = 0;           // seconds left before it goes; 0 for ever
+    bool vanishOnLanding = false;
+    // What fighters did to the item: the last kick's velocity and the smashes' directions.
+    eng::Vec2 forcedSpeed;
+    int forceCount = 0;
+    std::vector<int> smashes;
+    std::vector<std::string> tags;
+
+    // Every required tag is one of the item's.
+    bool checkIfIsValidForTagRequirement(const std::vector<std::string>& required) const {
+        for (const std::string& tag : required) {
+            bool found = false;
+            for (const std::string& own : tags)
+                found = found || own == tag;
+            if (!found) return false;
+        }
+        return true;
+    }
+
+    int getdirection() const { return direction; }
+    // A kick or throw; ignored while the item flies or was kicked.
+    void forceSpeed(VavareraraRodida* by, eng::Vec2 velocity) {
+        if (forceCount > 0 || speed.x != 0 || speed.y != 0) return;
+        trigger = by;
+        forcedSpeed = velocity;
+        speed = velocity;
+        ++forceCount;
+    }
+    void receiveSmash(int fromDirection) { smashes.push_back(fromDirection); }
 
     void setTrigger(VavareraraRodida* thrower) { trigger = thrower; }
     // Leaves the battle: off its parent.

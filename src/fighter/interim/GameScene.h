@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
+class GameItem;
 class VavareraraRodida;
 
 class GameScene : public eng::Node {
@@ -24,8 +25,23 @@ class GameScene : public eng::Node {
     virtual void pauseScene(bool keepSceneStep, bool second);
     virtual void resumeScene(bool keepSceneStep);
 
+    // The known fighters in list order that are not dead, of another team than the given
+    // one (any team without one) and less than the distance from the point in x.
+    virtual std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter, eng::Vec2 pos,
+                                                            float distance, bool unused);
+    // Applies a flying item's or flung body's hit at once.
+    virtual void cacheGameItemAttackAction(GameItem* item, VavareraraRodida* fighter, eng::Vec2 hitPos);
+
+    // The first known item that meets the tags and lies less than the limit from the point.
+    virtual GameItem* getNearestItemWithTags(eng::Vec2 pos, const std::vector<std::string>& tags, float limit);
+    // The known fighter of that instance name, or none.
+    virtual VavareraraRodida* getOneRoleOfId(const std::string& id);
+
     VavareraraRodida* hero = nullptr;        // not owned
     std::vector<VavareraraRodida*> fighters;  // not owned
+    std::vector<GameItem*> items;             // not owned
+    // The displacement of the player's last swipe, kept by the touch controls.
+    eng::Vec2 lastSwipeDelta;
     bool paused = false;
     bool pauseSecondFlag = false;
 

@@ -132,7 +132,11 @@ TEST_F(LevelSequenceTest, LaterRoundsRepeatTheLastOrderedLevelWithShuffledBosses
 TEST_F(LevelSequenceTest, ThreeLossesStepBackInTheSequence) {
     struct Case {
         int place, round, perRound, expectPlace, expectRound;
-    } cases[] = {{5, 2, 10, 3, 2}, {1, 1, 10, 0, 1}, {1, 2, 20, 19, 1}};
+    } cases[] = {{5, 2, 10, 3, 2},
+                 {1, 1, 10, 0, 1},
+                 {1, 2, 20, 19, 1},
+                 {0, 0, 10, 0, 0},  // a new player's round has nothing before it
+                 {0, 2, 1, 0, 1}};  // a short round never gives a negative place
     PlayerInfo* p = player();
     for (const Case& c : cases) {
         p->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo("mapLevel_0001", "");

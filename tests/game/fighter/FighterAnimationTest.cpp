@@ -145,10 +145,10 @@ TEST_F(FighterAnimationTest, ASkillEndingDownLeavesTheFighterDownWithoutAReadyPo
     ASSERT_TRUE(fighter);
     start(fighter, "skill_fall");
     EXPECT_EQ(fighter->getSkeletonPlayer()->getCurrent(0)->getNext(), nullptr);
-    step(fighter, framesFor(fighter, 0.55f));
+    ASSERT_TRUE(stepUntil(fighter, [&] { return fighter->hitState == 2; }));
     EXPECT_EQ(fighter->poseState, 3);
-    EXPECT_EQ(fighter->hitState, 2);
-    EXPECT_FLOAT_EQ(fighter->knockDownTimer, 0.5f);
+    // The end came during the advance; the frame step that followed counted one frame off.
+    EXPECT_FLOAT_EQ(fighter->knockDownTimer, 0.5f - fighterFrame(fighter));
     EXPECT_EQ(fighter->getActState(), VavareraraRodida::MotionTypeIdle);
     EXPECT_FALSE(fighter->getBusying());
     EXPECT_TRUE(fighter->curSkillInfo->finishedFlag);

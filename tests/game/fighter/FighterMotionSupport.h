@@ -91,6 +91,19 @@ class FighterMotionTest : public FighterTest {
         const float perFrame = kFrame * fighter->getSkeletonPlayer()->getTimeScale();
         return static_cast<int>(seconds / perFrame + 0.999f);
     }
+    // Steps until the condition holds (at most `limit` frames); false when it never did.
+    template <class Condition>
+    static bool stepUntil(VavareraraRodida* fighter, Condition condition, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) return true;
+            step(fighter);
+        }
+        return condition();
+    }
+    // The fighter's own frame time: the skeleton runs at its time scale.
+    static float fighterFrame(VavareraraRodida* fighter) {
+        return kFrame * fighter->getSkeletonPlayer()->getTimeScale();
+    }
     static std::string playing(VavareraraRodida* fighter) {
         eng::TrackEntry* entry = fighter->getSkeletonPlayer()->getCurrent(0);
         return entry ? entry->getAnimationName() : "<none>";

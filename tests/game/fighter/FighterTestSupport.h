@@ -54,7 +54,10 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
     }
     void printfDebugText(std::string) override {}
     void onPlayerAttackBegin(VavareraraRodida*) override { ++calls["onPlayerAttackBegin"]; }
-    void playerAttackDidReachBody(VavareraraRodida*, VavareraraRodida*, SkillInfo*, eng::Vec2) override {}
+    void playerAttackDidReachBody(VavareraraRodida*, VavareraraRodida* defender, SkillInfo*, eng::Vec2) override {
+        ++calls["playerAttackDidReachBody"];
+        reachedBodies.push_back(defender);
+    }
     void currentRoundCompleted(VavareraraRodida*, int value) override {
         ++calls["currentRoundCompleted"];
         roundValues.push_back(value);
@@ -105,6 +108,7 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
     std::vector<GameItem*> addedItems;
     bool makeItems = true;
     std::vector<int> roundValues;
+    std::vector<VavareraraRodida*> reachedBodies;
     std::vector<std::vector<float>> slowMotions;
     std::vector<float> threatRanges;
     float threatSeconds = 0;

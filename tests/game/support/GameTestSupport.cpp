@@ -76,6 +76,8 @@ void GameTest::SetUp() {
     eng::Director::resetInstance();
     eng::Director::getInstance();  // made here, not on a platform thread that reports an ad
     installStandIns(desktopSettings());
+    // The stand-in's call log lives for the whole process; each test starts with none.
+    desktop::AppBridge::clearCallLog();
     forgetGameSingletons();
 }
 

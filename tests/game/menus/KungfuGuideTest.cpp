@@ -1,0 +1,154 @@
+// The move-list guide: the strip of the style's skills (tap skills first), the fish-eye
+// focus, the grid that shows the focused skill's hint, and switching styles.
+#include <string>
+
+#include "MenuTestSupport.h"
+#include "data/SkillBookInfo.h"
+#include "data/SkillInfo.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "gm/Local.h"
+#include "menus/KungfuGuide.h"
+
+namespace {
+
+using menusinterim::GuideSkillGrid;
+
+class KungfuGuideTest : public menutest::MenuTest {
+  protected:
+    KungfuGuide* open() {
+        KungfuGuide* view = KungfuGuide::create();
+        EXPECT_NE(view, nullptr);
+        scene->setContentSize(eng::Size(2048, 1536));
+        view->show(scene);
+        return view;
+    }
+    eng::Node* item(KungfuGuide* view, int i) {
+        return view->getSkillScroll()->getInnerContainer()->getChildByTag(i);
+    }
+};
+
+TEST_F(KungfuGuideTest, TheStripListsTheStylesSkillsTapSkillsFirst) {
+    KungfuGuide* view = open();
+    EXPECT_EQ(view->getLocalZOrder(), 999);
+    EXPECT_EQ(view->getPosition(), eng::Vec2(1024, 768));
+    ASSERT_EQ(view->getShownBook(), player()->usingSkillBookInfo);
+    const auto& skills = view->getSkills();
+    ASSERT_FALSE(skills.empty());
+    for (std::size_t i = 1; i < skills.size(); ++i)
+        EXPECT_LE(skills[i - 1]->opReqType, skills[i]->opReqType);
+    const int count = static_cast<int>(skills.size());
+    EXPECT_FLOAT_EQ(view->getSkillScroll()->getInnerContainerSize().width, 250.0f * count + 1075);
+    EXPECT_EQ(view->getSkillScroll()->getInnerContainer()->getChildrenCount(), skills.size());
+    eng::Node* second = item(view, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getPosition(), eng::Vec2(925, 0));
+    auto* icon = dynamic_cast<eng::ui::ImageView*>(second->getChildByName("icon"));
+    const std::string picture = "iconSkill/" + skills[1]->chName + ".png";
+    if (eng::FileUtils::getInstance()->isFileExist(picture)) {
+        EXPECT_EQ(icon->getRenderFile(), picture);
+    }
+    EXPECT_EQ(icon->getColor(), eng::Color3B::black());
+    EXPECT_FLOAT_EQ(icon->getScale(), 1.5f);
+    auto* close = dynamic_cast<eng::ui::Button*>(eng::ui::seekWidgetByName(view, "close"));
+    EXPECT_EQ(dynamic_cast<eng::ui::TextBMFont*>(close->getChildByName("txt"))->getString(),
+              GM::Local::localString("退出"));
+    EXPECT_FALSE(view->getKungfuPage()->isVisible());
+}
+
+TEST_F(KungfuGuideTest, TheItemNearestTheFocusPointIsSelectedAndDrawnFull) {
+    KungfuGuide* view = open();
+    ASSERT_GE(view->getSkills().size(), 2u);
+    // Inner area at 0: the item at x 675 stands 25 points from the focus point.
+    view->getSkillScroll()->setInnerContainerPosition(eng::Vec2(0, 0));
+    view->updateSkillItem();
+    EXPECT_EQ(view->getSelectedIndex(), 0);
+    eng::Node* first = item(view, 0);
+    EXPECT_EQ(first->getOpacity(), 255);
+    EXPECT_NEAR(first->getScale(), 0.2f + 0.8f * (1 - 25.0f / 700), 1e-4);
+    EXPECT_TRUE(first->getChildByName("border")->isVisible());
+    const std::string expected = "0/" + std::to_string(view->getSkills().size());
+    EXPECT_EQ(view->getIndexLab()->getString(), expected);
+    eng::Node* second = item(view, 1);  // 225 away: g = 0.68
+    EXPECT_FALSE(second->getChildByName("border")->isVisible());
+    EXPECT_NEAR(second->getOpacity(), static_cast<int>((1 - 225.0f / 700) * 255), 1);
+
+    view->skillDidSelected();
+    SkillInfo* selected = view->getSkills()[0];
+    GuideSkillGrid* shownGrid = selected->opReqType != 0 ? view->getSwipeGrid() : view->getTapGrid();
+    EXPECT_TRUE(shownGrid->isVisible());
+    EXPECT_EQ(shownGrid->getHintedSkillId(), selected->skillId);
+    EXPECT_EQ(shownGrid->getHint(),
+              selected->opReqType != 0 ? GuideSkillGrid::Hint::Slide : GuideSkillGrid::Hint::Tap);
+}
+
+TEST_F(KungfuGuideTest, ASwipeSkillShowsTheSwipeGridWithItsSlideHint) {
+    // The first configured skill made a swipe skill: it moves to the end of the strip.
+    std::vector<std::string> ids;
+    GM::GameManager::mySetStringArrayWithJsonData(
+        ids, gm()->getSkillBookConstInfo(player()->usingSkillBookInfo->constId), "skillIdArray");
+    ASSERT_GE(ids.size(), 2u);
+    SkillInfo* made = player()->usingSkillBookInfo->getOneSkillInfoWithId(ids[0]);
+    ASSERT_NE(made, nullptr);
+    made->opReqType = 1;
+    KungfuGuide* view = open();
+    ASSERT_EQ(view->getSkills().back(), made);
+    view->removeFromParent();
+
+    // Every skill a swipe skill: the focused one shows on the swipe grid.
+    for (const std::string& id : ids)
+        if (SkillInfo* skill = player()->usingSkillBookInfo->getOneSkillInfoWithId(id)) skill->opReqType = 1;
+    view = open();
+    view->getSkillScroll()->setInnerContainerPosition(eng::Vec2(0, 0));
+    view->updateSkillItem();
+    view->skillDidSelected();
+    EXPECT_TRUE(view->getSwipeGrid()->isVisible());
+    EXPECT_FALSE(view->getTapGrid()->isVisible());
+    EXPECT_EQ(view->getSwipeGrid()->getSlideHintOrigin(), eng::Vec2(-30, 150));
+    EXPECT_EQ(view->getSwipeGrid()->getHint(), GuideSkillGrid::Hint::Slide);
+    EXPECT_EQ(view->getSwipeGrid()->getHintedSkillId(), view->getSkills()[view->getSelectedIndex()]->skillId);
+}
+
+TEST_F(KungfuGuideTest, TheGridsStandTogetherAndTheSwipeGridStartsHidden) {
+    KungfuGuide* view = open();
+    EXPECT_EQ(view->getSwipeGrid()->getColumns(), 5);
+    EXPECT_EQ(view->getTapGrid()->getRows(), 3);
+    EXPECT_NEAR(view->getTapGrid()->getPositionX(), 2048.0f / 3 + 30, 1e-3);
+    EXPECT_EQ(view->getTapGrid()->getPositionY(), 50.0f);
+    EXPECT_FALSE(view->getSwipeGrid()->isVisible());
+    EXPECT_TRUE(view->getTapGrid()->isVisible());
+}
+
+TEST_F(KungfuGuideTest, TheStyleRowSwitchesTheStrip) {
+    KungfuGuide* view = open();
+    view->clickKungfuChangeButton(nullptr);
+    EXPECT_TRUE(view->getKungfuPage()->isVisible());
+    view->clickKungfuChangeButton(nullptr);
+    EXPECT_FALSE(view->getKungfuPage()->isVisible());
+
+    const auto learned = player()->getSkillBookLearnedArray();
+    ASSERT_FALSE(learned.empty());
+    eng::Node* button = eng::ui::seekNodeByName(view->getKungfuPage(), learned.back()->constId);
+    ASSERT_NE(button, nullptr);
+    view->selectKungfu(button);
+    EXPECT_EQ(view->getShownBook(), learned.back());
+    EXPECT_EQ(view->getFocus()->getPosition(), button->getPosition());
+    EXPECT_EQ(view->getSkillScroll()->getInnerContainer()->getChildrenCount(), view->getSkills().size());
+}
+
+TEST_F(KungfuGuideTest, TappingASkillScrollsItTowardsTheCentreAndCloseRemoves) {
+    KungfuGuide* view = open();
+    ASSERT_GE(view->getSkills().size(), 2u);
+    view->clickSkill(item(view, 1));
+    runFrames(1, 0.0f);
+    runFrames(30);
+    view->clickSkill(nullptr);
+    view->retain();
+    view->closeView(nullptr);
+    EXPECT_EQ(view->getParent(), nullptr);
+    view->release();
+}
+
+}  // namespace
