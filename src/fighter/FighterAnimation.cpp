@@ -42,8 +42,8 @@ std::string VavareraraRodida::getSkillNameWithConfig(const std::string& name) co
     return result;
 }
 
-eng::TrackEntry* VavareraraRodida::setAnimation(int track, const std::string& name, bool loop, float startTime,
-                                                SkillInfo* record) {
+eng::TrackEntry* VavareraraRodida::setAnimation(int track, const std::string& name, bool loop,
+                                                float startTime, SkillInfo* record) {
     const std::string id = getSkillNameWithConfig(name);
     const std::string anim = GM::OC::chName(id);
     eng::TrackEntry* entry = nullptr;
@@ -146,9 +146,11 @@ void VavareraraRodida::setTrackEndListener(eng::TrackEntry* entry, TrackEndFunct
 void VavareraraRodida::setTrackCompleteListener(eng::TrackEntry* entry, TrackCompleteFunction listener) {
     if (!SkeletonPlayer || !entry) return;
     std::weak_ptr<bool> alive = listenersAlive;
-    SkeletonPlayer->setTrackCompleteListener(entry, [alive, listener = std::move(listener)](eng::TrackEntry* e) {
-        if (!alive.expired() && *alive.lock() && listener) listener(e->getTrackIndex(), e->getLoopCount());
-    });
+    SkeletonPlayer->setTrackCompleteListener(entry,
+                                             [alive, listener = std::move(listener)](eng::TrackEntry* e) {
+                                                 if (!alive.expired() && *alive.lock() && listener)
+                                                     listener(e->getTrackIndex(), e->getLoopCount());
+                                             });
 }
 
 void VavareraraRodida::setEventListener(TrackEventFunction listener) {
@@ -183,7 +185,8 @@ eng::TrackEntry* VavareraraRodida::showSkillAnimOfSubType(const std::string& sub
     return setAnimation(0, skill->skillId, loop, 0, nullptr);
 }
 
-eng::TrackEntry* VavareraraRodida::addSkillAnimOfSubType(const std::string& subType, bool loop, bool prepare) {
+eng::TrackEntry* VavareraraRodida::addSkillAnimOfSubType(const std::string& subType, bool loop,
+                                                         bool prepare) {
     SkillInfo* skill = getOneRandomSkillInfoWithSubType(subType, false, -1);
     if (!skill) return nullptr;
     if (prepare) {

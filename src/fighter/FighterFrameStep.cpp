@@ -88,7 +88,8 @@ void VavareraraRodida::update(float dt) {
         skillBookChangePending = false;
         std::string id = usingSkillBookId;
         SkillBookInfo* book = p ? p->getOneSkillBookWithConstId(id) : nullptr;
-        if (!book || (!book->defaultWeaponItemId.empty() && book->categoryId != "boxing")) id = "whole_book_0001";
+        if (!book || (!book->defaultWeaponItemId.empty() && book->categoryId != "boxing"))
+            id = "whole_book_0001";
         if (delegate) {
             if (VavareraraRodida* replacement = delegate->changeRoleSkillBook(this, id, isMainRole))
                 replacement->showReadySkillAnim();
@@ -138,13 +139,14 @@ void VavareraraRodida::update(float dt) {
                 if (theRoleInfo->stamina <= theRoleInfo->staminaTiredLevel) {
                     staminaState = 1;
                     if (theRoleInfo->stamina < theRoleInfo->staminaAlertLevel) {
-                        const bool far = curTarget && std::fabs(curTarget->getPositionX() - getPositionX()) > 600;
+                        const bool far =
+                            curTarget && std::fabs(curTarget->getPositionX() - getPositionX()) > 600;
                         addSkillAnimOfSubType(far ? "lowStamina" : "lowStaminaShort", false, true);
                         if (defenceIcon) {
                             defenceIcon->setVisible(true);
                             defenceIcon->stopAllActions();
-                            defenceIcon->runAction(eng::RepeatForever::create(
-                                eng::Sequence::create(eng::FadeIn::create(0.15f), eng::FadeOut::create(0.15f))));
+                            defenceIcon->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                                eng::FadeIn::create(0.15f), eng::FadeOut::create(0.15f))));
                         }
                     }
                 }
@@ -221,7 +223,8 @@ void VavareraraRodida::update(float dt) {
     // 15. pacing
     if (moveTimer < moveInterval) moveTimer += dt;
     turnTimer += dt;
-    if (curSkillInfo->isRunning && curSkillInfo->type == SkillTypeAttack && lastAtkEnded) ++framesAfterLastAtk;
+    if (curSkillInfo->isRunning && curSkillInfo->type == SkillTypeAttack && lastAtkEnded)
+        ++framesAfterLastAtk;
 
     // 16.
     if (refreshSkeleton && SkeletonPlayer) SkeletonPlayer->updateWorldTransform();
@@ -244,13 +247,13 @@ void VavareraraRodida::update(float dt) {
         if (positionIndicator) positionIndicator->setPositionX(getPositionX());
         const float h = std::clamp(getPositionY() - groundLine, 0.0f, 200.0f);
         const float f = 1 - h / 400;
-        const float w = std::max(std::fabs(leftFootBoneInfo ? leftFootBoneInfo->getWorldPosition().x -
-                                                                  bodyBoneInfo->getWorldPosition().x
-                                                            : 0),
-                                 std::fabs(rightFootBoneInfo && bodyBoneInfo
-                                               ? rightFootBoneInfo->getWorldPosition().x -
-                                                     bodyBoneInfo->getWorldPosition().x
-                                               : 0));
+        const float w = std::max(
+            std::fabs(leftFootBoneInfo
+                          ? leftFootBoneInfo->getWorldPosition().x - bodyBoneInfo->getWorldPosition().x
+                          : 0),
+            std::fabs(rightFootBoneInfo && bodyBoneInfo
+                          ? rightFootBoneInfo->getWorldPosition().x - bodyBoneInfo->getWorldPosition().x
+                          : 0));
         if (w > 80) {
             shadow->setScaleY(f);
             shadow->setScaleX(f * std::min(std::max(1 + (w - 80) / 180, 1.0f), 2.0f));
@@ -299,7 +302,8 @@ void VavareraraRodida::update(float dt) {
     updateMoveTracks(dt);
 
     // 23. walking back for too long
-    if (getActState() == MotionTypeWalkBack && !hasTaskToDo() && !(isHero() && GM::AtkMode == GM::HandleModeManual)) {
+    if (getActState() == MotionTypeWalkBack && !hasTaskToDo() &&
+        !(isHero() && GM::AtkMode == GM::HandleModeManual)) {
         idleTimer += dt;
         if (idleTimer > idleLimit) {
             idleTimer = 0;
@@ -327,7 +331,8 @@ void VavareraraRodida::update(float dt) {
     // 25. developer line
     if (actionLabel) {
         char line[200];
-        std::snprintf(line, sizeof line, "%s 等级:%d 血量:%.2f 攻击系数:%.2f 战力:%.2f, BER:%.1f pos:%.2f straStage:%d\n%s",
+        std::snprintf(line, sizeof line,
+                      "%s 等级:%d 血量:%.2f 攻击系数:%.2f 战力:%.2f, BER:%.1f pos:%.2f straStage:%d\n%s",
                       roleName.c_str(), level, static_cast<double>(curHP), static_cast<double>(attackFactor),
                       static_cast<double>(battlePower), static_cast<double>(knockDownGauge),
                       static_cast<double>(getPositionX()), staminaState,
@@ -489,8 +494,10 @@ float VavareraraRodida::getBonesRotScoreWithCalcLevels(int levels, eng::Bone* a,
     float d = 0;
     if (!skipOwn) {
         d = getRotationOfBone(a) - getRotationOfBone(b);
-        while (d > 360) d -= 360;
-        while (d < 0) d += 360;
+        while (d > 360)
+            d -= 360;
+        while (d < 0)
+            d += 360;
         if (d > 180) d = 360 - d;
     }
     float score = d * weight;

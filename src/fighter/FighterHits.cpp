@@ -42,19 +42,27 @@ float dodged(const BoneInfo* circle, float radius) {
 float partFactor(GM::HitPart part) {
     switch (part) {
         case GM::HitPartLeg:
-        case GM::HitPartArm: return 0.8f;
-        case GM::HitPartHead: return 2;
-        default: return 1;
+        case GM::HitPartArm:
+            return 0.8f;
+        case GM::HitPartHead:
+            return 2;
+        default:
+            return 1;
     }
 }
 
 float itemPartFactor(GM::HitPart part) {
     switch (part) {
-        case GM::HitPartHead: return 2;
-        case GM::HitPartBody: return 1;
-        case GM::HitPartLeg: return 0.8f;
-        case GM::HitPartArm: return 0.6f;
-        default: return 1;
+        case GM::HitPartHead:
+            return 2;
+        case GM::HitPartBody:
+            return 1;
+        case GM::HitPartLeg:
+            return 0.8f;
+        case GM::HitPartArm:
+            return 0.6f;
+        default:
+            return 1;
     }
 }
 
@@ -81,15 +89,16 @@ float wrapAngle(float angle) {
 HitInfoStruct VavareraraRodida::getHitInfo(VavareraraRodida* attacker, VavareraraRodida* defender) {
     HitInfoStruct hit;
     if (!attacker || !defender) return hit;
-    if (attacker->posZ != defender->posZ || defender->stairJumpImmune || attacker->teamId == defender->teamId ||
-        !attacker->curEventInfo)
+    if (attacker->posZ != defender->posZ || defender->stairJumpImmune ||
+        attacker->teamId == defender->teamId || !attacker->curEventInfo)
         return hit;
     const EventInfo& event = *attacker->curEventInfo;
 
     std::vector<BoneInfo*> struck;
     if (!attacker->targetBones.empty()) {
         const SkillInfo* defending = defender->curSkillInfo;
-        const bool lyingReaction = defending->type == SkillTypeHitReaction && defending->poseWhenSkillEnd != 0;
+        const bool lyingReaction =
+            defending->type == SkillTypeHitReaction && defending->poseWhenSkillEnd != 0;
         if (defender->poseState != 0 || !defender->isOnGround || lyingReaction) return hit;
         struck = attacker->targetBones;
     } else {
@@ -141,7 +150,8 @@ HitInfoStruct VavareraraRodida::getHitInfo(VavareraraRodida* attacker, Vavarerar
     setHitInfoAtkVecAndAngle(hit);
 
     float attack = attacker->attackFactor;
-    if (attacker->theRoleInfo && attacker->theRoleInfo->atkOverride >= 0) attack = attacker->theRoleInfo->atkOverride;
+    if (attacker->theRoleInfo && attacker->theRoleInfo->atkOverride >= 0)
+        attack = attacker->theRoleInfo->atkOverride;
     if (attacker->equippedWeapon)
         attack *= 1 + attacker->equippedWeapon->basicAtkFactor + attacker->equippedWeapon->bonusAtkFactor;
     float d = attack * event.damage;
@@ -164,7 +174,8 @@ HitInfoStruct VavareraraRodida::getHitInfo(VavareraraRodida* attacker, Vavarerar
     if (!attacker->noWeaponWear && bestAttack->part == GM::HitPartWeapon && attacker->equippedWeapon) {
         const int bookLevel = attacker->theSkillBookInfo ? attacker->theSkillBookInfo->curLevel : 1;
         attacker->equippedWeapon->curHp -= event.damage * (1 - 0.05f * static_cast<float>(bookLevel - 1));
-        if (attacker->equippedWeapon->curHp <= 0) attacker->breakWeaponAndUseHand(worldPosition(attacker, bestAttack));
+        if (attacker->equippedWeapon->curHp <= 0)
+            attacker->breakWeaponAndUseHand(worldPosition(attacker, bestAttack));
     }
 
     hit.damage = d;
@@ -189,7 +200,8 @@ HitInfoStruct VavareraraRodida::getHitInfo(VavareraraRodida* attacker, Vavarerar
                  defender->roleInstanceName == level->skillTrainAttackerRoleId)
             level->skillTrainAttackerHpChange -= hit.damage;
     }
-    if (defender->inDodgeWindow && hit.hitPart != GM::HitPartNone && !hit.isBlocked) hit.hitPart = GM::HitPartNone;
+    if (defender->inDodgeWindow && hit.hitPart != GM::HitPartNone && !hit.isBlocked)
+        hit.hitPart = GM::HitPartNone;
     return hit;
 }
 
@@ -325,7 +337,8 @@ void VavareraraRodida::checkSmashOtherRoles() {
     PlayerInfo* p = playerRecord();
     GameScene* battle = p ? p->curGameScene : nullptr;
     if (!battle || !bodyItem) return;
-    const std::vector<VavareraraRodida*> nearby = battle->getNearbyPlayers(nullptr, getPosition(), 200, false);
+    const std::vector<VavareraraRodida*> nearby =
+        battle->getNearbyPlayers(nullptr, getPosition(), 200, false);
     bodyItem->setPosition(getPosition());
     bodyItem->checkable = true;
     bodyItem->teamId = 0;

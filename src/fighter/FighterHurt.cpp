@@ -48,7 +48,8 @@ float VavareraraRodida::getSkillWeight(SkillInfo* skill, int forLevel) {
     if (!skill) return 0;
     float weight = skill->unstoppable && !skill->finishedFlag ? 10000 : 0;
     weight += skill->priority;
-    if (skill->type != SkillTypeOther && skill->type != SkillTypeHitReaction) weight += 5 * static_cast<float>(forLevel);
+    if (skill->type != SkillTypeOther && skill->type != SkillTypeHitReaction)
+        weight += 5 * static_cast<float>(forLevel);
     return weight;
 }
 
@@ -57,7 +58,8 @@ bool VavareraraRodida::isUsingSkillOfType(int type) const {
 }
 
 bool VavareraraRodida::isStandState() const {
-    return poseState == 0 && !(curSkillInfo->type == SkillTypeHitReaction && curSkillInfo->poseWhenSkillEnd != 0);
+    return poseState == 0 &&
+           !(curSkillInfo->type == SkillTypeHitReaction && curSkillInfo->poseWhenSkillEnd != 0);
 }
 
 void VavareraraRodida::clearChosenSkillInfoArray() {
@@ -72,9 +74,11 @@ void VavareraraRodida::playNormalhurt(SkillInfo* skill, VavareraraRodida* attack
     const std::string hitter = attacker ? attacker->roleInstanceName : std::string();
 
     if (BattleLevelInfo* level = currentLevel(); level && level->skillTrainLogging) {
-        if (level->skillTrainDefenderRoleId == roleInstanceName && hitter != level->skillTrainAttackerRoleId) {
+        if (level->skillTrainDefenderRoleId == roleInstanceName &&
+            hitter != level->skillTrainAttackerRoleId) {
             endSkillTrainLoggingIfNeeded(false);
-        } else if (level->skillTrainAttackerRoleId == roleInstanceName && hitter != level->skillTrainDefenderRoleId) {
+        } else if (level->skillTrainAttackerRoleId == roleInstanceName &&
+                   hitter != level->skillTrainDefenderRoleId) {
             endSkillTrainLoggingIfNeeded(false);
         } else if (!lastHitInfo.isBlocked && level->skillTrainDefenderRoleId == roleInstanceName) {
             level->skillTrainResultValid = false;
@@ -95,7 +99,8 @@ void VavareraraRodida::playNormalhurt(SkillInfo* skill, VavareraraRodida* attack
     if (alive) {
         if (skill && lastHitInfo.isBlocked && !lastHitInfo.isGuardBroken) return playDefendingHurt();
         if (lastHitInfo.hitPart == GM::HitPartWeapon) return playDefendingHurt();
-        if (curSkillInfo->isCounterUse && attacker && curSkillInfo->targetRole == attacker) return playDefendingHurt();
+        if (curSkillInfo->isCounterUse && attacker && curSkillInfo->targetRole == attacker)
+            return playDefendingHurt();
     }
 
     const float own = getSkillWeight(curSkillInfo, level);
@@ -122,7 +127,8 @@ void VavareraraRodida::playNormalhurt(SkillInfo* skill, VavareraraRodida* attack
         if (SkeletonPlayer) SkeletonPlayer->setTimeScale(skeletonSpeed);
     }
 
-    if (curSkillInfo->type == SkillTypeHitReaction && curSkillInfo->isRunning && curSkillInfo->poseWhenSkillEnd != 0) {
+    if (curSkillInfo->type == SkillTypeHitReaction && curSkillInfo->isRunning &&
+        curSkillInfo->poseWhenSkillEnd != 0) {
         if (attacker || !alive) {
             if (hurtCount < 2 || !alive)
                 ++hurtCount;
@@ -162,7 +168,8 @@ void VavareraraRodida::playNormalhurt(SkillInfo* skill, VavareraraRodida* attack
     if (getDead()) bonus = "knockUp";
 
     std::string reaction;
-    const bool lyingReaction = curSkillInfo->type == SkillTypeHitReaction && curSkillInfo->poseWhenSkillEnd != 0;
+    const bool lyingReaction =
+        curSkillInfo->type == SkillTypeHitReaction && curSkillInfo->poseWhenSkillEnd != 0;
     if (!fromBehind && !lastHitInfo.hitEffect.empty() && poseState == 0 && !lyingReaction) {
         reaction = lastHitInfo.hitEffect;
     } else {
@@ -216,8 +223,10 @@ float VavareraraRodida::getHitAngleDiffScore(SkillInfo* skill, float angle) {
     for (float own : skill->hitAngles) {
         if ((own >= -90 && own <= 90) != inside) return 1000;
         float diff = own - angle;
-        while (diff > 180) diff -= 360;
-        while (diff < -180) diff += 360;
+        while (diff > 180)
+            diff -= 360;
+        while (diff < -180)
+            diff += 360;
         best = std::fmin(best, std::fabs(diff));
     }
     return best;
@@ -309,7 +318,8 @@ void VavareraraRodida::recoverFromHit() {
         defend = p->getFeatureUnlockValue("defendWhenStandUp") > 0;
         dodge = p->getFeatureUnlockValue("dodgeWhenStandUp") > 0;
     }
-    if (p && (!p->battleTutorialIsFinished() || p->curTutorialPackId == "tutorialPack5")) attack = dodge = false;
+    if (p && (!p->battleTutorialIsFinished() || p->curTutorialPackId == "tutorialPack5"))
+        attack = dodge = false;
     BattleLevelInfo* level = currentLevel();
     const int hitChance = isHero() && level && level->battleMode == "lastStand" ? 20 : 10;
 
@@ -325,9 +335,12 @@ void VavareraraRodida::recoverFromHit() {
             entry = showSkillAnimOfSubType("recoverAndDodge", false, poseState);
         else if (dist > 600)
             entry = showSkillAnimOfSubType("recover", false, poseState);
-        if (!entry && attack && chance(hitChance)) entry = showSkillAnimOfSubType("recoverAndHit", false, poseState);
-        if (!entry && dodge && chance(20)) entry = showSkillAnimOfSubType("recoverAndDodge", false, poseState);
-        if (!entry && defend && chance(50)) entry = showSkillAnimOfSubType("recoverAndDefend", false, poseState);
+        if (!entry && attack && chance(hitChance))
+            entry = showSkillAnimOfSubType("recoverAndHit", false, poseState);
+        if (!entry && dodge && chance(20))
+            entry = showSkillAnimOfSubType("recoverAndDodge", false, poseState);
+        if (!entry && defend && chance(50))
+            entry = showSkillAnimOfSubType("recoverAndDefend", false, poseState);
         if (!entry) entry = showSkillAnimOfSubType("recover", false, poseState);
     }
     addSkillAnimOfSubType("readySkill", true, false);
@@ -380,7 +393,8 @@ bool VavareraraRodida::showRoleDieAnimIfNeeded() {
 void VavareraraRodida::blinkDismissWithDelay(float delay) {
     if (keepBodyAfterDeath) return;
     setActState(MotionTypeDismissing);
-    runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create([this]() { blinkDismiss(); })));
+    runAction(eng::Sequence::create(eng::DelayTime::create(delay),
+                                    eng::CallFunc::create([this]() { blinkDismiss(); })));
 }
 
 void VavareraraRodida::blinkDismiss() {

@@ -8,11 +8,11 @@
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "fighter/VavareraraRodida.h"
 #include "fighter/RoleTask.h"
+#include "fighter/VavareraraRodida.h"
 #include "fighter/interim/GameItem.h"
-#include "fighter/interim/GroundInfo.h"
 #include "fighter/interim/GameScene.h"
+#include "fighter/interim/GroundInfo.h"
 #include "fighter/interim/SkillOpGridPanel.h"
 #include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
@@ -199,12 +199,14 @@ bool VavareraraRodida::addBackFlipOnPillarTaskIfPossible() {
     SkillInfo* bounce = getOneRandomSkillInfoWithSubType("bounceJump", false, -1);
     if (!bounce) return false;
     GameScene* battle = p ? p->curGameScene : nullptr;
-    GameItem* pillar = battle ? battle->getNearestItemWithTags(getPosition(), bounce->requiredItemTagArray, 1000) : nullptr;
+    GameItem* pillar =
+        battle ? battle->getNearestItemWithTags(getPosition(), bounce->requiredItemTagArray, 1000) : nullptr;
     if (!pillar) return false;
     const float dx = pillar->getPositionX() - getPositionX();
     const bool behind = getdirection() == DirectionTypeRight ? dx <= 0 : dx >= 0;
     if (!behind || std::fabs(dx) >= 1000 || std::fabs(dx) < bounce->range) return false;
-    const float runX = dx > 0 ? pillar->getPositionX() - (bounce->range - 100) : pillar->getPositionX() + (bounce->range - 100);
+    const float runX = dx > 0 ? pillar->getPositionX() - (bounce->range - 100)
+                              : pillar->getPositionX() + (bounce->range - 100);
     const float runY = curGroundInfo ? curGroundInfo->y : 0;
     RoleTaskMoveToPos* run = RoleTaskMoveToPos::create(eng::Vec2(runX, runY), true, false, 5, 0, false);
     addOneRoleTask(run);

@@ -131,8 +131,8 @@ RoleTask* VavareraraRodida::getOneRoleTaskOfType(const std::string& type) const 
 
 // ---- moves ----
 
-RoleTaskMoveToPos* RoleTaskMoveToPos::create(eng::Vec2 target, bool ignore, bool vertical, float arrive, float z,
-                                             bool keep) {
+RoleTaskMoveToPos* RoleTaskMoveToPos::create(eng::Vec2 target, bool ignore, bool vertical, float arrive,
+                                             float z, bool keep) {
     auto* task = new RoleTaskMoveToPos();
     task->type = "MoveToPos";
     task->init(target, ignore, vertical, arrive, z, keep);
@@ -279,15 +279,16 @@ void RoleTaskJumpStair::myUpdate(float dt) {
 
 // ---- following ----
 
-RoleTaskFollow* RoleTaskFollow::create(VavareraraRodida* who, eng::Node* what, float wanted, bool keep, float slack,
-                                       bool hold) {
+RoleTaskFollow* RoleTaskFollow::create(VavareraraRodida* who, eng::Node* what, float wanted, bool keep,
+                                       float slack, bool hold) {
     auto* task = new RoleTaskFollow();
     task->type = "Follow";
     task->init(who, what, wanted, keep, slack, hold);
     return eng::autoreleased(task);
 }
 
-bool RoleTaskFollow::init(VavareraraRodida* who, eng::Node* what, float wanted, bool keep, float slack, bool hold) {
+bool RoleTaskFollow::init(VavareraraRodida* who, eng::Node* what, float wanted, bool keep, float slack,
+                          bool hold) {
     owner = who;
     target = what;
     distance = wanted;
@@ -308,8 +309,10 @@ void RoleTaskFollow::myUpdate(float) {
     }
     const eng::Vec2 t = target->getPosition();
     const eng::Vec2 o = owner->getPosition();
-    smoothedTargetPos = eng::Vec2(0.7f * smoothedTargetPos.x + 0.3f * t.x, 0.7f * smoothedTargetPos.y + 0.3f * t.y);
-    smoothedOwnerPos = eng::Vec2(0.7f * smoothedOwnerPos.x + 0.3f * o.x, 0.7f * smoothedOwnerPos.y + 0.3f * o.y);
+    smoothedTargetPos =
+        eng::Vec2(0.7f * smoothedTargetPos.x + 0.3f * t.x, 0.7f * smoothedTargetPos.y + 0.3f * t.y);
+    smoothedOwnerPos =
+        eng::Vec2(0.7f * smoothedOwnerPos.x + 0.3f * o.x, 0.7f * smoothedOwnerPos.y + 0.3f * o.y);
     if (owner->isBusyDoingCurSkill()) return;
     const float e = std::fabs(smoothedTargetPos.x - smoothedOwnerPos.x);
     if (e > distance + tolerance) {
@@ -331,8 +334,8 @@ void RoleTaskFollow::myUpdate(float) {
 
 // ---- queue helpers ----
 
-RoleTask* VavareraraRodida::addOneMoveTask(eng::Vec2 target, bool ignore, bool vertical, float arrive, float z,
-                                           bool keep) {
+RoleTask* VavareraraRodida::addOneMoveTask(eng::Vec2 target, bool ignore, bool vertical, float arrive,
+                                           float z, bool keep) {
     return addOneRoleTask(RoleTaskMoveToPos::create(target, ignore, vertical, arrive, z, keep));
 }
 

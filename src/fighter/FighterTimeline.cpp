@@ -34,8 +34,8 @@ std::vector<GM::HitPart> partsOf(const std::vector<std::string>& names) {
 }
 
 bool isAttackTutorialStep(const std::string& id) {
-    static const char* const steps[] = {"hitLeg",        "hitHead",        "hitBody",
-                                        "comboAttack",   "slideToAttack",  "clickToAttack",
+    static const char* const steps[] = {"hitLeg",         "hitHead",         "hitBody",
+                                        "comboAttack",    "slideToAttack",   "clickToAttack",
                                         "longDistAttack", "shortDistAttack", "useItemForAttack"};
     return std::any_of(std::begin(steps), std::end(steps), [&](const char* step) { return id == step; });
 }
@@ -80,7 +80,8 @@ void VavareraraRodida::respondCallback(const eng::AnimationEvent*, const std::st
         if (curTarget) {
             targetBones.clear();
             for (const std::string& boneName : event->targetSkels) {
-                if (BoneInfo* circle = curTarget->getOneBoneForCheckWithName(boneName)) targetBones.push_back(circle);
+                if (BoneInfo* circle = curTarget->getOneBoneForCheckWithName(boneName))
+                    targetBones.push_back(circle);
             }
             for (GM::HitPart part : partsOf(event->targetParts))
                 setTargetBoneOfPart(part, event.get());
@@ -259,7 +260,8 @@ void VavareraraRodida::throwItemInHand() {
     item->speed.x = item->lineSpeed;
     item->setTrigger(this);
     itemInHand = nullptr;
-    if (theRoleInfo && theRoleInfo->throwingWeaponNum <= 0 && theRoleInfo->fleeAfterThrowWeapon) fleeFromBattle();
+    if (theRoleInfo && theRoleInfo->throwingWeaponNum <= 0 && theRoleInfo->fleeAfterThrowWeapon)
+        fleeFromBattle();
 }
 
 void VavareraraRodida::curSkillFinished() {
@@ -306,7 +308,8 @@ bool VavareraraRodida::pickUpAndUseOneWeaponIfPossible(GameItem* item) {
             taker->equippedWeapon = item;
             taker->setColorAccordingToTeamId();
             if (!item->pickUpSkillSubType.empty()) {
-                if (SkillInfo* skill = taker->getOneRandomSkillInfoWithSubType(item->pickUpSkillSubType, false, -1)) {
+                if (SkillInfo* skill =
+                        taker->getOneRandomSkillInfoWithSubType(item->pickUpSkillSubType, false, -1)) {
                     taker->addOneDoSkillTask(skill->skillId);
                     taker->doTaskIfNeeded(0);
                 }

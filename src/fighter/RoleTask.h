@@ -132,8 +132,8 @@ class RoleTaskJumpStair : public RoleTaskStair {
 
 class RoleTaskFollow : public RoleTask {
   public:
-    static RoleTaskFollow* create(VavareraraRodida* owner, eng::Node* target, float distance, bool keepFollowing,
-                                  float tolerance, bool holdInsteadOfBackOff);
+    static RoleTaskFollow* create(VavareraraRodida* owner, eng::Node* target, float distance,
+                                  bool keepFollowing, float tolerance, bool holdInsteadOfBackOff);
     bool init(VavareraraRodida* owner, eng::Node* target, float distance, bool keepFollowing, float tolerance,
               bool holdInsteadOfBackOff);
     void myUpdate(float dt) override;

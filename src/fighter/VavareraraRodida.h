@@ -300,7 +300,8 @@ class VavareraraRodida : public eng::Node {
     eng::Vec2 getRoleRootPos() const;
     float getRoleRootRotation() const;
     float getRotationOfBone(eng::Bone* bone) const;
-    float getBonesRotScoreWithCalcLevels(int levels, eng::Bone* a, eng::Bone* b, float weight, bool skipOwn) const;
+    float getBonesRotScoreWithCalcLevels(int levels, eng::Bone* a, eng::Bone* b, float weight,
+                                         bool skipOwn) const;
     bool shouldCheckCollision() const;
     eng::Vec2 getPosModifVecForCollisionCheck() const { return {0, 0}; }
     void updateMoveTracks(float dt);
@@ -333,6 +334,15 @@ class VavareraraRodida : public eng::Node {
     bool isReadyState() const { return getActState() == MotionTypeReady; }
     void prepareForFTG(bool wait);
 
+    // ---- entrance, greeting and show poses ----
+    void showEnterBattleAnim();
+    // Plays the skill once with the fighter inactive, its first frame held for `hold` s.
+    void keepState(const std::string& skillId, float hold);
+    void showGreetingPose();
+    void TakePerformShows(int count);
+    void showHitPosHint(eng::Vec2 pos);
+    void hideHitPosHint();
+
     // ---- decision-code services (their full rules come with the decision code) ----
     // Starts the prepared skill when the fighter may act now, else leaves it prepared.
     void doNextSkillIfPossible(float dt);
@@ -345,8 +355,8 @@ class VavareraraRodida : public eng::Node {
     // ---- role tasks ----
     RoleTask* addOneRoleTask(RoleTask* task);
     RoleTask* addOneDoSkillTask(const std::string& skillId);
-    RoleTask* addOneMoveTask(eng::Vec2 target, bool ignoreCollision, bool moveVertically, float arriveDistance,
-                             float targetZ, bool keepX);
+    RoleTask* addOneMoveTask(eng::Vec2 target, bool ignoreCollision, bool moveVertically,
+                             float arriveDistance, float targetZ, bool keepX);
     // Runs to the point (feet at its y less the foot offset) and stands ready there.
     RoleTask* addOneSimpleMoveTask(eng::Vec2 point);
     bool doTaskIfNeeded(float dt);

@@ -31,7 +31,8 @@ void VavareraraRodida::fleeFromBattle() {
     }
     const bool targetOnRight = curTarget && curTarget->getPositionX() > getPositionX();
     const float fromX = curTarget ? curTarget->getPositionX() : getPositionX();
-    RoleTask* run = addOneSimpleMoveTask(eng::Vec2(targetOnRight ? fromX - 3000 : fromX + 3000, getPositionY()));
+    RoleTask* run =
+        addOneSimpleMoveTask(eng::Vec2(targetOnRight ? fromX - 3000 : fromX + 3000, getPositionY()));
     if (run) {
         run->keepOnRemoveAll = true;
         // Out of sight, the runaway leaves the battle.

@@ -28,8 +28,8 @@ void GameScene::resumeScene(bool) {
         fighter->setTimeScale(1);
 }
 
-std::vector<VavareraraRodida*> GameScene::getNearbyPlayers(VavareraraRodida* fighter, eng::Vec2 pos, float distance,
-                                                           bool) {
+std::vector<VavareraraRodida*> GameScene::getNearbyPlayers(VavareraraRodida* fighter, eng::Vec2 pos,
+                                                           float distance, bool) {
     std::vector<VavareraraRodida*> nearby;
     for (VavareraraRodida* other : fighters) {
         if (other->getDead()) continue;
@@ -62,11 +62,25 @@ VavareraraRodida* GameScene::getOneRoleOfId(const std::string& id) {
     return nullptr;
 }
 
-GameItem* GameScene::getNearestItemWithTags(eng::Vec2 pos, const std::vector<std::string>& tags, float limit) {
+GameItem* GameScene::getNearestItemWithTags(eng::Vec2 pos, const std::vector<std::string>& tags,
+                                            float limit) {
     for (GameItem* item : items) {
         if (!item->checkIfIsValidForTagRequirement(tags)) continue;
         const eng::Vec2 at = item->getPosition();
         if (std::hypot(at.x - pos.x, at.y - pos.y) < limit) return item;
     }
     return nullptr;
+}
+
+VavareraraRodida* GameScene::getBestFTGPlayer(VavareraraRodida* fighter) {
+    if (!fighter) return nullptr;
+    if (fighter->curTarget && !fighter->curTarget->getDead()) return fighter->curTarget;
+    VavareraraRodida* best = nullptr;
+    for (VavareraraRodida* other : fighters) {
+        if (other == fighter || other->getDead() || other->teamId == fighter->teamId) continue;
+        if (!best || std::fabs(other->getPositionX() - fighter->getPositionX()) <
+                         std::fabs(best->getPositionX() - fighter->getPositionX()))
+            best = other;
+    }
+    return best;
 }

@@ -33,11 +33,14 @@ class GameScene : public eng::Node {
     virtual void cacheGameItemAttackAction(GameItem* item, VavareraraRodida* fighter, eng::Vec2 hitPos);
 
     // The first known item that meets the tags and lies less than the limit from the point.
-    virtual GameItem* getNearestItemWithTags(eng::Vec2 pos, const std::vector<std::string>& tags, float limit);
+    virtual GameItem* getNearestItemWithTags(eng::Vec2 pos, const std::vector<std::string>& tags,
+                                             float limit);
+    // The living fighter of another team nearest in x, or none.
+    virtual VavareraraRodida* getBestFTGPlayer(VavareraraRodida* fighter);
     // The known fighter of that instance name, or none.
     virtual VavareraraRodida* getOneRoleOfId(const std::string& id);
 
-    VavareraraRodida* hero = nullptr;        // not owned
+    VavareraraRodida* hero = nullptr;         // not owned
     std::vector<VavareraraRodida*> fighters;  // not owned
     std::vector<GameItem*> items;             // not owned
     // The displacement of the player's last swipe, kept by the touch controls.

@@ -372,9 +372,8 @@ TEST_F(FighterAnimationTest, ASkillWithoutAnyAnimationCannotStart) {
 TEST_F(FighterAnimationTest, AQueuedPoseStartingAfterTheFighterIsGoneDoesNothing) {
     eng::RefPtr<eng::SkeletonAnimation> skeleton;
     {
-        eng::RefPtr<VavareraraRodida> fighter =
-            VavareraraRodida::createRoleWithConfig(battle, true, "book_fist", "role_soldier", 1, TeamIdEnemy, false,
-                                                   false);
+        eng::RefPtr<VavareraraRodida> fighter = VavareraraRodida::createRoleWithConfig(
+            battle, true, "book_fist", "role_soldier", 1, TeamIdEnemy, false, false);
         ASSERT_TRUE(fighter);
         start(fighter.get(), "skill_hit");
         skeleton = fighter->getSkeletonPlayer();

@@ -16,7 +16,8 @@ using fightertest::TestAnimation;
 // Stepped keys on "roleRoot": a step of 150 at 0.1 s, a hop of 250 at 0.2 s.
 Json::Value slidingSkeleton(const std::map<std::string, TestAnimation>& others) {
     Json::Value document = fightertest::animatedSkeleton(others);
-    document["animations"]["skill_slide"] = gametest::GameTest::parseJson(R"({"bones": {"roleRoot": {"translate": [
+    document["animations"]["skill_slide"] =
+        gametest::GameTest::parseJson(R"({"bones": {"roleRoot": {"translate": [
         {"time": 0, "x": 0, "y": 0, "curve": "stepped"}, {"time": 0.1, "x": 150, "y": 0, "curve": "stepped"},
         {"time": 0.2, "x": 400, "y": 0, "curve": "stepped"}, {"time": 1, "x": 400, "y": 0}]}}})");
     return document;
@@ -34,8 +35,11 @@ class FighterFrameStepTest : public fightertest::FighterMotionTest {
             "skill_0194": {"type": 3},
             "skill_0195": {"type": 3}
         })");
-        animations = {{"skill_ready", {1, {}}}, {"skill_r_up", {0.5f, {}}}, {"skill_recover", {0.5f, {}}},
-                      {"skill_0194", {0.5f, {}}}, {"skill_0195", {0.5f, {}}}};
+        animations = {{"skill_ready", {1, {}}},
+                      {"skill_r_up", {0.5f, {}}},
+                      {"skill_recover", {0.5f, {}}},
+                      {"skill_0194", {0.5f, {}}},
+                      {"skill_0195", {0.5f, {}}}};
         setUpWorld(skills, animations);
         writeSkeleton("fist.json", "fist.atlas", slidingSkeleton(animations));
         eng::SkeletonData::purgeCache();
@@ -52,10 +56,12 @@ TEST_F(FighterFrameStepTest, RootStepsMoveTheFighterAndHopsAreFiltered) {
     fighter->setAnimation(0, "skill_slide", false, 0, nullptr);
     step(fighter);
     const float startX = fighter->getPositionX();
-    ASSERT_TRUE(stepUntil(fighter, [&] { return fighter->getSkeletonPlayer()->getCurrent(0)->getTrackTime() > 0.15f; }));
+    ASSERT_TRUE(stepUntil(
+        fighter, [&] { return fighter->getSkeletonPlayer()->getCurrent(0)->getTrackTime() > 0.15f; }));
     EXPECT_NEAR(fighter->getPositionX() - startX, 150 * fighter->scale, 1e-3) << "a real step";
     const float afterStep = fighter->getPositionX();
-    ASSERT_TRUE(stepUntil(fighter, [&] { return fighter->getSkeletonPlayer()->getCurrent(0)->getTrackTime() > 0.25f; }));
+    ASSERT_TRUE(stepUntil(
+        fighter, [&] { return fighter->getSkeletonPlayer()->getCurrent(0)->getTrackTime() > 0.25f; }));
     EXPECT_NEAR(fighter->getPositionX(), afterStep, 1e-3) << "a hop of 250 moves nothing";
 
     // Without the x filter (a move task's last stretch) the hop is followed.
@@ -64,7 +70,8 @@ TEST_F(FighterFrameStepTest, RootStepsMoveTheFighterAndHopsAreFiltered) {
     step(fighter, 2);
     fighter->followRootX = false;
     const float before = fighter->getPositionX();
-    ASSERT_TRUE(stepUntil(fighter, [&] { return fighter->getSkeletonPlayer()->getCurrent(0)->getTrackTime() > 0.25f; }));
+    ASSERT_TRUE(stepUntil(
+        fighter, [&] { return fighter->getSkeletonPlayer()->getCurrent(0)->getTrackTime() > 0.25f; }));
     EXPECT_NEAR(fighter->getPositionX() - before, 400 * fighter->scale, 1e-3);
 }
 
@@ -235,7 +242,7 @@ TEST_F(FighterFrameStepTest, ADismissedFighterLeavesTheBattle) {
     fighter->setNeedDismissRole();
     fighter->update(kFrame);
     EXPECT_EQ(fighter->getParent(), nullptr);
-    EXPECT_EQ(battle->count("removeRole"), 0) << "the fake records nothing for removeRole";
+    EXPECT_EQ(battle->count("removeRole"), 1);
 }
 
 TEST_F(FighterFrameStepTest, GroundContactAndPoseDifference) {
@@ -244,8 +251,8 @@ TEST_F(FighterFrameStepTest, GroundContactAndPoseDifference) {
     fighter->getSkeletonPlayer()->updateWorldTransform();
     GroundInfo ground;
     fighter->curGroundInfo = &ground;
-    const float foot =
-        std::min(fighter->leftFootBoneInfo->getWorldPosition().y, fighter->rightFootBoneInfo->getWorldPosition().y);
+    const float foot = std::min(fighter->leftFootBoneInfo->getWorldPosition().y,
+                                fighter->rightFootBoneInfo->getWorldPosition().y);
     ground.y = foot - 50;
     EXPECT_TRUE(fighter->checkIfisOnGround());
     ground.y = foot - 50.1f;
@@ -255,7 +262,8 @@ TEST_F(FighterFrameStepTest, GroundContactAndPoseDifference) {
     eng::Bone* b = fighter->calcSkeleton->findBone("head");
     a->setRotation(175);
     b->setRotation(0);
-    EXPECT_FLOAT_EQ(fighter->getBonesRotScoreWithCalcLevels(1, a, b, 1, false), 10) << "350 degrees count as 10";
+    EXPECT_FLOAT_EQ(fighter->getBonesRotScoreWithCalcLevels(1, a, b, 1, false), 10)
+        << "350 degrees count as 10";
     EXPECT_FLOAT_EQ(fighter->getBonesRotScoreWithCalcLevels(1, a, b, 1, true), 0);
     EXPECT_FLOAT_EQ(fighter->getBonesRotScoreWithCalcLevels(1, a, nullptr, 1, false), 0);
     a->setRotation(0);

@@ -75,7 +75,8 @@ TEST_F(FighterHitTest, CirclesHitWhenTheyTouchAndNotBeforeTheAttacksFirstMeasure
     EXPECT_EQ(attacker->hitRoleMap.count(defender->roleInstanceName), 1u);
 
     event->checkRadius = std::nextafter(event->checkRadius, 0.0f);
-    EXPECT_EQ(attacker->getHitInfo(attacker, defender).hitPart, GM::HitPartNone) << "apart by the least amount";
+    EXPECT_EQ(attacker->getHitInfo(attacker, defender).hitPart, GM::HitPartNone)
+        << "apart by the least amount";
 
     // No hit across lanes, within a team, on a stair jumper, without an event or on a downed target.
     event->checkRadius = -1;
@@ -89,7 +90,8 @@ TEST_F(FighterHitTest, CirclesHitWhenTheyTouchAndNotBeforeTheAttacksFirstMeasure
     EXPECT_EQ(attacker->getHitInfo(attacker, defender).hitPart, GM::HitPartNone);
     defender->teamId = TeamIdEnemy;
     defender->poseState = 3;
-    EXPECT_EQ(attacker->getHitInfo(attacker, defender).hitPart, GM::HitPartNone) << "aimed circles need a standing target";
+    EXPECT_EQ(attacker->getHitInfo(attacker, defender).hitPart, GM::HitPartNone)
+        << "aimed circles need a standing target";
     defender->poseState = 0;
     attacker->targetBones.clear();
     for (BoneInfo* circle : defender->itemCheckBones)

@@ -88,7 +88,7 @@ TEST_F(FighterHurtTest, AGameItemHitIsTakenAndDrainsTheGauge) {
     EXPECT_FLOAT_EQ(defender->knockDownGauge, 0) << "100 - 100 - 300 - 20, floored";
     EXPECT_EQ(defender->getHurtFlag(), -1) << "a fighter facing right is sent left";
     EXPECT_EQ(playing(defender), "skill_r_body") << "the body reaction for a body hit";
-    EXPECT_EQ(battle->count("currentHPDidChanged"), 0) << "the fake counts nothing here";
+    EXPECT_EQ(battle->count("currentHPDidChanged"), 1);
 }
 
 TEST_F(FighterHurtTest, SkillWeightDecidesWhetherAHitIsWithstood) {
@@ -99,7 +99,8 @@ TEST_F(FighterHurtTest, SkillWeightDecidesWhetherAHitIsWithstood) {
         bool always;  // withstood without a doubt
         bool never;
     };
-    for (const Case& c : {Case{"skill_p400", "skill_jab", false, true}, Case{"skill_p600", "skill_jab", true, false}}) {
+    for (const Case& c :
+         {Case{"skill_p400", "skill_jab", false, true}, Case{"skill_p600", "skill_jab", true, false}}) {
         SCOPED_TRACE(c.own);
         start(defender, c.own);
         defender->curSkillInfo->isRunning = true;
@@ -247,12 +248,15 @@ TEST_F(FighterHurtTest, TheGaugeDecidesWhetherAKnockUpTakesEffect) {
 }
 
 TEST_F(FighterHurtTest, AKillingFinalHitFallsAndAFrontalEffectPlaysAsGiven) {
-    defender->curHP = 0;
+    defender->setCurHP(0);  // as the battle scene lowers it: the death is noted once
     defender->hitByFinalAttack = true;
     hit("skill_jab");
     EXPECT_TRUE(defender->getDead());
     EXPECT_EQ(playing(defender), "skill_r_up") << "only reactions that end lying, with the knock-up";
-    EXPECT_EQ(battle->count("playerWillDeaded"), 0);
+    EXPECT_EQ(battle->count("playerWillDeaded"), 1);
+    ASSERT_TRUE(stepUntil(defender, [&] { return battle->count("playerDidDeaded") > 0; })) << "the death end";
+    EXPECT_EQ(defender->hitState, 2);
+    EXPECT_EQ(defender->poseState, 3);
 
     VavareraraRodida* other = soldier(TeamIdEnemy);
     other->setCurHP(10);
@@ -413,7 +417,8 @@ TEST_F(FighterHurtTest, ADeadBodyBlinksOutUnlessItIsKept) {
 }
 
 TEST_F(FighterHurtTest, TheHeldBlockTakesItsZoneFromTheTouch) {
-    for (auto [y, zone] : std::vector<std::pair<float, int>>{{330.5f, 1}, {330, 2}, {151, 2}, {150, 3}, {0, 3}}) {
+    for (auto [y, zone] :
+         std::vector<std::pair<float, int>>{{330.5f, 1}, {330, 2}, {151, 2}, {150, 3}, {0, 3}}) {
         player()->lastTouchPos.y = y;
         defender->playDefenseAccordingToTouchPos();
         EXPECT_TRUE(defender->getDefending());

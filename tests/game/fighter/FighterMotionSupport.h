@@ -64,8 +64,8 @@ class FighterMotionTest : public FighterTest {
     }
 
     VavareraraRodida* soldier(int team = TeamIdEnemy) {
-        eng::RefPtr<VavareraraRodida> made =
-            VavareraraRodida::createRoleWithConfig(battle, true, "book_fist", "role_soldier", 1, team, false, false);
+        eng::RefPtr<VavareraraRodida> made = VavareraraRodida::createRoleWithConfig(
+            battle, true, "book_fist", "role_soldier", 1, team, false, false);
         fighters.push_back(made);
         return made.get();
     }
@@ -76,7 +76,8 @@ class FighterMotionTest : public FighterTest {
         for (SkillInfo* skill : book->allSkills)
             skill->learningStatus = LearningStatusLearned;
         player()->skillBookInfoMap["book_fist"] = book;
-        eng::RefPtr<VavareraraRodida> made = VavareraraRodida::createMainRole(battle, "book_fist", "role_main_0001");
+        eng::RefPtr<VavareraraRodida> made =
+            VavareraraRodida::createMainRole(battle, "book_fist", "role_main_0001");
         fighters.push_back(made);
         return made.get();
     }

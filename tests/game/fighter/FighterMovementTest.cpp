@@ -53,10 +53,11 @@ TEST_F(FighterMovementTest, GestureMovesPlayEndAndReturnToTheReadyStance) {
         VavareraraRodida::MotionType state;
         const char* animation;
     };
-    for (const Case& c : {Case{&VavareraraRodida::playCrouch, VavareraraRodida::MotionTypeCrouch, "skill_crouch"},
-                          Case{&VavareraraRodida::playJump, VavareraraRodida::MotionTypeJump, "skill_jump"},
-                          Case{&VavareraraRodida::playBackBow, VavareraraRodida::MotionTypeBackBow, "skill_0082"},
-                          Case{&VavareraraRodida::playBackflip, VavareraraRodida::MotionTypeBackflip, "skill_flip"}}) {
+    for (const Case& c :
+         {Case{&VavareraraRodida::playCrouch, VavareraraRodida::MotionTypeCrouch, "skill_crouch"},
+          Case{&VavareraraRodida::playJump, VavareraraRodida::MotionTypeJump, "skill_jump"},
+          Case{&VavareraraRodida::playBackBow, VavareraraRodida::MotionTypeBackBow, "skill_0082"},
+          Case{&VavareraraRodida::playBackflip, VavareraraRodida::MotionTypeBackflip, "skill_flip"}}) {
         SCOPED_TRACE(c.animation);
         fighter->setBusying(false);
         fighter->setActState(VavareraraRodida::MotionTypeIdle);
@@ -64,7 +65,8 @@ TEST_F(FighterMovementTest, GestureMovesPlayEndAndReturnToTheReadyStance) {
         EXPECT_EQ(fighter->getActState(), c.state);
         EXPECT_TRUE(fighter->getBusying());
         EXPECT_EQ(playing(fighter), c.animation);
-        ASSERT_NE(fighter->getSkeletonPlayer()->getCurrent(0)->getNext(), nullptr) << "a ready stance is queued";
+        ASSERT_NE(fighter->getSkeletonPlayer()->getCurrent(0)->getNext(), nullptr)
+            << "a ready stance is queued";
         ASSERT_TRUE(stepUntil(fighter, [&] { return playing(fighter) == "skill_ready"; }));
         EXPECT_FALSE(fighter->getBusying());
         EXPECT_EQ(fighter->getActState(), VavareraraRodida::MotionTypeReady);

@@ -54,7 +54,8 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
     }
     void printfDebugText(std::string) override {}
     void onPlayerAttackBegin(VavareraraRodida*) override { ++calls["onPlayerAttackBegin"]; }
-    void playerAttackDidReachBody(VavareraraRodida*, VavareraraRodida* defender, SkillInfo*, eng::Vec2) override {
+    void playerAttackDidReachBody(VavareraraRodida*, VavareraraRodida* defender, SkillInfo*,
+                                  eng::Vec2) override {
         ++calls["playerAttackDidReachBody"];
         reachedBodies.push_back(defender);
     }
@@ -62,9 +63,9 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
         ++calls["currentRoundCompleted"];
         roundValues.push_back(value);
     }
-    void currentHPDidChanged(VavareraraRodida*) override {}
-    void playerWillDeaded(VavareraraRodida*) override {}
-    void playerDidDeaded(VavareraraRodida*) override {}
+    void currentHPDidChanged(VavareraraRodida*) override { ++calls["currentHPDidChanged"]; }
+    void playerWillDeaded(VavareraraRodida*) override { ++calls["playerWillDeaded"]; }
+    void playerDidDeaded(VavareraraRodida*) override { ++calls["playerDidDeaded"]; }
     void playerWillBeKnockedOut(VavareraraRodida*) override {}
     VavareraraRodida* getOtherPlayer(VavareraraRodida*) override { return nullptr; }
     std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida*) override { return {}; }
@@ -93,7 +94,7 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
         return replacement ? replacement : fighter;
     }
     void showUseItemHintAtPos(GameItem*, eng::Vec2) override {}
-    void removeRole(VavareraraRodida*, bool) override {}
+    void removeRole(VavareraraRodida*, bool) override { ++calls["removeRole"]; }
     void showAndUseCurPracticeSkill() override {}
 
     int count(const std::string& operation) const {

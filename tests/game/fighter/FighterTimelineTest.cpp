@@ -253,7 +253,8 @@ TEST_F(FighterTimelineTest, OpEndReturnsOnlyTheManualHeroToAGetReadySkill) {
     start(main, "skill_combo");
     main->setActState(VavareraraRodida::MotionTypeAttack);
     fire(main);
-    EXPECT_EQ(main->getActState(), VavareraraRodida::MotionTypeReady) << "no get-ready skill: the ready state";
+    EXPECT_EQ(main->getActState(), VavareraraRodida::MotionTypeReady)
+        << "no get-ready skill: the ready state";
     EXPECT_EQ(playing(main), "skill_ready");
 }
 

@@ -56,6 +56,13 @@ TEST_F(KungfuGuideTest, TheStripListsTheStylesSkillsTapSkillsFirst) {
     EXPECT_EQ(dynamic_cast<eng::ui::TextBMFont*>(close->getChildByName("txt"))->getString(),
               GM::Local::localString("退出"));
     EXPECT_FALSE(view->getKungfuPage()->isVisible());
+
+    // The demo fighter is made once, still, and kept when the strip is rebuilt.
+    eng::Node* fighter = view->getDemoFighter();
+    ASSERT_NE(fighter, nullptr);
+    EXPECT_EQ(fighter->getPosition(), eng::Vec2(2048 * 0.3f, 200));
+    view->loadSkillList(view->getSkillScroll());
+    EXPECT_EQ(view->getDemoFighter(), fighter);
 }
 
 TEST_F(KungfuGuideTest, TheItemNearestTheFocusPointIsSelectedAndDrawnFull) {

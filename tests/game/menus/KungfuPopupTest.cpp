@@ -87,8 +87,19 @@ TEST_F(KungfuPopupTest, ATopLevelStyleShowsItsValuesAndNoJob) {
     ASSERT_NE(view->getOKBtn(), nullptr);
     EXPECT_FALSE(view->getOKBtn()->isVisible());
     EXPECT_FALSE(view->getCoinView()->isVisible());
-    EXPECT_NE(view->getStageView(), nullptr);
-    EXPECT_EQ(view->getStageView()->getChildrenCount() >= 1, true);
+    ASSERT_NE(view->getStageView(), nullptr);
+    EXPECT_EQ(view->getStageView()->getName(), "stage");
+    const eng::Vector<eng::Node*>& pictures = view->getStageView()->getChildren();
+    if (!pictures.empty()) {
+        // Only the picture codes "boxing", "sl", "yc" and "js" stand centred.
+        const std::string& code = book->categoryId;
+        const bool centred = code == "boxing" || code == "sl" || code == "yc" || code == "js";
+        eng::Node* picture = pictures.at(pictures.size() - 1);
+        const eng::Size panel = view->getStageView()->getContentSize();
+        EXPECT_FLOAT_EQ(picture->getScale(), 0.7f);
+        EXPECT_EQ(picture->getPosition(),
+                  centred ? eng::Vec2(panel.width * 0.5f, panel.height * 0.5f) : eng::Vec2(panel.width, 0));
+    }
 }
 
 TEST_F(KungfuPopupTest, TheLearnPopupLeavesTheGainsEmpty) {

@@ -27,7 +27,7 @@ class SettingViewTest : public menutest::MenuTest {
         scene->addChild(view, 200);
         return view;
     }
-    static eng::Sprite* part(eng::Node* panel, const char* name) {
+    static eng::Sprite* switchSprite(eng::Node* panel, const char* name) {
         return dynamic_cast<eng::Sprite*>(panel->getChildByName(name));
     }
     eng::UserDefault* settings() { return eng::UserDefault::getInstance(); }
@@ -42,9 +42,9 @@ TEST_F(SettingViewTest, AFreshInstallShowsEverySwitchOnAndCopiesTheControlSwitch
         SCOPED_TRACE(name);
         eng::ui::Widget* panel = widget(view, name);
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(part(panel, "bar")->getTextureName().find("bar1.png") != std::string::npos, true);
-        EXPECT_NE(part(panel, "dot")->getTextureName().find("dot1.png"), std::string::npos);
-        EXPECT_EQ(part(panel, "dot")->getPosition(), eng::Vec2(298, 48));
+        EXPECT_EQ(switchSprite(panel, "bar")->getTextureName().find("bar1.png") != std::string::npos, true);
+        EXPECT_NE(switchSprite(panel, "dot")->getTextureName().find("dot1.png"), std::string::npos);
+        EXPECT_EQ(switchSprite(panel, "dot")->getPosition(), eng::Vec2(298, 48));
     }
     EXPECT_TRUE(player()->showSkillPanelForClick);
     ASSERT_NE(view->getStorageLab(), nullptr);
@@ -58,12 +58,12 @@ TEST_F(SettingViewTest, AFreshInstallShowsEverySwitchOnAndCopiesTheControlSwitch
 TEST_F(SettingViewTest, ATapFlipsTheSwitchSlidesTheDotAndStoresIt) {
     SettingView* view = open();
     eng::ui::Widget* music = widget(view, "bgmItem");
-    eng::Sprite* dot = part(music, "dot");
+    eng::Sprite* dot = switchSprite(music, "dot");
     eng::AudioEngine::clearCallLog();
 
     view->switcherChanged(music);
     EXPECT_FALSE(settings()->getBoolForKey("__GameBackgroundMusic__", true));
-    EXPECT_NE(part(music, "bar")->getTextureName().find("bar2.png"), std::string::npos);
+    EXPECT_NE(switchSprite(music, "bar")->getTextureName().find("bar2.png"), std::string::npos);
     EXPECT_EQ(playCount("BtnSwitcher.wav"), 1);
     runFrames(1, 0.0f);
     runFrames(1, 0.1f);
@@ -96,7 +96,7 @@ TEST_F(SettingViewTest, AStoredOffShowsOffAndATouchOnThePanelReachesTheSwitch) {
     settings()->setBoolForKey("__GameSoundEffect__", false);
     SettingView* view = open();
     eng::ui::Widget* effects = widget(view, "effectItem");
-    EXPECT_EQ(part(effects, "dot")->getPosition(), eng::Vec2(169, 48));
+    EXPECT_EQ(switchSprite(effects, "dot")->getPosition(), eng::Vec2(169, 48));
     tapWidget(effects);
     EXPECT_TRUE(settings()->getBoolForKey("__GameSoundEffect__", false));
 }
@@ -191,6 +191,10 @@ TEST_F(RateViewTest, OkCountsALaunchAndTheRatingButtonSetsTheFlag) {
     EXPECT_NE(
         dynamic_cast<eng::Sprite*>(eng::ui::seekNodeByName(view, "bg"))->getTextureName().find("ratebg"),
         std::string::npos);
+    eng::Node* root = ok->getParent();
+    EXPECT_FLOAT_EQ(root->getScale(), 1.4f);
+    EXPECT_EQ(root->getAnchorPoint(), eng::Vec2(0.5f, 0.5f));
+    EXPECT_EQ(root->getPosition(), eng::Vec2(1024, 768));
     tapWidget(ok);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_EQ(settings()->getIntegerForKey("_Launched_"), 10);
