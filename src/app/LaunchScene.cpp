@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/interim/MainScene.h"
 #include "app/interim/MenuViews.h"
 #include "audio/SoundManager.h"
 #include "data/PlayerInfo.h"
@@ -18,9 +17,9 @@
 #include "engine/ui/Text.h"
 #include "gm/GameManager.h"
 #include "gm/Local.h"
+#include "screens/MainScene.h"
 
 using appinterim::KungfuView;
-using appinterim::MainScene;
 using appinterim::ProfileView;
 
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/GameScene.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
-#include "data/interim/BattleSceneHooks.h"
 #include "engine/base/Log.h"
 #include "engine/services/Random.h"
 #include "fighter/VavareraraRodida.h"
@@ -171,9 +171,13 @@ BattleLevelInfo* PlayerInfo::getOneBattleLevelInfoWithDiffLevel(const std::strin
 
 namespace {
 
-bool lostByTimeOut(const BattleLevelInfo& level, GameScene* scene) {
-    return level.timeLimit > 0 && !level.winIfTimeOver &&
-           battlehooks::elapsedBattleTime(scene) >= level.timeLimit;
+// The level mirrors the running scene's battle clock at every frame step.
+bool lostByTimeOut(const BattleLevelInfo& level) {
+    return level.timeLimit > 0 && !level.winIfTimeOver && level.elapsedBattleTime >= level.timeLimit;
+}
+
+VavareraraRodida* heroOf(GameScene* scene) {
+    return scene ? scene->mainRolePlayer : nullptr;
 }
 
 }  // namespace
@@ -181,26 +185,26 @@ bool lostByTimeOut(const BattleLevelInfo& level, GameScene* scene) {
 bool PlayerInfo::checkIfCanContinueGame() {
     BattleLevelInfo* level = curBattleLevelInfo;
     if (!level || level->battleMode == "pk" || level->continueTimesLeft <= 0) return false;
-    VavareraraRodida* hero = battlehooks::heroOf(curGameScene);
+    VavareraraRodida* hero = heroOf(curGameScene);
     // No battle scene or hero to bring back: nothing to continue.
     if (!hero) return false;
-    if (!hero->getDead()) return lostByTimeOut(*level, curGameScene);
+    if (!hero->getDead()) return lostByTimeOut(*level);
     return true;
 }
 
 bool PlayerInfo::continueGameIfPossible() {
     BattleLevelInfo* level = curBattleLevelInfo;
     if (!level || level->continueTimesLeft <= 0) return false;
-    VavareraraRodida* hero = battlehooks::heroOf(curGameScene);
+    VavareraraRodida* hero = heroOf(curGameScene);
     if (!hero) return false;
     if (!hero->getDead()) {
-        if (!lostByTimeOut(*level, curGameScene)) return false;
+        if (!lostByTimeOut(*level)) return false;
         --level->continueTimesLeft;
-        battlehooks::addExtraBattleTime(curGameScene);
+        curGameScene->addExtraBattleTime();
         return true;
     }
     --level->continueTimesLeft;
-    battlehooks::reviveTheMainRole(curGameScene);
+    curGameScene->reviveTheMainRole();
     return true;
 }
 

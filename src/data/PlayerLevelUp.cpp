@@ -1,8 +1,8 @@
 // The level rise that experience brings, and the battle power of a fighter built for data.
 #include "data/PlayerInfo.h"
-#include "data/interim/LevelUpView.h"
 #include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
+#include "screens/LevelUpView.h"
 
 using GM::GameManager;
 

@@ -3,10 +3,9 @@
 // developer's robot opponents.
 #include <cmath>
 
+#include "battle/GameScene.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
-#include "data/interim/BattleSceneHooks.h"
-#include "data/interim/LoadingView.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transitions.h"
@@ -15,6 +14,7 @@
 #include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
 #include "gm/InactiveFacades.h"
+#include "screens/LoadingView.h"
 
 using GM::GameManager;
 
@@ -60,9 +60,9 @@ void PlayerInfo::restorePkHp() {
 
 void PlayerInfo::sendStartPkRequest(const std::string& opponentId) {
     pkOpponentId = opponentId;
-    datainterim::LoadingView::show(nullptr);
+    LoadingView::show(nullptr);
     GM::Server::pvpRankBegin(opponentId, [this](int, const std::string& answer) {
-        datainterim::LoadingView::dismiss();
+        LoadingView::dismiss();
         receiveResponseOfStartPkRequest(answer);
     });
 }
@@ -77,7 +77,7 @@ void PlayerInfo::receiveResponseOfStartPkRequest(const std::string& answer) {
 
 void PlayerInfo::sendBattleResultIfNeeded() {
     if (!curBattleLevelInfo || curBattleLevelInfo->battleMode != "pk") return;
-    if (VavareraraRodida* hero = battlehooks::heroOf(curGameScene)) {
+    if (VavareraraRodida* hero = curGameScene ? curGameScene->mainRolePlayer : nullptr) {
         pkMaxHp = hero->getMaxHP();
         const double lost = static_cast<double>(pkMaxHp) - static_cast<double>(hero->getCurHP());
         pkHp = static_cast<float>(pkMaxHp - 0.7 * lost);

@@ -66,6 +66,5 @@ std::string PlayerInfo::getSelectedLevelRecordFilePath(bool video, bool checkWri
 }
 
 void PlayerInfo::prepareToExitCurGameScene() {
-    if (auto* stage = dynamic_cast<datainterim::StreetGameScene*>(curGameScene))
-        stage->m_bLeavingBattle = true;
+    if (curGameScene) curGameScene->m_bLeavingBattle = true;
 }

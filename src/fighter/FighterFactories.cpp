@@ -242,6 +242,7 @@ VavareraraRodida* VavareraraRodida::createMainRole(PlayerDelegate* delegate, con
     const int saved = p->lastTestSkillIndex;
     fighter->curPracticeSkillIndex =
         saved >= 0 && static_cast<std::size_t>(saved) < fighter->attackSkillIds.size() ? saved : 0;
+    fighter->testSkillIndex = fighter->curPracticeSkillIndex;
     if (!fighter->practiceSkills.empty()) {
         fighter->curPracticeSkill = fighter->practiceSkills.front();
     } else if (!fighter->attackSkillIds.empty()) {

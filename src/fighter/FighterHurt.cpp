@@ -216,22 +216,6 @@ SkillInfo* VavareraraRodida::getCandidateSkillInfoForHitEffect(const std::vector
     return finalists[eng::random() % finalists.size()];
 }
 
-float VavareraraRodida::getHitAngleDiffScore(SkillInfo* skill, float angle) {
-    if (!skill || skill->hitAngles.empty()) return 0;
-    const bool inside = angle >= -90 && angle <= 90;
-    float best = 1e9f;
-    for (float own : skill->hitAngles) {
-        if ((own >= -90 && own <= 90) != inside) return 1000;
-        float diff = own - angle;
-        while (diff > 180)
-            diff -= 360;
-        while (diff < -180)
-            diff += 360;
-        best = std::fmin(best, std::fabs(diff));
-    }
-    return best;
-}
-
 void VavareraraRodida::hurtAction(const std::string& reaction) {
     setHurting(true);
     setTrackVisible(false);

@@ -278,7 +278,7 @@ class VavareraraRodida : public eng::Node {
     void playDefendingHurt();
     SkillInfo* getCandidateSkillInfoForHitEffect(const std::vector<SkillInfo*>& reactions, HitInfoStruct hit,
                                                  const std::string& bonus);
-    // How far the skill's hit angles are from the attack angle; 1000 on the other side.
+    // How far the strike angle lies from the skill's hit angles; 1000 on the side it does not cover.
     float getHitAngleDiffScore(SkillInfo* skill, float angle);
     void playHurtWithNoAnim();
     bool surrenderAndFleeIfNeeded();
@@ -343,8 +343,68 @@ class VavareraraRodida : public eng::Node {
     void showHitPosHint(eng::Vec2 pos);
     void hideHitPosHint();
 
-    // ---- decision-code services (their full rules come with the decision code) ----
-    // Starts the prepared skill when the fighter may act now, else leaves it prepared.
+    // ---- computer attack choice ----
+    // What one choice learnt of a skill: its learned preference and the sides it strikes.
+    struct SkillSideScores {
+        float preferScore = 0;
+        bool reachesFront = false;
+        bool reachesBehind = false;
+        std::int32_t frontHitCount = 0;
+        std::int32_t behindHitCount = 0;
+        bool hitsBothSides = false;
+    };
+    std::string getRandomSkill(float unused);
+    std::string getRandomSkillForTarget(VavareraraRodida* target, int type);
+    std::string getOffensiveSkillForTarget(VavareraraRodida* target);
+    std::string getValidAtkSkillIdForAIControl(const std::vector<std::string>& ids, VavareraraRodida* target);
+    // 0 when the skill fits the distance to the target, positive when too far, negative
+    // when too close; 1 without a target.
+    float getDistSuitScoreToUseSkill(SkillInfo* skill);
+    // 0 too far or no target, 1 fits, 2 too close.
+    int checkIfDistIsSuitableToUseSkill(SkillInfo* skill);
+    int checkIfDistIsSuitableToUseNextSkill();
+    float getTargetScoreForSkill(const std::vector<VavareraraRodida*>& fighters, SkillInfo* skill);
+    eng::Vec2 getPredictedPos(float t) const;
+    void setSkillPreferScoreForSkills();
+    bool checkIfOneSkillNeedUnlock(const std::string& skillId) const;
+    SkillInfo* getOneRandomSkillInfoBelongsToSubTypes(const std::vector<std::string>& subTypes, int pose);
+    std::string getRandomSkillForDistance(float distance);
+    std::string getRandomSkillWithCastTime(float t);
+    std::string getTargetCurSkillName(VavareraraRodida* target) const;
+    bool isUsingSkillOfName(const std::string& name) const;
+    float getDistFromCurTargetRole(bool absolute) const;
+    std::string getValidSkillIdFromSkillIdArray(const std::vector<std::string>& ids, VavareraraRodida* target,
+                                                int type);
+    SkillSideScores& sideScoresOf(SkillInfo* skill) { return skillSideScores[skill->skillId]; }
+    // A random skill that answers the target's current skill in time, or empty.
+    std::string getCounterSkillForTarget(VavareraraRodida* target, int type);
+
+    // ---- next-skill timing ----
+    void chooseNextSkillIfNeeded(float unused);
+    // True while the fighter must hold its attack (its pace, its stamina, its target's pose
+    // or ground).
+    bool checkIfNeedWaitToAttack();
+    void doWaitAttackAction();
+    bool moveAwayFromTargetIfNeeded();
+    void fixDirectionAccordingToCurTarget();
+    bool checkIfIsOnTheSameGroundWithRole(VavareraraRodida* other) const;
+
+    // ---- defence choice and counter skills ----
+    // Starts a defence against the target's attack when one fits; true when it did.
+    bool doDefensiveSkillIfNeeded();
+    void chooseDefendingSkill(SkillInfo* attack, AtkInfo* start);
+    float getCurDefendingRoleAttackAngle();
+    std::vector<std::string> getCounterSkillIdArrayIfPossible(SkillInfo* attack,
+                                                              const std::vector<std::string>& ids, int type);
+    bool startSkillTrainLoggingIfPossible(SkillInfo* attack, SkillInfo* defence);
+    bool decideIfCanChooseDefSkillIfNeeded();
+    float getHitPartDiffScore(SkillInfo* skill, int part);
+    std::string getValidSkillIdForManualMode(const std::vector<std::string>& ids, int type);
+    // Takes a throwing weapon into the left hand; nothing while one is held.
+    void equipOneWeapon(const std::string& itemId);
+
+    // ---- decision-code services ----
+    // Starts the prepared skill when distance and timing allow, else steers toward it.
     void doNextSkillIfPossible(float dt);
     // How far the skill's start pose is from the current pose; smaller is closer.
     float getSkelAnimDiffScore(SkillInfo* skill, int levels);
@@ -505,6 +565,11 @@ class VavareraraRodida : public eng::Node {
     bool approachPending = false;
     std::string chosenSkillAttackerId;
     std::vector<SkillInfo*> chosenSkillInfoArray;
+    std::map<std::string, SkillSideScores> skillSideScores;  // scratch of the last choice, by skill id
+    bool canAttack = true;
+    bool mayDefend = true;
+    SkillInfo* defencePlan = nullptr;  // not owned
+    std::int32_t testSkillIndex = 0;
     std::int32_t chosenSkillIndex = 0;
 
     // ---- skeleton and skill events ----

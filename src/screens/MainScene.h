@@ -8,7 +8,6 @@
 #include "engine/base/Vector.h"
 #include "engine/scene/Layer.h"
 #include "screens/MapLayerDelegate.h"
-#include "screens/interim/LevelMapStandIn.h"
 
 namespace eng {
 class Scene;
@@ -21,6 +20,8 @@ class TextBMFont;
 class Widget;
 }  // namespace ui
 }  // namespace eng
+
+class MapLayer;
 
 class MainScene : public eng::Layer, public MapLayerDelegate {
   public:
@@ -58,8 +59,8 @@ class MainScene : public eng::Layer, public MapLayerDelegate {
     virtual void setRankLayout(eng::ui::ScrollView* view) { rankLayout_ = view; }
     virtual eng::Node* getRankView() const { return rankView_; }
     virtual void setRankView(eng::Node* node) { rankView_ = node; }
-    virtual screensinterim::LevelMapStandIn* getTaskMap() const { return taskMap_; }
-    virtual void setTaskMap(screensinterim::LevelMapStandIn* map) { taskMap_ = map; }
+    virtual MapLayer* getTaskMap() const { return taskMap_; }
+    virtual void setTaskMap(MapLayer* map) { taskMap_ = map; }
     virtual eng::Node* getScrollIcon() const { return scrollIcon_; }
     virtual void setScrollIcon(eng::Node* node) { scrollIcon_ = node; }
     virtual eng::Node* getPvPHPNode() const { return pvpHpNode_; }
@@ -108,7 +109,7 @@ class MainScene : public eng::Layer, public MapLayerDelegate {
     eng::ui::ScrollView* scrollLayout_ = nullptr;
     eng::ui::ScrollView* rankLayout_ = nullptr;
     eng::Node* rankView_ = nullptr;
-    screensinterim::LevelMapStandIn* taskMap_ = nullptr;
+    MapLayer* taskMap_ = nullptr;
     eng::Node* scrollIcon_ = nullptr;
     eng::Node* pvpHpNode_ = nullptr;
     eng::ui::LoadingBar* pvpHpBar_ = nullptr;

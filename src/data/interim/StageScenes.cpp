@@ -1,35 +1,11 @@
 #include "data/interim/StageScenes.h"
 
-#include "data/JsonRead.h"
-#include "data/PlayerInfo.h"
 #include "engine/scene/Scene.h"
-#include "gm/GameManager.h"
-
-namespace {
-
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
-
-}  // namespace
 
 namespace datainterim {
 
-StreetGameScene::StreetGameScene() {
-    if (PlayerInfo* p = player()) {
-        p->curGameScene = this;
-        Json::Value& counter = jsonread::writable(p->getRecordData(), "RD15");
-        counter = static_cast<Json::UInt64>((counter.isUInt64() ? counter.asUInt64() : 0) + 1);
-    }
-}
-
-StreetGameScene::~StreetGameScene() {
-    PlayerInfo* p = player();
-    if (p && p->curGameScene == this) p->curGameScene = nullptr;
-}
-
-bool StreetGameScene::initWithConfig(Json::Value&) {
-    if (!eng::Node::init()) return false;
+bool StreetGameScene::initWithConfig(Json::Value& config) {
+    if (!GameScene::initWithConfig(config)) return false;
     setName(getStageName());
     return true;
 }

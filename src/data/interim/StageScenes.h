@@ -1,13 +1,12 @@
-// The stage scenes a battle level is played on, as far as the player record makes them
-// until the battle scene arrives: each is a battle layer that registers itself as the
-// running battle scene and counts a started battle, in a scene of its own.
+// The stage scenes a battle level is played on, until the stages bring their own scenery:
+// each is a battle scene in a scene of its own.
 #pragma once
 
 #include <json/json.h>
 
 #include <string>
 
-#include "fighter/interim/GameScene.h"
+#include "battle/GameScene.h"
 
 namespace eng {
 class Scene;
@@ -26,12 +25,9 @@ class StreetGameScene : public GameScene {
     // The stage's name, as its scene is named.
     virtual std::string getStageName() const { return "StreetGameScene"; }
 
-    // Set when the battle is being left: the camera, time-scale and slow-motion steps end.
-    bool m_bLeavingBattle = false;
-
   protected:
-    StreetGameScene();
-    ~StreetGameScene() override;
+    StreetGameScene() = default;
+    ~StreetGameScene() override = default;
 
     template <typename Stage>
     static eng::Scene* createStageScene(Json::Value& config);

@@ -1,6 +1,6 @@
 // Stand-ins for the decision code's services until the decision code brings its own: the
-// least each caller relies on (a prepared skill starts once the fighter is free, poses
-// compare as equal, a runaway is counted once and leaves).
+// least each caller relies on (poses compare as equal, a runaway is counted once and
+// leaves, no manual choice without the touch controls, no throwing weapon to take up).
 #include "data/BattleLevelInfo.h"
 #include "data/PlayerInfo.h"
 #include "fighter/RoleTask.h"
@@ -8,13 +8,6 @@
 #include "gm/GameManager.h"
 
 using GM::GameManager;
-
-void VavareraraRodida::doNextSkillIfPossible(float) {
-    if (nextSkillInfo->skillId.empty() || nextSkillInfo->hasExecuted) return;
-    if (isBusyDoingCurSkill() || isShowGetHitAnim() || getDead()) return;
-    setActState(MotionTypeOtherSkill);
-    executeAction(false);
-}
 
 float VavareraraRodida::getSkelAnimDiffScore(SkillInfo*, int) {
     return 0;
@@ -39,3 +32,11 @@ void VavareraraRodida::fleeFromBattle() {
         run->doneCallback = [this]() { setNeedDismissRole(); };
     }
 }
+
+// Until the manual choice comes: nothing chosen without a command.
+std::string VavareraraRodida::getValidSkillIdForManualMode(const std::vector<std::string>&, int) {
+    return {};
+}
+
+// Until the throwing weapons come: nothing to take up.
+void VavareraraRodida::equipOneWeapon(const std::string&) {}

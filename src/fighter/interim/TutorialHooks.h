@@ -18,3 +18,9 @@ inline void fighterAdvanceTutorialStep(PlayerInfo* player) {
         player->curTutorialId.clear();
     }
 }
+
+// Stand-in for the player record's "operation done" until the tutorial brings its own: the
+// step's operation is done, so further touches wait for the next step.
+inline void fighterTutorialOpFinished(PlayerInfo* player) {
+    if (player) player->isBattleInputBlocked = true;
+}

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/LaunchScene.h"
-#include "app/interim/MainScene.h"
 #include "data/DataTestSupport.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
@@ -11,6 +10,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "screens/MainScene.h"
 
 namespace {
 
@@ -88,10 +88,10 @@ TEST_F(LaunchSceneTest, StepsLoadConfigurationThenThePlayerInTheirTicks) {
 
 TEST_F(LaunchSceneTest, StartButtonEntersTheGameAndFadesToTheHub) {
     ticks(251);
-    EXPECT_EQ(appinterim::MainScene::getCurrent(), nullptr) << "the warm-ups keep no hub";
+    EXPECT_EQ(MainScene::getCurrent(), nullptr) << "the warm-ups keep no hub";
     layer->startGame();
     EXPECT_TRUE(gm()->m_bGameEntered);
-    ASSERT_NE(appinterim::MainScene::getCurrent(), nullptr);
+    ASSERT_NE(MainScene::getCurrent(), nullptr);
     runFrames(40);  // the 0.5 s cross-fade
     ASSERT_NE(eng::Director::getInstance()->getRunningScene(), nullptr);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getName(), "MainScene");

@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,11 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
         return it == grounds.end() ? nullptr : &it->second;
     }
     GameItem* getNearestPillar() override { return nullptr; }
-    UsableItemInfo getUsableItemInfoForSkill(VavareraraRodida*, SkillInfo*) override { return {}; }
+    UsableItemInfo getUsableItemInfoForSkill(VavareraraRodida*, SkillInfo* skill) override {
+        UsableItemInfo info;
+        info.found = skill && usableItemSkills.count(skill->skillId) > 0;
+        return info;
+    }
     bool positionXIsInTheCameraRange(float) override { return true; }
     GameItem* addGameItemWithJsonData(Json::Value itemRecord) override {
         ++calls["addGameItemWithJsonData"];
@@ -69,7 +74,7 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
     void playerWillBeKnockedOut(VavareraraRodida*) override {}
     VavareraraRodida* getOtherPlayer(VavareraraRodida*) override { return nullptr; }
     std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida*) override { return {}; }
-    std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida*) override { return {}; }
+    std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida*) override { return opponents; }
     std::vector<GameItem*> getNearbyGameItems(VavareraraRodida*) override { return {}; }
     void playerComboAtkStepFinished(VavareraraRodida*) override {}
     void beginSlowMotion(bool recorded, float duration, float step, float rate, float first, float second,
@@ -115,6 +120,8 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
     float threatSeconds = 0;
     std::vector<std::string> changedBooks;
     VavareraraRodida* replacement = nullptr;
+    std::vector<VavareraraRodida*> opponents;  // not owned
+    std::set<std::string> usableItemSkills;    // skills a scene item serves
 
   private:
     FakeDelegate() = default;

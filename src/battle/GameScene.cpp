@@ -1,0 +1,344 @@
+#include "battle/GameScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/SoundManager.h"
+#include "battle/interim/BattleIntro.h"
+#include "data/BattleLevelInfo.h"
+#include "data/JsonRead.h"
+#include "data/PlayerInfo.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scheduler/Scheduler.h"
+#include "fighter/VavareraraRodida.h"
+#include "fighter/interim/GameItem.h"
+#include "fighter/interim/GroundInfo.h"
+#include "gm/GameManager.h"
+#include "gm/GameTypes.h"
+#include "gm/UI.h"
+#include "screens/MainScene.h"
+
+GameScene* GameScene::m_curScene = nullptr;
+
+namespace {
+
+PlayerInfo* player() {
+    GM::GameManager* gm = GM::GameManager::sharedManager();
+    return gm ? gm->m_pPlayerInfo : nullptr;
+}
+
+BattleLevelInfo* currentLevel() {
+    PlayerInfo* p = player();
+    return p ? p->curBattleLevelInfo : nullptr;
+}
+
+}  // namespace
+
+GameScene::GameScene() {
+    cameraZoom = GM::UI::isPhoneX() ? 1.1f : 1.3f;
+    PlayerInfo* p = player();
+    if (p) {
+        p->isTouchEnded = true;
+        p->isBattleInputBlocked = false;
+    }
+    GM::RolesPosY = 225;
+    GM::defaultGroundY = 115;
+    if (BattleLevelInfo* level = currentLevel()) BossId = level->bossId;
+    itemUseChance = 100;
+    baseTimeScale = 1;
+    winSize = eng::Director::getInstance()->getWinSize();
+    if (p) p->curGameScene = this;
+    eng::Director::getInstance()->setAnimationInterval(1.0 / 60);
+    if (p) {
+        Json::Value& counter = jsonread::writable(p->getRecordData(), "RD15");
+        counter = static_cast<Json::UInt64>((counter.isUInt64() ? counter.asUInt64() : 0) + 1);
+    }
+}
+
+GameScene::~GameScene() {
+    PlayerInfo* p = player();
+    if (p) {
+        p->saveJsonData();
+        // The record must not point at a scene that has gone.
+        if (p->curGameScene == this) p->curGameScene = nullptr;
+    }
+    if (m_curScene == this) m_curScene = nullptr;
+    eng::Director::getInstance()->getScheduler()->setTimeScale(1);
+    for (auto& entry : groundInfoMap)
+        delete entry.second;
+    groundInfoMap.clear();
+    for (PassageInfo* passage : passageInfoArray)
+        delete passage;
+    passageInfoArray.clear();
+    eng::Director::getInstance()->purgeCachedData();
+}
+
+bool GameScene::init() {
+    return eng::Layer::init();
+}
+
+bool GameScene::initWithConfig(Json::Value& config) {
+    if (!init()) return false;
+    configDoc = config;
+    killedEnemyCount = 0;
+    battleTime = 0;
+    if (BattleLevelInfo* level = currentLevel()) level->elapsedBattleTime = 0;
+    shownBattleSecond = -1;
+    showOpHint = counterPromptShown = dodgePromptShown = isPressing = false;
+    pressDuration = 0;
+    slowMotionRate = -1;
+    slowMotionDuration = 0;
+    slowMotionTimedOut = false;
+    slowMotionEndCallback = nullptr;
+    cameraCenterType = CameraCenterHeroAndAim;
+    cameraSpeed = 10;
+    if (!groundInfoMap.count("floor1")) {
+        auto* ground = new GroundInfo();
+        ground->groundId = "floor1";
+        ground->y = GM::defaultGroundY;
+        groundInfoMap[ground->groundId] = ground;
+    }
+    loadLevelData();
+    loadGameItems();
+    if (ContentNode) ContentNode->setScale(cameraZoom);
+    MainScene::destroyMainscene();
+    return true;
+}
+
+void GameScene::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+    BattleLevelInfo* level = currentLevel();
+    PlayerInfo* p = player();
+    const std::string mode = level ? level->battleMode : std::string();
+    if (mode == "duel" || mode == "groupFight" || (p && p->curTutorialPackId == "tutorialPack5")) {
+        skipVSView();
+        return;
+    }
+    auto* picture = dynamic_cast<eng::Sprite*>(backgroundTiles.at(3));
+    battleinterim::showRoundLayer(this, picture, [this] { skipVSView(); });
+}
+
+void GameScene::skipVSView() {
+    BattleLevelInfo* level = currentLevel();
+    PlayerInfo* p = player();
+    if (level && level->battleMode == "practice") GM::GameManager::sharedManager()->m_bRoleAIPaused = true;
+    if (p && level && !p->battleTutorialIsFinished() && p->curTutorialPackId != "tutorialPack5") {
+        level->mainRoleUseSkillBookId = "whole_book_0001";
+        level->mainRoleUseSkillBookLevel = 1;
+    }
+    battleStarted = true;
+    if (level) level->startBattle();
+    checkAndSpawnRole(0);
+    scheduleFrameStep();
+    startSlowMotionStep();
+}
+
+void GameScene::scheduleFrameStep() {
+    scheduleUpdate();
+    frameStepScheduled = true;
+}
+
+void GameScene::unscheduleFrameStep() {
+    unscheduleUpdate();
+    frameStepScheduled = false;
+}
+
+void GameScene::pauseScene(bool keepFrameStep, bool itemsWhilePaused) {
+    updateItemsWhilePaused = itemsWhilePaused;
+    if (isPaused) return;
+    SoundManager::sharedManager()->pauseBGM();
+    isPaused = true;
+    for (VavareraraRodida* fighter : knownFighters())
+        fighter->setTimeScale(0);
+    if (!keepFrameStep) unscheduleFrameStep();
+}
+
+void GameScene::resumeScene(bool keptFrameStep) {
+    if (!isPaused) return;
+    SoundManager::sharedManager()->resumeBGM();
+    isPaused = false;
+    for (VavareraraRodida* fighter : knownFighters())
+        fighter->setTimeScale(1);
+    if (!keptFrameStep) scheduleFrameStep();
+}
+
+void GameScene::exitToMainScene() {
+    m_bLeavingBattle = true;
+    eng::Director::getInstance()->replaceScene(MainScene::createScene(false));
+}
+
+void GameScene::logEvent() {}
+
+std::vector<VavareraraRodida*> GameScene::getFellowsArrayForMainRole() {
+    std::vector<VavareraraRodida*> fellows;
+    if (!mainRolePlayer) return fellows;
+    for (VavareraraRodida* fighter : PlayersArray) {
+        if (fighter == mainRolePlayer || fighter->isRemoved || fighter->teamId != mainRolePlayer->teamId)
+            continue;
+        fellows.push_back(fighter);
+    }
+    return fellows;
+}
+
+std::vector<VavareraraRodida*> GameScene::knownFighters() const {
+    std::vector<VavareraraRodida*> all(PlayersArray.begin(), PlayersArray.end());
+    for (VavareraraRodida* fighter : fighters) {
+        if (std::find(all.begin(), all.end(), fighter) == all.end()) all.push_back(fighter);
+    }
+    return all;
+}
+
+std::vector<GameItem*> GameScene::knownItems() const {
+    std::vector<GameItem*> all(gameItems.begin(), gameItems.end());
+    for (GameItem* item : items) {
+        if (std::find(all.begin(), all.end(), item) == all.end()) all.push_back(item);
+    }
+    return all;
+}
+
+// ---- delegate ----
+
+void GameScene::hasKilledOneEnemy() {
+    ++killedEnemyCount;
+}
+
+GroundInfo* GameScene::getGroundInfo(std::string groundId) {
+    auto found = groundInfoMap.find(groundId);
+    return found == groundInfoMap.end() ? nullptr : found->second;
+}
+
+bool GameScene::positionXIsInTheCameraRange(float x) {
+    const float width = getContentSize().width;
+    const float left = width / 2 - (baseLayer ? baseLayer->getPositionX() : 0);
+    return x > left && x < left + width;
+}
+
+void GameScene::onPlayerAttackBegin(VavareraraRodida*) {
+    hitStopCounter = 0;
+}
+
+VavareraraRodida* GameScene::getOtherPlayer(VavareraraRodida* fighter) {
+    return fighter ? fighter->curTarget : nullptr;
+}
+
+std::vector<VavareraraRodida*> GameScene::getNearbyPlayers(VavareraraRodida* fighter) {
+    if (!fighter) return {};
+    return getNearbyPlayers(fighter, fighter->getPosition(), 800, false);
+}
+
+std::vector<VavareraraRodida*> GameScene::getPlayersOfDifferentTeam(VavareraraRodida* fighter) {
+    if (!fighter) return {};
+    auto found = teamPlayersMap.find(fighter->teamId == 1 ? 2 : 1);
+    return found == teamPlayersMap.end() ? std::vector<VavareraraRodida*>() : found->second;
+}
+
+std::vector<VavareraraRodida*> GameScene::getPlayersWithTeamId(int teamId, bool aliveOnly) {
+    std::vector<VavareraraRodida*> team;
+    for (VavareraraRodida* fighter : knownFighters()) {
+        if (fighter->teamId == teamId && (!aliveOnly || !fighter->getDead())) team.push_back(fighter);
+    }
+    return team;
+}
+
+std::vector<GameItem*> GameScene::getNearbyGameItems(VavareraraRodida* fighter) {
+    std::vector<GameItem*> nearby;
+    if (!fighter) return nearby;
+    for (GameItem* item : knownItems()) {
+        if (std::fabs(item->getPositionX() - fighter->getPositionX()) < 150) nearby.push_back(item);
+    }
+    return nearby;
+}
+
+float GameScene::checkIfThereIsThrowingWeaponThreat(VavareraraRodida*, float) {
+    return 0;
+}
+
+void GameScene::setCameraCenterType(CameraCenterType type) {
+    cameraCenterType = type;
+    cameraSpeed = 10;
+}
+
+bool GameScene::checkIfThereIsValidTargetWithinRangeOfRole(VavareraraRodida* fighter, float range) {
+    if (!fighter || range == 0) return false;
+    const bool facingRight = fighter->getdirection() == DirectionTypeRight;
+    for (VavareraraRodida* other : knownFighters()) {
+        if (other->getDead() || other->teamId == fighter->teamId) continue;
+        // Measured along the fighter's facing: positive in front, negative behind.
+        const float d = (other->getPositionX() - fighter->getPositionX()) * (facingRight ? 1.0f : -1.0f);
+        if (range > 0 ? (d > 0 && d <= range) : (d < 0 && d >= range)) return true;
+    }
+    return false;
+}
+
+VavareraraRodida* GameScene::changeRoleSkillBook(VavareraraRodida* fighter, std::string, bool) {
+    return fighter;
+}
+
+// ---- fighters' other calls ----
+
+void GameScene::showHintText(const std::string&, eng::Vec2, bool, int) {}
+
+void GameScene::showComboClickHint(eng::Vec2, bool, float, float, float) {}
+
+void GameScene::showUseComboHint() {
+    if (mainRolePlayer) mainRolePlayer->showComboLabel(true, true);
+}
+
+std::vector<VavareraraRodida*> GameScene::getNearbyPlayers(VavareraraRodida* fighter, eng::Vec2 pos,
+                                                           float distance, bool) {
+    std::vector<VavareraraRodida*> nearby;
+    for (VavareraraRodida* other : knownFighters()) {
+        if (other->getDead()) continue;
+        if (fighter && other->teamId == fighter->teamId) continue;
+        if (std::fabs(other->getPositionX() - pos.x) < distance) nearby.push_back(other);
+    }
+    return nearby;
+}
+
+GameItem* GameScene::getNearestItemWithTags(eng::Vec2 pos, const std::vector<std::string>& tags,
+                                            float limit) {
+    for (GameItem* item : knownItems()) {
+        if (!item->checkIfIsValidForTagRequirement(tags)) continue;
+        const eng::Vec2 at = item->getPosition();
+        if (std::hypot(at.x - pos.x, at.y - pos.y) < limit) return item;
+    }
+    return nullptr;
+}
+
+VavareraraRodida* GameScene::getBestFTGPlayer(VavareraraRodida* fighter) {
+    if (!fighter) return nullptr;
+    const bool busy = fighter->isBusyDoingCurSkill();
+    const float x = fighter->getPositionX();
+    VavareraraRodida* best = nullptr;
+    float bestScore = 999999;
+    for (VavareraraRodida* other : knownFighters()) {
+        if (other->getDead() || other->teamId == fighter->teamId) continue;
+        if (other->getToBeDead() && !busy) continue;
+        float score = std::fabs(other->getPositionX() - x);
+        if (!fighter->checkIfIsOnTheSameGroundWithRole(other)) score += 10000;
+        if (score < bestScore) {
+            bestScore = score;
+            best = other;
+        }
+    }
+    VavareraraRodida* current = fighter->curTarget;
+    VavareraraRodida* chosen = nullptr;
+    if (!current || current->getDead() || (current->getToBeDead() && !busy)) {
+        chosen = best ? best : current;
+    } else {
+        const float currentDist = std::fabs(current->getPositionX() - x);
+        chosen = best && currentDist >= 300 && bestScore < currentDist / 2 ? best : current;
+    }
+    if (!chosen) return nullptr;
+    if (chosen->needDismiss || chosen->getDead()) return chosen->getisBoss() ? chosen : nullptr;
+    return chosen;
+}
+
+VavareraraRodida* GameScene::getOneRoleOfId(const std::string& id) {
+    for (VavareraraRodida* fighter : knownFighters()) {
+        if (fighter->roleInstanceName == id) return fighter;
+    }
+    return nullptr;
+}

@@ -1,0 +1,329 @@
+// The battle scene: one object per fight that owns the fighters, the game items, the
+// grounds and the hit queue, and that every fighter of the fight reaches through its
+// PlayerDelegate. The stage scenes derive from it; it is never shown on its own.
+#pragma once
+
+#include <json/json.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/SkillInfo.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Vector.h"
+#include "engine/scene/Layer.h"
+#include "fighter/PlayerDelegate.h"
+#include "fighter/VavareraraRodida.h"
+#include "fighter/interim/GameItem.h"
+
+class BattleRoleInfo;
+class GroundInfo;
+class SkillInfo;
+
+// A connection between two grounds; no stage registers one, so crossing searches find none.
+class PassageInfo {
+  public:
+    std::string fromGroundId;
+    std::string toGroundId;
+    float fromAnchor[3] = {0, 0, 0};
+    float toAnchor[3] = {0, 0, 0};
+};
+
+// One hit reported by a fighter, applied at the next frame step. The skill is a private
+// copy, so the attacker moving on to another skill meanwhile cannot change the queued hit.
+struct PendingHit {
+    VavareraraRodida* attacker = nullptr;
+    VavareraraRodida* target = nullptr;
+    eng::Vec2 hitPos;
+    std::unique_ptr<SkillInfo> skill;
+};
+
+class GameScene : public eng::Layer, public PlayerDelegate {
+  public:
+    enum TouchRange { TouchRangeNone = 0 };
+
+    // Public so that tests and the stage scenes can build one; a stage scene's createScene
+    // is the way the game makes it.
+    GameScene();
+
+    // The running battle scene: set by every frame step, none before the first one and
+    // after the scene has gone.
+    static GameScene* getCurrent() { return m_curScene; }
+    static void logEvent();
+
+    bool init() override;
+    void update(float dt) override;
+    void onEnterTransitionDidFinish() override;
+
+    virtual bool initWithConfig(Json::Value& config);
+    // The battle start, after the intro or at once for duels, group fights and the last
+    // tutorial pack.
+    void skipVSView();
+    void pauseScene(bool keepFrameStep, bool updateItemsWhilePaused);
+    void resumeScene(bool keptFrameStep);
+    void exitToMainScene();
+    std::vector<VavareraraRodida*> getFellowsArrayForMainRole();
+
+    // ---- frame step and hit queue ----
+    void updatePlayersForTeams();
+    // Applies one queued hit; only the frame step calls it.
+    void cacheAttackAction(VavareraraRodida* attacker, VavareraraRodida* target, SkillInfo* skill,
+                           eng::Vec2 hitPos);
+    void addGameItem(GameItem* item);
+    void removeGameItem(GameItem* item);
+    void PlayerUpdate(float dt);
+    void AIPlayersUpdate(float dt);
+    void mainRoleHasChangedTarget(VavareraraRodida*) {}
+    void roleReceiveAttack(SkillInfo* skill, VavareraraRodida* target, VavareraraRodida* attacker,
+                           bool fromBehind);
+    void dropTreasureBos() {}
+    static bool canRunCombo() { return false; }
+    int getMaxComboCount();
+    void NoviceArrowTimeout() { resumeScene(false); }
+    // Ends the running slow motion; its end callback runs once.
+    void endSlowMotion();
+
+    // ---- slow motion and the 60 Hz wall-clock step ----
+    void onSlowMotionEnter(bool recorded);
+    void onSlowMotionExit(float) { endSlowMotion(); }
+    // One period of the slow motion's wall-clock timer; false once the timer is done.
+    bool slowMotionTimeout(int serial);
+    // One 60 Hz step: eases the global time scale, then the camera and the scenery.
+    void slowMotionUpdate();
+    void startSlowMotionStep();
+    virtual void fixedMovedScene(bool) {}
+    virtual void checkPlayerWithOverItems() {}
+    static int slowMotionSerial;
+
+    // ---- spawning by battle mode and come-in shows ----
+    void checkAndSpawnMainRoleForNormalMode();
+    void checkAndSpawnEnemyForNormalMode();
+    void checkAndSpawnEnemyForByTimeMode(float dt);
+    void addOnePlayer(VavareraraRodida* fighter, eng::Vec2 pos, bool faceRight);
+    VavareraraRodida* addOneFellowForMainRole(bool atLeftEdge, bool refreshBars);
+    // The boss entrance; heroNearLeft puts the boss on the hero's right.
+    void bossComein(bool heroNearLeft);
+    void showRoleComeinAnim(VavareraraRodida* fighter, bool focus);
+    void showRoleComeinAnimForFightBossMode(VavareraraRodida* boss);
+    // The camera range in stage x: left and right edge.
+    std::pair<float, float> getCameraWidth() const;
+    virtual void loadFellowPlayers(int) {}
+    virtual void updateTheHpBar(const std::string&, float, float, float, float) {}
+
+    // ---- result, statistics, reward hand-over and continue ----
+    void checkBattleResult(float dt) { checkBattleResultForNormalMode(dt); }
+    void checkBattleResultForDefeatEnemyNumMode(float) {}
+    void battleWin();
+    void battleLose();
+    void logModeEvent() {}
+    void continueGame();
+    void reviveTheMainRole();
+    void addExtraBattleTime();
+
+    // ---- what the HUD draws; nothing until the HUD is built ----
+    virtual void updateBattleTimeLabel() {}
+    virtual void updateHpBars() {}
+    virtual void updateSkillGridPanelForSlide() {}
+    virtual void showBloodSplash(eng::Vec2, bool) {}
+    virtual void showNormalHitEffect(const HitInfoStruct&, eng::Vec2, bool) {}
+    virtual void showDamageLabel(VavareraraRodida*) {}
+    // The touch step's parts, run by the frame step.
+    virtual void refreshPressDuration() {}
+    virtual void touchStep(float) {}
+    virtual void checkBattleResultForNormalMode(float dt);
+
+    // ---- PlayerDelegate ----
+    void hasKilledOneEnemy() override;
+    GroundInfo* getGroundInfo(std::string groundId) override;
+    GameItem* getNearestPillar() override { return nullptr; }
+    UsableItemInfo getUsableItemInfoForSkill(VavareraraRodida*, SkillInfo*) override { return {}; }
+    bool positionXIsInTheCameraRange(float x) override;
+    GameItem* addGameItemWithJsonData(Json::Value itemRecord) override;
+    void printfDebugText(std::string) override {}
+    void onPlayerAttackBegin(VavareraraRodida* attacker) override;
+    void playerAttackDidReachBody(VavareraraRodida* attacker, VavareraraRodida* defender, SkillInfo* skill,
+                                  eng::Vec2 hitPos) override;
+    void currentRoundCompleted(VavareraraRodida*, int) override {}
+    void currentHPDidChanged(VavareraraRodida*) override {}
+    void playerWillDeaded(VavareraraRodida* fighter) override;
+    void playerDidDeaded(VavareraraRodida* fighter) override;
+    void playerWillBeKnockedOut(VavareraraRodida*) override {}
+    VavareraraRodida* getOtherPlayer(VavareraraRodida* fighter) override;
+    std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter) override;
+    std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida* fighter) override;
+    std::vector<GameItem*> getNearbyGameItems(VavareraraRodida* fighter) override;
+    void playerComboAtkStepFinished(VavareraraRodida* fighter) override;
+    void beginSlowMotion(bool recorded, float duration, float easingStep, float rate, float first,
+                         float second, std::function<void()> completion) override;
+    float checkIfThereIsThrowingWeaponThreat(VavareraraRodida* fighter, float range) override;
+    void stopSlowMotion() override;
+    void showKORoleEffect(float duration, std::function<void()> completion) override;
+    void showBattleWinView() override;
+    void showBattleLoseView() override;
+    void setCameraCenterType(CameraCenterType type) override;
+    bool checkIfThereIsValidTargetWithinRangeOfRole(VavareraraRodida* fighter, float range) override;
+    VavareraraRodida* changeRoleSkillBook(VavareraraRodida* fighter, std::string skillBookId,
+                                          bool mainRole) override;
+    void showUseItemHintAtPos(GameItem*, eng::Vec2) override {}
+    void removeRole(VavareraraRodida* fighter, bool flag) override;
+    void showAndUseCurPracticeSkill() override { practiceHintRestart = true; }
+
+    // ---- hooks for the stage scenes and the tutorial driver ----
+    virtual void GameItemReceivedAction(GameItem*) {}
+    virtual void checkTutorialState() {}
+    virtual void showTutorialIfNeeded() {}
+    virtual void prepareForNextTutorialIfNeeded() {}
+    virtual void showAllTutorialFinishEffect() {}
+    virtual void moveProperDistForNormalBattle() {}
+    virtual void finishTutorialAndExit() {}
+    virtual void makeCPUPlayer(BattleRoleInfo*) {}
+    virtual void loadLevelData() {}
+    virtual void loadGameItems() {}
+    virtual void checkAndSpawnRole(float dt);
+
+    // ---- what the fighters ask of the running scene besides the delegate ----
+    virtual void hideSlideHint() {}
+    virtual void showHintText(const std::string& text, eng::Vec2 pos, bool flipped, int kind);
+    virtual void showComboClickHint(eng::Vec2 pos, bool flipped, float a, float b, float c);
+    // The hero's combo label with both of its flags.
+    virtual void showUseComboHint();
+    // The living fighters of another team than the given one (any team without one) less
+    // than the distance from the point in x, in list order.
+    virtual std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter, eng::Vec2 pos,
+                                                            float distance, bool unused);
+    // Applies a flying item's or flung body's hit at once.
+    virtual void cacheGameItemAttackAction(GameItem* item, VavareraraRodida* fighter, eng::Vec2 hitPos);
+    // The first item that meets the tags and lies less than the limit from the point.
+    virtual GameItem* getNearestItemWithTags(eng::Vec2 pos, const std::vector<std::string>& tags,
+                                             float limit);
+    // The fighter's living target, else the living fighter of another team nearest in x.
+    virtual VavareraraRodida* getBestFTGPlayer(VavareraraRodida* fighter);
+    virtual VavareraraRodida* getOneRoleOfId(const std::string& id);
+    std::vector<VavareraraRodida*> getPlayersWithTeamId(int teamId, bool aliveOnly);
+
+    // ---- properties ----
+    eng::Node* getbaseLayer() const { return baseLayer; }
+    void setbaseLayer(eng::Node* node) { baseLayer = node; }
+    eng::Node* getContentNode() const { return ContentNode; }
+    void setContentNode(eng::Node* node) { ContentNode = node; }
+    VavareraraRodida* getAimPlayer() const { return AimPlayer; }
+    void setAimPlayer(VavareraraRodida* fighter) { AimPlayer = fighter; }
+    eng::Vector<VavareraraRodida*> getPlayersArray() const { return PlayersArray; }
+    void setPlayersArray(const eng::Vector<VavareraraRodida*>& list) { PlayersArray = list; }
+    eng::Vector<VavareraraRodida*> getdeadPlayersArray() const { return deadPlayersArray; }
+    void setdeadPlayersArray(const eng::Vector<VavareraraRodida*>& list) { deadPlayersArray = list; }
+    bool getBossAppearInterval() const { return BossAppearInterval; }
+    void setBossAppearInterval(bool on) { BossAppearInterval = on; }
+    bool getLastStage() const { return LastStage; }
+    void setLastStage(bool on) { LastStage = on; }
+    bool getSlowMotion() const { return SlowMotion; }
+    void setSlowMotion(bool on) { SlowMotion = on; }
+    std::string getBossId() const { return BossId; }
+    void setBossId(const std::string& id) { BossId = id; }
+    int getHeadATKCount() const { return HeadATKCount; }
+    void setHeadATKCount(int count) { HeadATKCount = count; }
+    bool getBeginReward() const { return BeginReward; }
+    void setBeginReward(bool on) { BeginReward = on; }
+
+    // ---- state (the names the battle's parts share) ----
+    static GameScene* m_curScene;
+
+    eng::Vec2 touchBeganPoint;
+    eng::Node* opHintNode = nullptr;
+    eng::Node* PauseBtn = nullptr;
+    eng::Node* throwWeaponButton = nullptr;
+    int cameraCenterType = CameraCenterHeroAndAim;
+    float cameraSpeed = 10;
+    bool showOpHint = false;
+    bool counterPromptShown = false;
+    bool dodgePromptShown = false;
+    float pressDuration = 0;
+    bool isPressing = false;
+    float slowMotionRate = -1;
+    float slowMotionStep = 0;
+    float slowMotionDuration = 0;
+    bool slowMotionTimedOut = false;
+    std::function<void()> slowMotionEndCallback;
+    std::map<std::string, GroundInfo*> groundInfoMap;  // owned
+    std::vector<PassageInfo*> passageInfoArray;        // owned
+    std::map<int, std::vector<VavareraraRodida*>> teamPlayersMap;
+    float itemUseChance = 100;
+    eng::Size winSize;
+    float cameraZoom = 1.3f;
+    VavareraraRodida* mainRolePlayer = nullptr;
+    eng::Node* cameraFocusNode = nullptr;
+    GameItem* selectedGameItem = nullptr;
+    bool itemSelectionDisabled = false;
+    float autoModeTime = 0;
+    float manualModeTime = 0;
+    bool isPaused = false;
+    bool updateItemsWhilePaused = false;
+    eng::Node* baseLayer = nullptr;
+    eng::Node* ContentNode = nullptr;
+    VavareraraRodida* Player = nullptr;
+    VavareraraRodida* AimPlayer = nullptr;
+    eng::Vector<VavareraraRodida*> PlayersArray;
+    eng::Vector<VavareraraRodida*> deadPlayersArray;
+    bool NeedFocal = false;
+    int TargetSize = 10;
+    bool BossAppearInterval = false;
+    bool LastStage = false;
+    bool SlowMotion = false;
+    bool TaskScene = false;
+    std::string BossId;
+    TouchRange PressType = TouchRangeNone;
+    int HeadATKCount = 0;
+    bool BeginReward = false;
+    float baseTimeScale = 1;
+    bool practiceHintRestart = false;
+    int killedEnemyCount = 0;
+    bool battleStarted = false;
+    bool levelBannerShowing = false;
+    bool battleOver = false;
+    bool finalClockShown = false;
+    std::string sceneRecordId;
+    eng::Vector<GameItem*> gameItems;
+    eng::Vector<eng::Node*> overItems;
+    std::vector<PendingHit> pendingHits;
+    bool hitsPending = false;
+    int hitStopCounter = 0;
+    eng::Vector<eng::Node*> backgroundTiles;
+    Json::Value configDoc;
+    VavareraraRodida* tutorialCPUPlayer = nullptr;
+    bool m_bLeavingBattle = false;
+    float battleTime = 0;
+    int shownBattleSecond = -1;
+    bool frameStepScheduled = false;
+    std::vector<std::int64_t> recordedSlowMotionTimes;
+    // Wall-clock microseconds counted by the running slow motion's timer, and its limit.
+    std::int64_t slowMotionTimerCount = 0;
+    std::int64_t slowMotionTimerLimit = 0;
+    int slowMotionTimerSerial = 0;
+    bool ownDuelEntering = false;
+    bool enemyDuelEntering = false;
+
+    // Fighters and items the scene knows without holding them (a stage's set pieces and
+    // test stands); the queries and the pause see them after the scene's own.
+    std::vector<VavareraraRodida*> fighters;
+    std::vector<GameItem*> items;
+    // The displacement of the player's last swipe, kept by the touch controls.
+    eng::Vec2 lastSwipeDelta;
+    // The older names of the hero and the pause flags.
+    VavareraraRodida*& hero = mainRolePlayer;
+    bool& paused = isPaused;
+    bool& pauseSecondFlag = updateItemsWhilePaused;
+
+  protected:
+    ~GameScene() override;
+
+    // Every fighter the scene knows: its own in spawn order, then the borrowed ones.
+    std::vector<VavareraraRodida*> knownFighters() const;
+    std::vector<GameItem*> knownItems() const;
+    void scheduleFrameStep();
+    void unscheduleFrameStep();
+};

@@ -1,0 +1,221 @@
+// The end of a battle: the result check, settling the win or the loss once, the hand-over
+// to the victory or defeat view with the statistics and rewards, and the continue.
+#include <algorithm>
+
+#include "audio/SoundManager.h"
+#include "battle/GameScene.h"
+#include "battle/interim/BattleResultViews.h"
+#include "data/BattleLevelInfo.h"
+#include "data/BattleRoleInfo.h"
+#include "data/JsonRead.h"
+#include "data/PlayerInfo.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/director/Director.h"
+#include "engine/scheduler/Scheduler.h"
+#include "gm/GameManager.h"
+
+namespace {
+
+PlayerInfo* player() {
+    GM::GameManager* gm = GM::GameManager::sharedManager();
+    return gm ? gm->m_pPlayerInfo : nullptr;
+}
+
+BattleLevelInfo* currentLevel() {
+    PlayerInfo* p = player();
+    return p ? p->curBattleLevelInfo : nullptr;
+}
+
+Json::Int64 readInt(const Json::Value& value) {
+    return value.isIntegral() ? value.asInt64() : 0;
+}
+
+void addToCounter(PlayerInfo* p, const char* key, Json::Int64 amount) {
+    Json::Value& counter = jsonread::writable(p->getRecordData(), key);
+    counter = static_cast<Json::Int64>(readInt(counter) + amount);
+}
+
+void tint(eng::Node* node, std::uint8_t level) {
+    if (node) node->setColor(eng::Color3B(level, level, level));
+}
+
+}  // namespace
+
+void GameScene::checkBattleResultForNormalMode(float) {
+    BattleLevelInfo* level = currentLevel();
+    if (mainRolePlayer && mainRolePlayer->getDead()) battleLose();
+    if (!level) return;
+    if (level->battleMode == "dodgeThrowingWeapon" && level->dodgedThrowingWeaponNum >= level->needDodgeNum)
+        battleWin();
+    if (level->timeLimit > 0 && battleTime >= level->timeLimit) {
+        if (level->winIfTimeOver)
+            battleWin();
+        else
+            battleLose();
+    }
+    if (level->enemiesToAddNum <= 0 && level->enemiesOnFieldNum <= 0) battleWin();
+}
+
+void GameScene::battleWin() {
+    if (battleOver || BeginReward) return;
+    battleOver = true;
+    tint(throwWeaponButton, 170);
+    tint(PauseBtn, 170);
+    BattleLevelInfo* level = currentLevel();
+    PlayerInfo* p = player();
+    if (level) level->battleResult = 1;
+    if (p) {
+        if (!level || !level->isSpecial) p->battleLoseTime = 0;
+        ++p->curWinningStreak;
+        if (level && level->battleMode == "pk") ++p->pkWinTimes;
+        Json::Value& best = jsonread::writable(p->getRecordData(), "RD16");
+        if (p->curWinningStreak > readInt(best)) best = static_cast<Json::Int64>(p->curWinningStreak);
+        p->sendBattleResultIfNeeded();
+    }
+    counterPromptShown = false;
+    showKORoleEffect(2, [this] {
+        runAction(eng::Sequence::create(eng::DelayTime::create(2.5f), eng::CallFunc::create([this] {
+                                            for (VavareraraRodida* fighter : knownFighters()) {
+                                                if (fighter == mainRolePlayer ||
+                                                    fighter->isBusyDoingCurSkill())
+                                                    continue;
+                                                fighter->showReadySkillAnim();
+                                            }
+                                            if (mainRolePlayer) mainRolePlayer->showWinPose();
+                                        })));
+    });
+    runAction(eng::Sequence::create(eng::DelayTime::create(5.5f),
+                                    eng::CallFunc::create([this] { showBattleWinView(); })));
+    BeginReward = true;
+}
+
+void GameScene::battleLose() {
+    if (battleOver || BeginReward) return;
+    battleOver = true;
+    tint(throwWeaponButton, 170);
+    tint(PauseBtn, 170);
+    BattleLevelInfo* level = currentLevel();
+    PlayerInfo* p = player();
+    if (level) level->battleResult = 2;
+    if (p) {
+        p->curWinningStreak = 0;
+        p->sendBattleResultIfNeeded();
+        if (level && level->battleMode == "pk") ++p->pkLossTimes;
+    }
+    eng::Director::getInstance()->getScheduler()->setTimeScale(1);
+    counterPromptShown = false;
+    if (VavareraraRodida* winner = getOtherPlayer(mainRolePlayer)) {
+        if (winner->getDead()) winner->keepBodyAfterDeath = true;
+        eng::RefPtr<VavareraraRodida> kept(winner);
+        showKORoleEffect(2, [this, kept] {
+            runAction(eng::Sequence::create(eng::DelayTime::create(2.5f), eng::CallFunc::create([this, kept] {
+                                                for (VavareraraRodida* fighter : knownFighters()) {
+                                                    if (fighter == kept.get() ||
+                                                        fighter->isBusyDoingCurSkill())
+                                                        continue;
+                                                    fighter->showReadySkillAnim();
+                                                }
+                                                kept->showWinPose();
+                                            })));
+        });
+    }
+    BeginReward = true;
+    runAction(eng::Sequence::create(eng::DelayTime::create(5),
+                                    eng::CallFunc::create([this] { showBattleLoseView(); })));
+}
+
+void GameScene::showBattleWinView() {
+    logModeEvent();
+    PlayerInfo* p = player();
+    BattleLevelInfo* level = currentLevel();
+    SoundManager::sharedManager()->stopBGM();
+    if (!p || !level) {
+        m_bLeavingBattle = true;
+        return;
+    }
+    p->saveJsonDataForDebug();
+    p->battleWin();
+    if (level->isTrial) {
+        m_bLeavingBattle = true;
+        return;
+    }
+    int coins = 0;
+    int exp = 0;
+    if (level->battleMode == "pk") {
+        const int playerLevel = p->getLevel();
+        const int opponentLevel = level->bossRoleInfo ? level->bossRoleInfo->level : playerLevel;
+        const float factor =
+            std::clamp(1 - 0.05f * static_cast<float>(playerLevel - opponentLevel), 0.5f, 1.2f);
+        const int need = static_cast<int>(
+            GM::GameManager::sharedManager()->getLevelUpExpNeededForRoleLevel(playerLevel + 1));
+        exp = std::max(100, static_cast<int>(factor * static_cast<float>(need / 10)));
+        coins = p->pkCoinReward;
+    } else {
+        coins = level->getCoinReward();
+        exp = level->getExpReward();
+    }
+    addToCounter(p, "RD01", static_cast<Json::Int64>(battleTime));
+    addToCounter(p, "RD02", 1);
+    addToCounter(p, "RD05", 1);
+    addToCounter(p, "RD06", killedEnemyCount);
+    if (TaskScene) addToCounter(p, "RD04", 1);
+    level->earnBattleReward();
+    battleinterim::showWinView(p, coins, exp);
+    if (!level->isSpecial) p->loadNextBattleLevel();
+    p->saveJsonData();
+    m_bLeavingBattle = true;
+}
+
+void GameScene::showBattleLoseView() {
+    logModeEvent();
+    PlayerInfo* p = player();
+    BattleLevelInfo* level = currentLevel();
+    SoundManager::sharedManager()->stopBGM();
+    if (!p) return;
+    p->saveJsonDataForDebug();
+    if (level && level->isSpecial)
+        p->addExp(static_cast<int>(0.1f * static_cast<float>(level->getExpReward())));
+    addToCounter(p, "RD01", static_cast<Json::Int64>(battleTime));
+    addToCounter(p, "RD03", 1);
+    addToCounter(p, "RD06", killedEnemyCount);
+    p->battleLose();
+    p->saveJsonData();
+    battleinterim::showLoseView(p);
+}
+
+void GameScene::continueGame() {
+    battleOver = false;
+    BeginReward = false;
+    tint(throwWeaponButton, 255);
+    tint(PauseBtn, 255);
+    setCameraCenterType(CameraCenterHeroAndAim);
+    if (isPaused) {
+        SoundManager::sharedManager()->resumeBGM();
+        isPaused = false;
+        for (VavareraraRodida* fighter : knownFighters())
+            fighter->setTimeScale(1);
+        scheduleFrameStep();
+    }
+    if (mainRolePlayer && mainRolePlayer->curTarget) mainRolePlayer->curTarget->showReadySkillAnim();
+}
+
+void GameScene::reviveTheMainRole() {
+    if (VavareraraRodida* hero = mainRolePlayer) {
+        hero->setCurHP(0.5f * hero->getMaxHP());
+        hero->setDead(false);
+        hero->setToBeDead(false);
+    }
+    continueGame();
+}
+
+void GameScene::addExtraBattleTime() {
+    if (PlayerInfo* p = player()) {
+        const float extra = p->getExtraBattleTimeValue();
+        battleTime -= extra;
+        // The level mirrors the clock; the continue's check reads it before the next step.
+        if (p->curBattleLevelInfo) p->curBattleLevelInfo->elapsedBattleTime -= extra;
+    }
+    continueGame();
+}

@@ -1,0 +1,7 @@
+#include "screens/interim/GuidedStepsStandIn.h"
+
+namespace screensinterim {
+
+void checkHubGuidedSteps(eng::Node*) {}
+
+}  // namespace screensinterim

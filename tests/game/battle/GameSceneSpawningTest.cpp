@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/GameScene.h"
+#include "data/SkillBookInfo.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "fighter/FighterMotionSupport.h"
+
+namespace {
+
+// A stage that places the soldiers of a wave as the street scene would, and records them.
+class WaveStage : public GameScene {
+  public:
+    void makeCPUPlayer(BattleRoleInfo*) override { ++soldiersPlaced; }
+    // Spawning only: the battle never ends by itself here.
+    void checkBattleResultForNormalMode(float) override {}
+    int soldiersPlaced = 0;
+};
+
+class GameSceneSpawningTest : public fightertest::FighterMotionTest {
+  protected:
+    void SetUp() override {
+        FighterMotionTest::SetUp();
+        setUpWorld(parseJson(R"({
+            "skill_hit": {"type": 1, "eventArrayInfo": [{"name": "atkStart"}, {"name": "atkEnd"}]},
+            "skill_ready": {"type": 7, "subTypeArray": ["readySkill"]}
+        })"),
+                   {{"skill_hit", {1, {}}}, {"skill_ready", {1, {}}}});
+        auto* book = new SkillBookInfo("book_fist");
+        book->learningStatus = LearningStatusLearned;
+        player()->skillBookInfoMap["book_fist"] = book;
+        level.enemiesToAddNum = 0;
+    }
+    void TearDown() override {
+        stage = nullptr;
+        eng::Director::getInstance()->replaceScene(eng::Scene::create());
+        runFrames(1);
+        FighterMotionTest::TearDown();
+    }
+    // The stage shown the way the game shows it; the battle starts after the transition.
+    WaveStage* show() {
+        stage = eng::RefPtr<WaveStage>(new WaveStage());
+        stage->release();
+        Json::Value config;
+        EXPECT_TRUE(stage->initWithConfig(config));
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(stage.get());
+        eng::Director::getInstance()->replaceScene(scene);
+        runFrames(2);
+        return stage.get();
+    }
+
+    eng::RefPtr<WaveStage> stage;
+};
+
+TEST_F(GameSceneSpawningTest, TheHeroStandsAtTheStartOfEveryOrdinaryBattle) {
+    struct Case {
+        const char* spawnMode;
+        const char* battleMode;
+        bool hero;
+        float x;
+    } cases[] = {{"normal", "", true, 900},
+                 {"byTime", "", true, 900},
+                 {"normal", "fightBoss", true, 200},
+                 {"unknown", "", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spawnMode + std::string("/") + c.battleMode);
+        level.spawnEnemyMode = c.spawnMode;
+        level.battleMode = c.battleMode;
+        level.bossId.clear();
+        WaveStage* s = show();
+        ASSERT_TRUE(s->battleStarted);
+        ASSERT_EQ(s->mainRolePlayer != nullptr, c.hero);
+        if (!c.hero) continue;
+        EXPECT_FLOAT_EQ(s->mainRolePlayer->getPositionX(), c.x);
+        EXPECT_EQ(s->PlayersArray.front(), s->mainRolePlayer);
+        EXPECT_EQ(s->mainRolePlayer->delegate, static_cast<PlayerDelegate*>(s));
+        EXPECT_EQ(GameScene::getCurrent(), s);
+    }
+}
+
+TEST_F(GameSceneSpawningTest, FellowsStartBehindTheHeroAtTwoLevelsLess) {
+    level.totalFriendSoldierNum = 2;
+    WaveStage* s = show();
+    ASSERT_NE(s->mainRolePlayer, nullptr);
+    const std::vector<VavareraraRodida*> fellows = s->getFellowsArrayForMainRole();
+    ASSERT_EQ(fellows.size(), 2u);
+    for (VavareraraRodida* fellow : fellows) {
+        EXPECT_EQ(fellow->teamId, TeamIdPlayer);
+        EXPECT_EQ(fellow->getLevel(), 1);
+        EXPECT_LE(fellow->getPositionX(), 900 - 200);
+        EXPECT_GT(fellow->getPositionX(), 900 - 300);
+    }
+}
+
+TEST_F(GameSceneSpawningTest, NoWaveWhileAnEnemyLivesAndTheBossComesOnceTheWavesAreDone) {
+    level.bossId = "";
+    WaveStage* s = show();
+    level.enemiesOnFieldNum = 1;
+    level.enemiesToAddNum = 0;
+    const int placed = s->soldiersPlaced;
+    runFrames(3);
+    EXPECT_EQ(s->soldiersPlaced, placed);  // an enemy still lives
+    EXPECT_FALSE(s->getLastStage());
+
+    level.bossId = "role_boss_0001";
+    level.enemiesOnFieldNum = 0;
+    runFrames(1);
+    EXPECT_TRUE(s->getLastStage());
+    EXPECT_TRUE(s->getBossAppearInterval());
+    EXPECT_TRUE(level.bossAdded);
+    EXPECT_EQ(level.enemiesOnFieldNum, 1);
+    // The battle is held while the boss comes in: the clock stands.
+    const float clock = s->battleTime;
+    runFrames(30);
+    EXPECT_FLOAT_EQ(s->battleTime, clock);
+}
+
+}  // namespace

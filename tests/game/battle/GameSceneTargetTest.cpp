@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "battle/GameScene.h"
+#include "fighter/FighterMotionSupport.h"
+
+namespace {
+
+class GameSceneTargetTest : public fightertest::FighterMotionTest {
+  protected:
+    void SetUp() override {
+        FighterMotionTest::SetUp();
+        setUpWorld(parseJson(R"({
+            "skill_hit": {"type": 1, "eventArrayInfo": [{"name": "atkStart"}, {"name": "atkEnd"}]},
+            "skill_ready": {"type": 7, "subTypeArray": ["readySkill"]}
+        })"),
+                   {{"skill_hit", {1, {}}}, {"skill_ready", {1, {}}}});
+        scene = eng::RefPtr<GameScene>(new GameScene());
+        scene->release();
+        Json::Value config;
+        ASSERT_TRUE(scene->initWithConfig(config));
+        me = spawn(TeamIdPlayer, 1000);
+    }
+    void TearDown() override {
+        scene = nullptr;
+        FighterMotionTest::TearDown();
+    }
+    VavareraraRodida* spawn(int team, float x) {
+        VavareraraRodida* fighter = VavareraraRodida::createRoleWithConfig(
+            scene.get(), true, "book_fist", "role_soldier", 1, team, false, false);
+        fighter->setPosition(x, 200);
+        scene->PlayersArray.pushBack(fighter);
+        return fighter;
+    }
+
+    eng::RefPtr<GameScene> scene;
+    VavareraraRodida* me = nullptr;
+};
+
+TEST_F(GameSceneTargetTest, TheNearestEnemyWinsAndTheEarlierOneOnATie) {
+    VavareraraRodida* first = spawn(TeamIdEnemy, 1100);
+    spawn(TeamIdEnemy, 900);
+    spawn(TeamIdPlayer, 1010);  // a friend is never a target
+    EXPECT_EQ(scene->getBestFTGPlayer(me), first);
+}
+
+TEST_F(GameSceneTargetTest, ACurrentTargetStaysUntilABestTwiceAsNearAppears) {
+    struct Case {
+        float targetDistance;
+        float bestDistance;
+        bool replaced;
+    } cases[] = {{400, 250, false}, {400, 199, true}, {299, 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.targetDistance);
+        VavareraraRodida* target = spawn(TeamIdEnemy, 1000 + c.targetDistance);
+        VavareraraRodida* best = spawn(TeamIdEnemy, 1000 - c.bestDistance);
+        me->curTarget = target;
+        EXPECT_EQ(scene->getBestFTGPlayer(me), c.replaced ? best : target);
+        target->setDead(true);
+        best->setDead(true);
+        me->curTarget = nullptr;
+    }
+}
+
+TEST_F(GameSceneTargetTest, OnlyABossIsChosenWhenMarkedForDismissal) {
+    VavareraraRodida* target = spawn(TeamIdEnemy, 1100);
+    target->needDismiss = true;
+    me->curTarget = target;
+    EXPECT_EQ(scene->getBestFTGPlayer(me), nullptr);
+    target->setisBoss(true);
+    EXPECT_EQ(scene->getBestFTGPlayer(me), target);
+}
+
+TEST_F(GameSceneTargetTest, ATargetInReachIsLookedForAlongTheFacing) {
+    spawn(TeamIdEnemy, 900);  // behind a fighter facing right
+    me->setdirection(DirectionTypeRight);
+    EXPECT_FALSE(scene->checkIfThereIsValidTargetWithinRangeOfRole(me, 200));
+    EXPECT_TRUE(scene->checkIfThereIsValidTargetWithinRangeOfRole(me, -100));
+    EXPECT_FALSE(scene->checkIfThereIsValidTargetWithinRangeOfRole(me, -99));
+    EXPECT_FALSE(scene->checkIfThereIsValidTargetWithinRangeOfRole(me, 0));
+    me->setdirection(DirectionTypeLeft);
+    EXPECT_TRUE(scene->checkIfThereIsValidTargetWithinRangeOfRole(me, 100));
+}
+
+TEST_F(GameSceneTargetTest, TeamQueriesReadTheLivingFightersOfTheStep) {
+    VavareraraRodida* a = spawn(TeamIdEnemy, 1500);
+    VavareraraRodida* b = spawn(TeamIdEnemy, 1900);
+    b->setDead(true);
+    scene->updatePlayersForTeams();
+    EXPECT_EQ(scene->getPlayersOfDifferentTeam(me), (std::vector<VavareraraRodida*>{a}));
+    EXPECT_EQ(scene->getPlayersWithTeamId(TeamIdEnemy, false), (std::vector<VavareraraRodida*>{a, b}));
+    EXPECT_EQ(scene->getNearbyPlayers(me), (std::vector<VavareraraRodida*>{a}));
+    a->setPositionX(1800);
+    EXPECT_TRUE(scene->getNearbyPlayers(me).empty());  // 800 away is not within 800
+}
+
+}  // namespace

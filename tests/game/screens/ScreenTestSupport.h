@@ -1,0 +1,63 @@
+// What the screen tests share: the built resource folder (layouts, pictures, the sample
+// configuration and the language tables), a started player record, a running scene, and
+// touches on widgets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/PlayerInfo.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Widget.h"
+#include "gm/GameManager.h"
+#include "support/GameTestSupport.h"
+
+namespace screentest {
+
+class ScreenTest : public gametest::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
+        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
+            gm()->loadConstData(type);
+        gm()->initPlayerInfo(nullptr);
+        player()->loadConstJsonData();
+        player()->loadPlayerCustomJsonData();
+        scene = eng::Scene::create();
+        eng::Director::getInstance()->runWithScene(scene);
+        runFrames(1);
+    }
+
+    // Screen height / width of the desktop stand-in, for a whole test.
+    void useScreenRatio(float ratio) {
+        desktop::DesktopSettings settings = desktopSettings();
+        settings.screenRatio = ratio;
+        installStandIns(settings);
+    }
+
+    GM::GameManager* gm() { return GM::GameManager::sharedManager(); }
+    PlayerInfo* player() { return gm()->m_pPlayerInfo; }
+    eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
+
+    // A whole tap at the widget's centre, through the touch dispatcher.
+    void tapWidget(eng::ui::Widget* widget) {
+        ASSERT_NE(widget, nullptr);
+        const eng::Vec2 at = widget->convertToWorldSpace(
+            eng::Vec2(widget->getContentSize().width * 0.5f, widget->getContentSize().height * 0.5f));
+        dispatcher()->dispatchTouchBegan(7, at);
+        dispatcher()->dispatchTouchEnded(7, at);
+    }
+    eng::ui::Widget* widget(eng::Node* root, const std::string& name) {
+        return eng::ui::seekWidgetByName(root, name);
+    }
+
+    eng::Scene* scene = nullptr;
+};
+
+}  // namespace screentest
