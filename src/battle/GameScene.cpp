@@ -1,4 +1,5 @@
 #include "battle/GameScene.h"
+#include "battle/BattleContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,15 +25,9 @@ GameScene* GameScene::m_curScene = nullptr;
 
 namespace {
 
-PlayerInfo* player() {
-    GM::GameManager* gm = GM::GameManager::sharedManager();
-    return gm ? gm->m_pPlayerInfo : nullptr;
-}
+using battlecontext::player;
 
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = player();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
+using battlecontext::currentLevel;
 
 }  // namespace
 

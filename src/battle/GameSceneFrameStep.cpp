@@ -2,6 +2,7 @@
 // one-frame hit stop, hit application, the fighters' decisions and deaths.
 #include <cmath>
 
+#include "battle/BattleContext.h"
 #include "battle/GameScene.h"
 #include "data/BattleLevelInfo.h"
 #include "data/JsonRead.h"
@@ -14,10 +15,7 @@
 
 namespace {
 
-PlayerInfo* player() {
-    GM::GameManager* gm = GM::GameManager::sharedManager();
-    return gm ? gm->m_pPlayerInfo : nullptr;
-}
+using battlecontext::player;
 
 bool tutorialUnfinished() {
     PlayerInfo* p = player();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
+#include "battle/BattleContext.h"
 #include "battle/GameScene.h"
 #include "battle/interim/BattleResultViews.h"
 #include "data/BattleLevelInfo.h"
@@ -18,15 +19,9 @@
 
 namespace {
 
-PlayerInfo* player() {
-    GM::GameManager* gm = GM::GameManager::sharedManager();
-    return gm ? gm->m_pPlayerInfo : nullptr;
-}
+using battlecontext::player;
 
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = player();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
+using battlecontext::currentLevel;
 
 Json::Int64 readInt(const Json::Value& value) {
     return value.isIntegral() ? value.asInt64() : 0;

@@ -1,6 +1,7 @@
 // Putting fighters on the stage by the level's spawning mode, and the come-in shows of
 // fighters that enter in the middle of a battle.
 #include "audio/SoundManager.h"
+#include "battle/BattleContext.h"
 #include "battle/GameScene.h"
 #include "data/BattleLevelInfo.h"
 #include "data/PlayerInfo.h"
@@ -13,15 +14,9 @@
 
 namespace {
 
-PlayerInfo* player() {
-    GM::GameManager* gm = GM::GameManager::sharedManager();
-    return gm ? gm->m_pPlayerInfo : nullptr;
-}
+using battlecontext::player;
 
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = player();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
+using battlecontext::currentLevel;
 
 void setInputBlocked(bool blocked) {
     if (PlayerInfo* p = player()) p->isBattleInputBlocked = blocked;
