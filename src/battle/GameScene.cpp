@@ -126,6 +126,8 @@ void GameScene::skipVSView() {
     battleStarted = true;
     if (level) level->startBattle();
     checkAndSpawnRole(0);
+    initBattleUI();
+    loadFellowPlayers(0);
     scheduleFrameStep();
     startSlowMotionStep();
 }

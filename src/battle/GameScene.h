@@ -21,6 +21,7 @@
 #include "fighter/VavareraraRodida.h"
 #include "fighter/interim/GameItem.h"
 
+class BattleLevelInfo;
 class BattleRoleInfo;
 class GroundInfo;
 class SkillInfo;
@@ -112,8 +113,22 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void showRoleComeinAnimForFightBossMode(VavareraraRodida* boss);
     // The camera range in stage x: left and right edge.
     std::pair<float, float> getCameraWidth() const;
-    virtual void loadFellowPlayers(int) {}
-    virtual void updateTheHpBar(const std::string&, float, float, float, float) {}
+    // ---- the battle display: bars, avatars, clock, count and hit effects ----
+    // Builds the display from "GameUI.csb"; once per battle, after the hero has come.
+    virtual void initBattleUI();
+    virtual void loadFellowPlayers(int count);
+    // A bar without a fighter: HP and trail only, shown, slow trail.
+    virtual void updateTheHpBar(const std::string& barName, float hp, float maxHp, float power,
+                                float maxPower);
+    virtual void updateTheHpBar(const std::string& barName, float hp, float maxHp, float power,
+                                float maxPower, VavareraraRodida* fighter, bool visible, bool fastTrail);
+    virtual void updateTheFellowHPBar();
+    void showLevelBanner(const std::string& text);
+    void addHintPieces();
+    void addRoundLabel();
+    void loadDuelAvatars(BattleLevelInfo* level);
+    // The last-stand count's change: the old count flashes off in red.
+    void flashOldCount(eng::Node* time, eng::Node* clockTxt);
 
     // ---- result, statistics, reward hand-over and continue ----
     void checkBattleResult(float dt) { checkBattleResultForNormalMode(dt); }
@@ -126,12 +141,13 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void addExtraBattleTime();
 
     // ---- what the HUD draws; nothing until the HUD is built ----
-    virtual void updateBattleTimeLabel() {}
-    virtual void updateHpBars() {}
+    virtual void updateBattleTimeLabel();
+    virtual void updateHpBars();
     virtual void updateSkillGridPanelForSlide() {}
-    virtual void showBloodSplash(eng::Vec2, bool) {}
-    virtual void showNormalHitEffect(const HitInfoStruct&, eng::Vec2, bool) {}
-    virtual void showDamageLabel(VavareraraRodida*) {}
+    // flipped: the attacker faces left.
+    virtual void showBloodSplash(eng::Vec2 pos, bool flipped);
+    virtual void showNormalHitEffect(const HitInfoStruct& hit, eng::Vec2 pos, bool flipped);
+    virtual void showDamageLabel(VavareraraRodida* hurt);
     // The touch step's parts, run by the frame step.
     virtual void refreshPressDuration() {}
     virtual void touchStep(float) {}
@@ -306,6 +322,20 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     int slowMotionTimerSerial = 0;
     bool ownDuelEntering = false;
     bool enemyDuelEntering = false;
+    // The display's root (held by the scene as its child) and the widgets it keeps.
+    eng::Node* battleUIRoot = nullptr;
+    eng::Node* PlayerCountIcon = nullptr;
+    eng::Node* PlayerCountLab = nullptr;
+    std::vector<eng::Node*> fellowHpBars;
+    std::vector<eng::Node*> fellowPowerBars;
+    float fellowBarCount = 0;
+    std::vector<eng::Node*> selfDuelAvatars;
+    std::vector<eng::Node*> enemyDuelAvatars;
+    // Hint pieces made hidden with the display; the hints drive them.
+    eng::Node* hintHand = nullptr;
+    eng::Node* slideHintArrow = nullptr;
+    eng::Node* comboNumberLabel = nullptr;
+    eng::Node* clickNumToken = nullptr;
 
     // Fighters and items the scene knows without holding them (a stage's set pieces and
     // test stands); the queries and the pause see them after the scene's own.

@@ -156,10 +156,10 @@ void GameScene::showBattleWinView() {
     addToCounter(p, "RD05", 1);
     addToCounter(p, "RD06", killedEnemyCount);
     if (TaskScene) addToCounter(p, "RD04", 1);
-    level->earnBattleReward();
-    battleinterim::showWinView(p, coins, exp);
+    BattleWinView* winView = battleinterim::showWinView(p, coins, exp, level->earnBattleReward());
     if (!level->isSpecial) p->loadNextBattleLevel();
     p->saveJsonData();
+    battleinterim::presentWinView(winView);
     m_bLeavingBattle = true;
 }
 

@@ -1,0 +1,106 @@
+#include "screens/BattlePauseView.h"
+
+#include <algorithm>
+
+#include "data/PlayerInfo.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
+#include "gm/GameManager.h"
+#include "gm/Local.h"
+#include "gm/UI.h"
+#include "screens/ResultTitle.h"
+
+bool BattlePauseView::init() {
+    if (!BasicLayer::init()) return false;
+    setIgnoreAnchorPointForPosition(false);
+    setContentSize(eng::Size(kFrameWidth, kFrameHeight));
+    const float deviceHeight = GM::UI::getDeviceHeight();
+    if (eng::LayerColor* veil =
+            eng::LayerColor::create(eng::Color4B(0, 0, 0, 150), kFrameWidth, kFrameHeight)) {
+        veil->setScale(deviceHeight > 0 ? kFrameHeight / deviceHeight : 1.0f);
+        addChild(veil);
+    }
+    contentNode_ = eng::ui::LayoutLoader::createNode(kLayoutFile);
+    if (contentNode_) {
+        contentNode_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        contentNode_->setPosition(kFrameWidth * 0.5f, kFrameHeight * 0.5f);
+        contentNode_->setScale(kLayoutScale);
+        addChild(contentNode_);
+        if (eng::Node* bg = contentNode_->getChildByName("bg")) {
+            for (eng::Node* child : bg->getChildren()) {
+                auto* button = dynamic_cast<eng::ui::Button*>(child);
+                if (!button) {
+                    if (child->getName() == "edge") loadCoverImage(child);
+                    continue;
+                }
+                button->addTouchEventListener([this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+                    touchBtnAnimation(sender, type);
+                });
+                button->addClickEventListener([this](eng::Ref* sender) { btnClickedAction(sender); });
+                const std::string& name = button->getName();
+                const char* key = name == "new"      ? "重新开始"
+                                  : name == "exit"   ? "退出游戏"
+                                  : name == "resume" ? "继续游戏"
+                                                     : nullptr;
+                if (key)
+                    if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(button->getChildByName("txt")))
+                        txt->setString(GM::Local::localString(key));
+            }
+        }
+        loadTitle(contentNode_->getChildByName("title"));
+    }
+    ignoreTouch();
+    return true;
+}
+
+void BattlePauseView::loadCoverImage(eng::Node* node) {
+    auto* edge = dynamic_cast<eng::ui::ImageView*>(node);
+    GM::GameManager* gm = GM::GameManager::sharedManager();
+    PlayerInfo* player = gm ? gm->m_pPlayerInfo : nullptr;
+    if (!edge || !player) return;
+    const std::string path = player->getSelectedLevelRecordFilePath(false, true, true);
+    // The frame is the size the layout gives "edge"; loading a picture here sizes the
+    // widget to the picture, so the frame is taken first.
+    const eng::Size frame = edge->getContentSize();
+    // A missing picture leaves the frame as laid out rather than sizing it to nothing.
+    if (path.empty() || !edge->loadTexture(path, eng::ui::Widget::TextureResType::LOCAL)) return;
+    const eng::Size natural = edge->getVirtualRendererSize();
+    if (natural.width <= 0 || natural.height <= 0) return;
+    edge->setScale(std::min({frame.width / natural.width, frame.height / natural.height, 1.0f}));
+    edge->setContentSize(natural);
+}
+
+void BattlePauseView::loadTitle(eng::Node* title) {
+    if (!title) return;
+    eng::Node* word = title->getChildByName("pause");
+    eng::FiniteTimeAction* entrance = nullptr;
+    if (word) {
+        if (auto* sprite = dynamic_cast<eng::Sprite*>(word)) sprite->setTexture(kTitlePicture);
+        if (auto* image = dynamic_cast<eng::ui::ImageView*>(word)) image->loadTexture(kTitlePicture);
+        word->setLocalZOrder(1);
+        const eng::Vec2 place = word->getPosition();
+        word->setPosition(place.x, word->getContentSize().height * 0.5f + title->getContentSize().height);
+        entrance = eng::EaseBackOut::create(eng::MoveTo::create(0.5f, place));
+    }
+    resulttitle::play(title, word, entrance, 200.0f,
+                      [](const std::string& name) { return name != "cloud3"; });
+}
+
+void BattlePauseView::btnClickedAction(eng::Ref* sender) {
+    auto* button = dynamic_cast<eng::ui::Button*>(sender);
+    if (!button || !handler_) return;
+    eng::RefPtr<BattlePauseView> keep(this);
+    // A copy, so a handler that replaces itself through setHandler still runs to its end.
+    Handler handler = handler_;
+    handler(button->getName());
+    removeFromParent();
+}
