@@ -21,20 +21,10 @@
 
 bool BattlePauseView::init() {
     if (!BasicLayer::init()) return false;
-    setIgnoreAnchorPointForPosition(false);
-    setContentSize(eng::Size(kFrameWidth, kFrameHeight));
-    const float deviceHeight = GM::UI::getDeviceHeight();
-    if (eng::LayerColor* veil =
-            eng::LayerColor::create(eng::Color4B(0, 0, 0, 150), kFrameWidth, kFrameHeight)) {
-        veil->setScale(deviceHeight > 0 ? kFrameHeight / deviceHeight : 1.0f);
-        addChild(veil);
-    }
-    contentNode_ = eng::ui::LayoutLoader::createNode(kLayoutFile);
+    addFrameVeil(150);
+    contentNode_ = addCentredLayout(kLayoutFile);
     if (contentNode_) {
-        contentNode_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        contentNode_->setPosition(kFrameWidth * 0.5f, kFrameHeight * 0.5f);
         contentNode_->setScale(kLayoutScale);
-        addChild(contentNode_);
         if (eng::Node* bg = contentNode_->getChildByName("bg")) {
             for (eng::Node* child : bg->getChildren()) {
                 auto* button = dynamic_cast<eng::ui::Button*>(child);

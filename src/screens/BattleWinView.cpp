@@ -104,19 +104,10 @@ BattleWinView* BattleWinView::create() {
 
 bool BattleWinView::initCSB() {
     if (!BasicLayer::init()) return false;
-    setIgnoreAnchorPointForPosition(false);
-    setContentSize(eng::Size(kFrameWidth, kFrameHeight));
     const float deviceHeight = GM::UI::getDeviceHeight();
-    if (eng::LayerColor* veil =
-            eng::LayerColor::create(eng::Color4B(0, 0, 0, 200), kFrameWidth, kFrameHeight)) {
-        veil->setScale(deviceHeight > 0 ? kFrameHeight / deviceHeight : 1.0f);
-        addChild(veil);
-    }
-    contentNode_ = eng::ui::LayoutLoader::createNode(kLayoutFile);
+    addFrameVeil(200);
+    contentNode_ = addCentredLayout(kLayoutFile);
     if (contentNode_) {
-        contentNode_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        contentNode_->setPosition(kFrameWidth * 0.5f, kFrameHeight * 0.5f);
-        addChild(contentNode_);
         rewardBG_ = contentNode_->getChildByName("bg");
         loadClouds(contentNode_->getChildByName("title"));
         auto bind = [this](eng::ui::Button* button) {

@@ -64,19 +64,9 @@ LevelUpView* LevelUpView::create(int level) {
 bool LevelUpView::init(int level) {
     if (!BasicLayer::init()) return false;
     level_ = level;
-    setContentSize(eng::Size(kFrameWidth, kFrameHeight));
-    setIgnoreAnchorPointForPosition(false);
-    const float deviceHeight = GM::UI::getDeviceHeight();
-    if (eng::LayerColor* veil =
-            eng::LayerColor::create(eng::Color4B(0, 0, 0, 200), kFrameWidth, kFrameHeight)) {
-        veil->setScale(deviceHeight > 0 ? kFrameHeight / deviceHeight : 1.0f);
-        addChild(veil);
-    }
-    contentNode_ = eng::ui::LayoutLoader::createNode(kLayoutFile);
+    addFrameVeil(200);
+    contentNode_ = addCentredLayout(kLayoutFile);
     if (contentNode_) {
-        contentNode_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        contentNode_->setPosition(kFrameWidth * 0.5f, kFrameHeight * 0.5f);
-        addChild(contentNode_);
         levNode_ = contentNode_->getChildByName("lev");
         if (levNode_) {
             if (auto* txt = dynamic_cast<eng::ui::TextAtlas*>(levNode_->getChildByName("txt")))

@@ -4,7 +4,9 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/scene/Layer.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/ui/LayoutLoader.h"
 #include "gm/UI.h"
 #include "ui/UIButtonAction.h"
 
@@ -55,4 +57,24 @@ void BasicLayer::addLevelUPObserver() {
     eng::NotificationCenter* center = eng::NotificationCenter::getInstance();
     center->addObserver(this, "_showlevelup_", [this](eng::Ref* sender) { showlevelAlert(sender); });
     center->addObserver(this, "_hidelevelup_", [this](eng::Ref* sender) { hidelevelAlert(sender); });
+}
+
+void BasicLayer::addFrameVeil(std::uint8_t opacity) {
+    setIgnoreAnchorPointForPosition(false);
+    setContentSize(eng::Size(kFrameWidth, kFrameHeight));
+    const float deviceHeight = GM::UI::getDeviceHeight();
+    if (eng::LayerColor* veil =
+            eng::LayerColor::create(eng::Color4B(0, 0, 0, opacity), kFrameWidth, kFrameHeight)) {
+        veil->setScale(deviceHeight > 0 ? kFrameHeight / deviceHeight : 1.0f);
+        addChild(veil);
+    }
+}
+
+eng::Node* BasicLayer::addCentredLayout(const std::string& file) {
+    eng::Node* node = eng::ui::LayoutLoader::createNode(file);
+    if (!node) return nullptr;
+    node->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    node->setPosition(kFrameWidth * 0.5f, kFrameHeight * 0.5f);
+    addChild(node);
+    return node;
 }

@@ -2,6 +2,9 @@
 // press feedback shared by every button, and hiding while a level-up view is open.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -28,4 +31,11 @@ class BasicLayer : public eng::Layer {
   protected:
     BasicLayer() = default;
     ~BasicLayer() override;
+
+    // Sizes the view to the frame and lays a black veil of this opacity over it, scaled to
+    // cover the whole device height.
+    void addFrameVeil(std::uint8_t opacity);
+    // The layout, centred on the frame and added to the view; nullptr (with the loader's
+    // log line) when it cannot be loaded.
+    eng::Node* addCentredLayout(const std::string& file);
 };
