@@ -36,6 +36,17 @@ void tint(eng::Node* node, std::uint8_t level) {
     if (node) node->setColor(eng::Color3B(level, level, level));
 }
 
+// The battle ends once: the buttons grey out and the level keeps its result (1 won, 2 lost).
+// False when it has ended already.
+bool endBattleOnce(GameScene& scene, int result) {
+    if (scene.battleOver || scene.getBeginReward()) return false;
+    scene.battleOver = true;
+    tint(scene.throwWeaponButton, 170);
+    tint(scene.PauseBtn, 170);
+    if (BattleLevelInfo* level = currentLevel()) level->battleResult = result;
+    return true;
+}
+
 }  // namespace
 
 void GameScene::checkBattleResultForNormalMode(float) {
@@ -54,13 +65,9 @@ void GameScene::checkBattleResultForNormalMode(float) {
 }
 
 void GameScene::battleWin() {
-    if (battleOver || BeginReward) return;
-    battleOver = true;
-    tint(throwWeaponButton, 170);
-    tint(PauseBtn, 170);
+    if (!endBattleOnce(*this, 1)) return;
     BattleLevelInfo* level = currentLevel();
     PlayerInfo* p = player();
-    if (level) level->battleResult = 1;
     if (p) {
         if (!level || !level->isSpecial) p->battleLoseTime = 0;
         ++p->curWinningStreak;
@@ -87,13 +94,9 @@ void GameScene::battleWin() {
 }
 
 void GameScene::battleLose() {
-    if (battleOver || BeginReward) return;
-    battleOver = true;
-    tint(throwWeaponButton, 170);
-    tint(PauseBtn, 170);
+    if (!endBattleOnce(*this, 2)) return;
     BattleLevelInfo* level = currentLevel();
     PlayerInfo* p = player();
-    if (level) level->battleResult = 2;
     if (p) {
         p->curWinningStreak = 0;
         p->sendBattleResultIfNeeded();

@@ -1,19 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "BattleTestSupport.h"
 #include "battle/GameScene.h"
-#include "fighter/FighterMotionSupport.h"
 
 namespace {
 
-class GameSceneResultTest : public fightertest::FighterMotionTest {
+class GameSceneResultTest : public battletest::BattleWorldTest {
   protected:
     void SetUp() override {
-        FighterMotionTest::SetUp();
-        setUpWorld(parseJson(R"({
-            "skill_hit": {"type": 1, "eventArrayInfo": [{"name": "atkStart"}, {"name": "atkEnd"}]},
-            "skill_ready": {"type": 7, "subTypeArray": ["readySkill"]}
-        })"),
-                   {{"skill_hit", {1, {}}}, {"skill_ready", {1, {}}}});
+        BattleWorldTest::SetUp();
+        setUpStrikeWorld();
         level.enemiesOnFieldNum = 1;
         level.enemiesToAddNum = 0;
         scene = eng::RefPtr<GameScene>(new GameScene());
@@ -27,7 +23,7 @@ class GameSceneResultTest : public fightertest::FighterMotionTest {
     }
     void TearDown() override {
         scene = nullptr;
-        FighterMotionTest::TearDown();
+        BattleWorldTest::TearDown();
     }
     Json::Int64 counter(const char* key) {
         const Json::Value& value = player()->getRecordData()[key];

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "BattleTestSupport.h"
 #include "battle/GameScene.h"
 #include "data/SkillBookInfo.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
-#include "fighter/FighterMotionSupport.h"
 
 namespace {
 
@@ -19,15 +19,11 @@ class WaveStage : public GameScene {
     int soldiersPlaced = 0;
 };
 
-class GameSceneSpawningTest : public fightertest::FighterMotionTest {
+class GameSceneSpawningTest : public battletest::BattleWorldTest {
   protected:
     void SetUp() override {
-        FighterMotionTest::SetUp();
-        setUpWorld(parseJson(R"({
-            "skill_hit": {"type": 1, "eventArrayInfo": [{"name": "atkStart"}, {"name": "atkEnd"}]},
-            "skill_ready": {"type": 7, "subTypeArray": ["readySkill"]}
-        })"),
-                   {{"skill_hit", {1, {}}}, {"skill_ready", {1, {}}}});
+        BattleWorldTest::SetUp();
+        setUpStrikeWorld();
         auto* book = new SkillBookInfo("book_fist");
         book->learningStatus = LearningStatusLearned;
         player()->skillBookInfoMap["book_fist"] = book;
@@ -37,7 +33,7 @@ class GameSceneSpawningTest : public fightertest::FighterMotionTest {
         stage = nullptr;
         eng::Director::getInstance()->replaceScene(eng::Scene::create());
         runFrames(1);
-        FighterMotionTest::TearDown();
+        BattleWorldTest::TearDown();
     }
     // The stage shown the way the game shows it; the battle starts after the transition.
     WaveStage* show() {

@@ -1,19 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "BattleTestSupport.h"
 #include "battle/GameScene.h"
-#include "fighter/FighterMotionSupport.h"
 
 namespace {
 
-class GameSceneTargetTest : public fightertest::FighterMotionTest {
+class GameSceneTargetTest : public battletest::BattleWorldTest {
   protected:
     void SetUp() override {
-        FighterMotionTest::SetUp();
-        setUpWorld(parseJson(R"({
-            "skill_hit": {"type": 1, "eventArrayInfo": [{"name": "atkStart"}, {"name": "atkEnd"}]},
-            "skill_ready": {"type": 7, "subTypeArray": ["readySkill"]}
-        })"),
-                   {{"skill_hit", {1, {}}}, {"skill_ready", {1, {}}}});
+        BattleWorldTest::SetUp();
+        setUpStrikeWorld();
         scene = eng::RefPtr<GameScene>(new GameScene());
         scene->release();
         Json::Value config;
@@ -22,7 +18,7 @@ class GameSceneTargetTest : public fightertest::FighterMotionTest {
     }
     void TearDown() override {
         scene = nullptr;
-        FighterMotionTest::TearDown();
+        BattleWorldTest::TearDown();
     }
     VavareraraRodida* spawn(int team, float x) {
         VavareraraRodida* fighter = VavareraraRodida::createRoleWithConfig(

@@ -17,14 +17,14 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "gm/GameManager.h"
-#include "support/GameTestSupport.h"
+#include "support/ScreenTouch.h"
 
 namespace menutest {
 
-class MenuTest : public gametest::GameTest {
+class MenuTest : public gametest::ScreenTouchTest {
   protected:
     void SetUp() override {
-        GameTest::SetUp();
+        ScreenTouchTest::SetUp();
         eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
         for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
             gm()->loadConstData(type);
@@ -34,22 +34,6 @@ class MenuTest : public gametest::GameTest {
         scene = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(scene);
         runFrames(1);
-    }
-
-    GM::GameManager* gm() { return GM::GameManager::sharedManager(); }
-    PlayerInfo* player() { return gm()->m_pPlayerInfo; }
-    eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
-
-    // A whole tap at the widget's centre, through the touch dispatcher.
-    void tapWidget(eng::ui::Widget* widget) {
-        ASSERT_NE(widget, nullptr);
-        const eng::Vec2 at = widget->convertToWorldSpace(
-            eng::Vec2(widget->getContentSize().width * 0.5f, widget->getContentSize().height * 0.5f));
-        dispatcher()->dispatchTouchBegan(7, at);
-        dispatcher()->dispatchTouchEnded(7, at);
-    }
-    eng::ui::Widget* widget(eng::Node* root, const std::string& name) {
-        return eng::ui::seekWidgetByName(root, name);
     }
 
     static int playCount(const std::string& fileEnd = "") {

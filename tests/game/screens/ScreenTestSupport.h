@@ -15,14 +15,14 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "gm/GameManager.h"
-#include "support/GameTestSupport.h"
+#include "support/ScreenTouch.h"
 
 namespace screentest {
 
-class ScreenTest : public gametest::GameTest {
+class ScreenTest : public gametest::ScreenTouchTest {
   protected:
     void SetUp() override {
-        GameTest::SetUp();
+        ScreenTouchTest::SetUp();
         eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
         for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
             gm()->loadConstData(type);
@@ -39,22 +39,6 @@ class ScreenTest : public gametest::GameTest {
         desktop::DesktopSettings settings = desktopSettings();
         settings.screenRatio = ratio;
         installStandIns(settings);
-    }
-
-    GM::GameManager* gm() { return GM::GameManager::sharedManager(); }
-    PlayerInfo* player() { return gm()->m_pPlayerInfo; }
-    eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
-
-    // A whole tap at the widget's centre, through the touch dispatcher.
-    void tapWidget(eng::ui::Widget* widget) {
-        ASSERT_NE(widget, nullptr);
-        const eng::Vec2 at = widget->convertToWorldSpace(
-            eng::Vec2(widget->getContentSize().width * 0.5f, widget->getContentSize().height * 0.5f));
-        dispatcher()->dispatchTouchBegan(7, at);
-        dispatcher()->dispatchTouchEnded(7, at);
-    }
-    eng::ui::Widget* widget(eng::Node* root, const std::string& name) {
-        return eng::ui::seekWidgetByName(root, name);
     }
 
     eng::Scene* scene = nullptr;

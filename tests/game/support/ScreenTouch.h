@@ -1,0 +1,38 @@
+// What screen and menu tests share: the game's record, and a whole tap on a widget
+// through the touch dispatcher.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/PlayerInfo.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Widget.h"
+#include "gm/GameManager.h"
+#include "support/GameTestSupport.h"
+
+namespace gametest {
+
+class ScreenTouchTest : public GameTest {
+  protected:
+    GM::GameManager* gm() { return GM::GameManager::sharedManager(); }
+    PlayerInfo* player() { return gm()->m_pPlayerInfo; }
+    eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
+
+    // A whole tap at the widget's centre, through the touch dispatcher.
+    void tapWidget(eng::ui::Widget* widget) {
+        ASSERT_NE(widget, nullptr);
+        const eng::Vec2 at = widget->convertToWorldSpace(
+            eng::Vec2(widget->getContentSize().width * 0.5f, widget->getContentSize().height * 0.5f));
+        dispatcher()->dispatchTouchBegan(7, at);
+        dispatcher()->dispatchTouchEnded(7, at);
+    }
+    eng::ui::Widget* widget(eng::Node* root, const std::string& name) {
+        return eng::ui::seekWidgetByName(root, name);
+    }
+};
+
+}  // namespace gametest
