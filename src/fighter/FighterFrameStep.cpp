@@ -47,13 +47,7 @@ void VavareraraRodida::update(float dt) {
 
     // 1. dismissal
     if (needDismiss) {
-        if (itemInHand) itemInHand->removeSelf();
-        itemInHand = nullptr;
-        if (eng::Sprite* shadow = getShadowPic()) shadow->removeFromParent();
-        setShadowPic(nullptr);
-        if (positionIndicator) positionIndicator->removeFromParent();
-        positionIndicator = nullptr;
-        removeFromParent();
+        dismissRole();
         if (delegate) delegate->removeRole(this, false);
         return;
     }

@@ -23,19 +23,6 @@ namespace menutest {
 
 class MenuTest : public gametest::ScreenTouchTest {
   protected:
-    void SetUp() override {
-        ScreenTouchTest::SetUp();
-        eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
-        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
-            gm()->loadConstData(type);
-        gm()->initPlayerInfo(nullptr);
-        player()->loadConstJsonData();
-        player()->loadPlayerCustomJsonData();
-        scene = eng::Scene::create();
-        eng::Director::getInstance()->runWithScene(scene);
-        runFrames(1);
-    }
-
     static int playCount(const std::string& fileEnd = "") {
         int n = 0;
         for (const auto& call : eng::AudioEngine::getCallLog())
@@ -46,8 +33,6 @@ class MenuTest : public gametest::ScreenTouchTest {
                 ++n;
         return n;
     }
-
-    eng::Scene* scene = nullptr;
 };
 
 }  // namespace menutest

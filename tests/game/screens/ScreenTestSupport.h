@@ -21,27 +21,12 @@ namespace screentest {
 
 class ScreenTest : public gametest::ScreenTouchTest {
   protected:
-    void SetUp() override {
-        ScreenTouchTest::SetUp();
-        eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
-        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
-            gm()->loadConstData(type);
-        gm()->initPlayerInfo(nullptr);
-        player()->loadConstJsonData();
-        player()->loadPlayerCustomJsonData();
-        scene = eng::Scene::create();
-        eng::Director::getInstance()->runWithScene(scene);
-        runFrames(1);
-    }
-
     // Screen height / width of the desktop stand-in, for a whole test.
     void useScreenRatio(float ratio) {
         desktop::DesktopSettings settings = desktopSettings();
         settings.screenRatio = ratio;
         installStandIns(settings);
     }
-
-    eng::Scene* scene = nullptr;
 };
 
 }  // namespace screentest

@@ -1,5 +1,6 @@
-// What screen and menu tests share: the game's record, and a whole tap on a widget
-// through the touch dispatcher.
+// What screen and menu tests share: the sample configuration and a player record from the
+// built resource folder, a running scene, and a whole tap on a widget through the touch
+// dispatcher.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include "data/PlayerInfo.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "gm/GameManager.h"
@@ -18,6 +21,19 @@ namespace gametest {
 
 class ScreenTouchTest : public GameTest {
   protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
+        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
+            gm()->loadConstData(type);
+        gm()->initPlayerInfo(nullptr);
+        player()->loadConstJsonData();
+        player()->loadPlayerCustomJsonData();
+        scene = eng::Scene::create();
+        eng::Director::getInstance()->runWithScene(scene);
+        runFrames(1);
+    }
+
     GM::GameManager* gm() { return GM::GameManager::sharedManager(); }
     PlayerInfo* player() { return gm()->m_pPlayerInfo; }
     eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
@@ -33,6 +49,8 @@ class ScreenTouchTest : public GameTest {
     eng::ui::Widget* widget(eng::Node* root, const std::string& name) {
         return eng::ui::seekWidgetByName(root, name);
     }
+
+    eng::Scene* scene = nullptr;
 };
 
 }  // namespace gametest
