@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "DataTestSupport.h"
-#include "data/interim/LoadingView.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "fighter/VavareraraRodida.h"
 #include "fighter/interim/GameScene.h"
+#include "screens/LoadingView.h"
 
 namespace {
 
@@ -89,9 +89,9 @@ TEST_F(PkStateTest, AnAnswerStartsThePkBattleAndCostsItsStake) {
     p->addCoin(800);
     p->sendStartPkRequest("rival-1");
     EXPECT_EQ(p->pkOpponentId, "rival-1");
-    EXPECT_NE(datainterim::LoadingView::getShown(), nullptr) << "waits for an answer that never comes";
-    datainterim::LoadingView::dismiss();
-    EXPECT_EQ(datainterim::LoadingView::getShown(), nullptr);
+    EXPECT_NE(LoadingView::getShown(), nullptr) << "waits for an answer that never comes";
+    LoadingView::dismiss();
+    EXPECT_EQ(LoadingView::getShown(), nullptr);
 
     p->receiveResponseOfStartPkRequest(p->sendSelfPkInfo());
     ASSERT_NE(p->curBattleLevelInfo, nullptr);
