@@ -16,8 +16,10 @@ namespace {
 using eng::ui::Button;
 using eng::ui::TextBMFont;
 
-struct Recorder : KungfuPopupListener {
+struct Recorder final : KungfuDelegate {
     std::vector<std::string> calls;
+    void KungfuPopViewGotoShopView() override { calls.push_back("shop"); }
+    void KungfuViewLeaved() override { calls.push_back("leave"); }
     void KungfuDidLearned(SkillBookInfo*) override { calls.push_back("learned"); }
     void KungfuDidUpgradeLevel(SkillBookInfo*) override { calls.push_back("upgrade"); }
     void KungfuLearnedDidFinished(SkillBookInfo* book) override {
