@@ -9,6 +9,7 @@
 #include "MenuTestSupport.h"
 #include "data/SkillBookInfo.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "gm/Local.h"
@@ -365,6 +366,36 @@ TEST_F(KungfuViewTest, TimeLeftIsWorkedOutIn64BitsAndHeldTo32) {
     view = open();
     EXPECT_EQ(first->upgradingStatus, 1);
     EXPECT_EQ(text(button(view, first)->getChildByName("fast"), "price"), "x 596524");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KungfuViewTest, ATopLevelStyleShowsDetailsAndOpensThePopupWithoutAJob) {
+    first->curLevel = 9;
+    KungfuView* view = open();
+    EXPECT_TRUE(shows(button(view, first), "destxt"));
+    EXPECT_EQ(text(button(view, first), "destxt"), GM::Local::localString("详情"));
+    tapWidget(button(view, first));
+    KungfuSubpageView* page = popup(view);
+    ASSERT_NE(dynamic_cast<KungfuUpgradeView*>(page), nullptr);
+    EXPECT_FALSE(page->getOKBtn()->isVisible());
+    EXPECT_FALSE(page->getCoinView()->isVisible());
+    tapWidget(widget(page, "btnclose"));
+    EXPECT_TRUE(view->getRootNode()->isVisible());
+}
+
+TEST_F(KungfuViewTest, ANewHubOpensTheStylesScreenOnTopWhenAsked) {
+    eng::Director::getInstance()->replaceScene(MainScene::createScene(true));
+    runFrames(1);
+    MainScene* fresh = MainScene::getCurrent();
+    ASSERT_NE(fresh, nullptr);
+    KungfuView* styles = nullptr;
+    for (eng::Node* node : fresh->getChildren())
+        if (auto* view = dynamic_cast<KungfuView*>(node)) styles = view;
+    ASSERT_NE(styles, nullptr);
+    EXPECT_EQ(styles->getLocalZOrder(), MainScene::kPopupZOrder);
 }
 
 }  // namespace

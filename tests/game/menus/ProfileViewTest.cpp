@@ -355,3 +355,57 @@ TEST_F(ProfileViewTest, ClosingSavesAndAsksTheHubToLookForGuidedStepsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileViewTest, ThePendingGuideOpensThePageOfTheStyleInUseOrElseTheFirst) {
+    struct Case {
+        const char* book;
+        bool throwingUnlocked;
+        int guideStep;
+        const char* firstPage;
+    } cases[] = {{"whole_book_0005", false, 7, "btnGlove"},
+                 {"whole_book_0009", false, 7, "btnSword"},
+                 {"whole_book_0001", true, 7, "btnDart"},
+                 {"whole_book_0001", false, 7, "btnGlove"},
+                 {"whole_book_0009", true, 0, "btnGlove"}};
+    for (const Case& c : cases) {
+        player()->addOneSkillBookWithConstId(c.book, true);
+        player()->useOneSkillBookWithConstId(c.book);
+        player()->setFeatureUnlockValue("maxThrowingWeaponNum", c.throwingUnlocked);
+        player()->forceGuideStep = c.guideStep;
+        ProfileView* view = open();
+        ASSERT_NE(view->getSelectedWeaponTypeBtn(), nullptr);
+        EXPECT_EQ(view->getSelectedWeaponTypeBtn()->getName(), c.firstPage) << c.book << " " << c.guideStep;
+        EXPECT_FALSE(view->getTipView()->isVisible()) << "set, but hidden until the weapons tab opens";
+        view->removeFromParent();
+        runFrames(1);
+    }
+}
+
+TEST_F(ProfileViewTest, EquippingTheLastNewWeaponHidesItsBubbles) {
+    player()->addOneSkillBookWithConstId("whole_book_0007", true);
+    player()->useOneSkillBookWithConstId("whole_book_0007");
+    player()->addOneRealGameItemWithItemId("item_dao_0006");
+    GameItemInfo* dao = player()->getOneOwnedGameItemInfoWithId("item_dao_0006");
+    ASSERT_NE(dao, nullptr);
+    dao->isNew = true;
+    for (GameItemInfo* weapon : player()->getOwnedItemInfoArrayOfCategoryAndType("weapon", ""))
+        if (weapon != dao) weapon->isNew = false;
+    ProfileView* view = open();
+    eng::Node* daoButton = widget(view->getWeaponView(), "btnDao");
+    EXPECT_TRUE(daoButton->getChildByName("bubble")->isVisible());
+    EXPECT_TRUE(view->getWeaponMenuItem()->getChildByName("bubble")->isVisible());
+    view->selectWeaponType(daoButton);
+    view->clickWeapon(weaponCell(view, "item_dao_0006"));
+    EXPECT_FALSE(dao->isNew);
+    EXPECT_FALSE(daoButton->getChildByName("bubble")->isVisible());
+    EXPECT_FALSE(view->getWeaponMenuItem()->getChildByName("bubble")->isVisible());
+    // Tapping the weapon in use again still ends the guide and changes nothing else.
+    player()->forceGuideStep = 7;
+    view->clickWeapon(weaponCell(view, "item_dao_0006"));
+    EXPECT_EQ(player()->forceGuideStep, 0);
+    EXPECT_TRUE(dao->isBeingUsed);
+}
+
+}  // namespace
