@@ -134,6 +134,20 @@ TEST_F(KungfuPopupTest, ARunningLearningShowsItsTimeLeftAndGoldPrice) {
     }
 }
 
+TEST_F(KungfuPopupTest, AJobAcross2038ShowsItsTrueTimeAndPrice) {
+    // The clock and the end time no longer fit 32 bits; the time left still does.
+    setWallClock(2147483000);
+    book->learningStatus = LearningStatusLearning;
+    book->endTime = now() + 7200;
+    player()->addGold(5);
+    KungfuLearnView* view = show(KungfuLearnView::create(book));
+    EXPECT_EQ(okText(view, "time"), "02:00:00");
+    EXPECT_EQ(coinText(view), "x 2");
+    tapWidget(view->getOKBtn());
+    EXPECT_EQ(player()->getGold(), 3);
+    EXPECT_EQ(book->learningStatus, LearningStatusLearned);
+}
+
 TEST_F(KungfuPopupTest, FinishingNowChargesTheGoldOfTheTapAndFinishesOnce) {
     book->learningStatus = LearningStatusLearning;
     book->endTime = now() + 7200;
