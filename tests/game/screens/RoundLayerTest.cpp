@@ -7,9 +7,11 @@
 #include "data/SkillBookInfo.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "screens/FollowerVSLayer.h"
 #include "screens/MainScene.h"
+#include "screens/ReadyVSLayer.h"
 #include "screens/RoundLayer.h"
-#include "screens/interim/PreBattleScreensStandIn.h"
+#include "screens/VSLayer.h"
 
 namespace {
 
@@ -50,18 +52,23 @@ TEST_F(RoundLayerTest, AGroupFightWithOneStyleShowsNoPickAndGivesTheFellowsTheEq
               std::vector<std::string>{player()->usingSkillBookInfo->constId});
 }
 
-TEST_F(RoundLayerTest, ADuelClearsTheHubForItsPick) {
-    MainScene* hub = openHub();
-    ASSERT_NE(hub, nullptr);
-    useLevel("duel");
-    RoundLayer::show(hub, nullptr, [this] { ++runs; });
-    ASSERT_EQ(hub->getChildrenCount(), 1u);
-    auto* pick = dynamic_cast<screensinterim::PreBattleScreenStandIn*>(hub->getChildren().at(0));
-    ASSERT_NE(pick, nullptr);
-    EXPECT_EQ(pick->getKind(), screensinterim::PreBattleScreenStandIn::Kind::DuelPick);
-    EXPECT_EQ(pick->getLocalZOrder(), RoundLayer::kZOrder);
-    runFrames(3);
-    EXPECT_EQ(runs, 1);
+TEST_F(RoundLayerTest, ADuelAndAGroupFightWithTwoStylesClearTheHubForTheirPick) {
+    player()->addOneSkillBookWithConstId("whole_book_0004", true);
+    ASSERT_GE(player()->getSkillBookLearnedArray().size(), 2u);
+    for (const char* mode : {"duel", "groupFight"}) {
+        SCOPED_TRACE(mode);
+        MainScene* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        useLevel(mode);
+        RoundLayer::show(hub, nullptr, [this] { ++runs; });
+        ASSERT_EQ(hub->getChildrenCount(), 1u);
+        eng::Node* pick = hub->getChildren().at(0);
+        EXPECT_EQ(dynamic_cast<ReadyVSLayer*>(pick) != nullptr, std::string(mode) == "duel");
+        EXPECT_EQ(dynamic_cast<FollowerVSLayer*>(pick) != nullptr, std::string(mode) == "groupFight");
+        EXPECT_EQ(pick->getLocalZOrder(), RoundLayer::kZOrder);
+        runFrames(3);
+        EXPECT_EQ(runs, 0) << "the pick waits for the player";
+    }
 }
 
 TEST_F(RoundLayerTest, OrdinaryLevelsGetTheBannerOrTheIntroAboutHalfTheTime) {
@@ -78,7 +85,7 @@ TEST_F(RoundLayerTest, OrdinaryLevelsGetTheBannerOrTheIntroAboutHalfTheTime) {
         EXPECT_EQ(screen->getPosition(), eng::Vec2(1024, 768));
         EXPECT_EQ(screen->getLocalZOrder(), RoundLayer::kZOrder);
         if (dynamic_cast<RoundLayer*>(screen)) ++banners;
-        if (dynamic_cast<screensinterim::PreBattleScreenStandIn*>(screen)) ++intros;
+        if (dynamic_cast<VSLayer*>(screen)) ++intros;
     }
     EXPECT_EQ(banners + intros, 200);
     EXPECT_GT(banners, 70);
