@@ -227,6 +227,9 @@ void RankLayer::loadMessageList() {
         eng::log("the PvP message page lacks its header or row template");
         return;
     }
+    // Each row's challenge button is named after its sender, so copies of the first row are
+    // found by tag, not by the name "atk".
+    if (eng::Node* attack = rowModel->getChildByName("atk")) attack->setTag(kAttackTag);
     GM::GameManager* manager = GM::GameManager::sharedManager();
     const std::int64_t now = manager->getCurrentTime();
     int previousDays = 0;
@@ -268,7 +271,7 @@ void RankLayer::loadMessageList() {
                 text += GM::Local::localString("PKMessage_0");
             name->setString(text);
         }
-        if (auto* attack = dynamic_cast<eng::ui::Button*>(row->getChildByName("atk"))) {
+        if (auto* attack = dynamic_cast<eng::ui::Button*>(row->getChildByTag(kAttackTag))) {
             const std::string id = jsonread::getString(message, "uid");
             opponents_[id] = Opponent{id, jsonread::getString(message, "kungfu"), pvp::messageStake(message)};
             attack->setName(id);

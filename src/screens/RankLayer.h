@@ -64,6 +64,8 @@ class RankLayer : public BasicLayer {
     RankLayer() = default;
 
   private:
+    static constexpr int kAttackTag = 141;
+
     void setAvatar(eng::ui::ImageView* image, const Json::Value& entry);
     void bindChallenge(eng::ui::Button* button);
 

@@ -45,8 +45,8 @@ class PickScreensTest : public screentest::ScreenTest {
         return pick;
     }
     static std::string bigAvatar(eng::Node* cell) {
-        SkillBookInfo* book = GM::GameManager::sharedManager()->m_pPlayerInfo->getOneSkillBookWithConstId(
-            cell->getName());
+        SkillBookInfo* book =
+            GM::GameManager::sharedManager()->m_pPlayerInfo->getOneSkillBookWithConstId(cell->getName());
         return book ? "ver20ui/ready/avatar_" + book->categoryId + "_boss.png" : "";
     }
     static std::string bubbleText(eng::Node* cell) {
