@@ -122,6 +122,14 @@ TEST_F(PvpPopupsTest, ARankingAnswerOpensThePvPMapAndBackRestoresTheMenu) {
     EXPECT_FALSE(hub->getPvPHPNode()->isVisible());
 }
 
+TEST_F(PvpPopupsTest, TheMessageButtonAsksTheMapForItsMessages) {
+    ASSERT_NE(showRanking(), nullptr);
+    ASSERT_EQ(LoadingView::getShown(), nullptr);
+    hub->menuCallback(hub->getButton("btn_msg"));
+    runFrames(5);
+    EXPECT_NE(LoadingView::getShown(), nullptr) << "waiting for the message list";
+}
+
 TEST_F(PvpPopupsTest, AHubBackFromAPvPBattleAsksForTheRankingAgain) {
     showRanking();
     ASSERT_TRUE(MainScene::m_rankScene);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ScreenTestSupport.h"
+#include "battle/PreBattleIntro.h"
 #include "data/BattleLevelInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/render/GLProgramState.h"
@@ -93,6 +94,22 @@ TEST_F(RoundLayerTest, OrdinaryLevelsGetTheBannerOrTheIntroAboutHalfTheTime) {
     EXPECT_EQ(banners + intros, 200);
     EXPECT_GT(banners, 70);
     EXPECT_GT(intros, 70);
+}
+
+TEST_F(RoundLayerTest, BattlesAskForTheInstalledIntroAndStartAtOnceWithoutOne) {
+    useLevel("normal");
+    eng::Node* parent = eng::Node::create();
+    parent->setContentSize(eng::Size(2048, 1536));
+    ASSERT_TRUE(PreBattleIntro::isInstalled());
+    PreBattleIntro::show(parent, background(), [this] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(parent->getChildrenCount(), 1u) << "the banner or the VS intro";
+
+    PreBattleIntro::install(nullptr);
+    PreBattleIntro::show(parent, background(), [this] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    RoundLayer::installAsBattleIntro();
 }
 
 TEST_F(RoundLayerTest, TheBannerCompletesOnceAt151SecondsAndLeaves) {
