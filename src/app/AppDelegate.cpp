@@ -5,11 +5,11 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/UserDefault.h"
 #include "gm/GameManager.h"
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "menus/RateView.h"
 #include "screens/RoundLayer.h"
 
 void AppDelegate::initGLContextAttrs() {
@@ -40,9 +40,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The first text lookup: it chooses the language, whose table names this folder.
     files->addSearchPath(GM::Local::localString("enRes"));
 
-    eng::UserDefault* settings = eng::UserDefault::getInstance();
-    settings->setIntegerForKey("_Launched_", settings->getIntegerForKey("_Launched_", 0) + 1);
-    settings->flush();
+    RateView::countLaunch();
 
     RoundLayer::installAsBattleIntro();
     director->runWithScene(LaunchScene::createScene());

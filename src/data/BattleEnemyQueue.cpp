@@ -15,6 +15,7 @@
 #include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
 #include "gm/InactiveFacades.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -84,11 +85,13 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
         const int perRound = p ? p->levelsPerGameRound : 0;
         // Round 0 (a new player's) would make the count negative; such a battle could never
         // spawn anyone nor be won, so the count starts at 0 at least.
-        enemiesToAddNum =
-            std::clamp(totalSoldierNum + 2 * (place + perRound * (round - 1)), 0, kMaxQueuedEnemies);
+        enemiesToAddNum = static_cast<int>(std::clamp<std::int64_t>(
+            totalSoldierNum + 2 * (place + std::int64_t{perRound} * (round - std::int64_t{1})), 0,
+            kMaxQueuedEnemies));
     }
     multiSpawnTimesLeft = spawnMultiSoldierTimes;
-    throwingWeaponSoldiersLeft = totalSoldierWithThrowingWeaponNum + 2 * round - 2;
+    throwingWeaponSoldiersLeft =
+        GM::narrowSaturated(std::int64_t{totalSoldierWithThrowingWeaponNum} + 2 * std::int64_t{round} - 2);
 
     const Json::Value& config = jsonread::member(jsonData, "soldierConfigJson");
     bool hasGroups = false;
@@ -125,7 +128,8 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
             VavareraraRodida::createPlayerForData("role_main_0001", expectedMainRoleLevel);
         if (reference) coolDown = std::max(reference->getCDTime(), 0.2f);
     }
-    const int enemyLevel = expectedMainRoleLevel + 10 * diffLevel - 10;
+    const int enemyLevel =
+        GM::narrowSaturated(std::int64_t{expectedMainRoleLevel} + 10 * std::int64_t{diffLevel} - 10);
     for (auto& role : rolesToAdd) {
         float ratio = role->hpAtkScale;
         if (ratio <= 0) ratio = hasBoss ? 2.0f : (n > 4 ? 5.0f : kLoneRatio);
@@ -174,8 +178,9 @@ void BattleLevelInfo::dealWithRolesConfigData(const Json::Value& entry, int grou
     const bool flee = jsonread::getBool(entry, "fleeAfterThrowWeapon");
     int number = jsonread::getInt(entry, "number");
     if (number == 0)
-        number = static_cast<int>(jsonread::getFloat(entry, "amount") * static_cast<float>(enemiesToAddNum));
-    enemiesToAddNum += number;
+        number = GM::toIntSaturated<int>(jsonread::getFloat(entry, "amount") *
+                                         static_cast<float>(enemiesToAddNum));
+    enemiesToAddNum = GM::addSaturated(enemiesToAddNum, number);
     int throwingWeapons = jsonread::getInt(entry, "throwingWeaponNum");
     const float minInterval = jsonread::getFloat(entry, "throwWeaponMinInterval");
     const float maxInterval = jsonread::getFloat(entry, "throwWeaponMaxInterval");
@@ -278,7 +283,8 @@ bool BattleLevelInfo::checkIfCanSpawnNewSoldierForNormalMode(int limit, BattleRo
 std::vector<BattleRoleInfo*> BattleLevelInfo::getNewSoldiersRoleInfo() {
     int limit = maxEnemyNum;
     if (maxEnemyNumVariance >= 1)
-        limit += static_cast<int>(eng::random() % static_cast<std::uint32_t>(maxEnemyNumVariance + 1));
+        limit = GM::addSaturated(
+            limit, static_cast<int>(eng::random() % (static_cast<std::uint32_t>(maxEnemyNumVariance) + 1u)));
 
     std::vector<BattleRoleInfo*> spawned;
     BattleRoleInfo* role = getCurSoldierRoleInfoToAdd();
@@ -303,5 +309,5 @@ std::vector<BattleRoleInfo*> BattleLevelInfo::getNewSoldiersRoleInfo() {
 }
 
 int BattleLevelInfo::getEnemiesToAddNum() const {
-    return enemiesToAddNum + (!bossId.empty() && !bossAdded ? 1 : 0);
+    return GM::addSaturated(enemiesToAddNum, !bossId.empty() && !bossAdded ? 1 : 0);
 }

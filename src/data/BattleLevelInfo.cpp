@@ -8,6 +8,7 @@
 #include "engine/services/Random.h"
 #include "gm/GameManager.h"
 #include "gm/Local.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -144,7 +145,7 @@ void BattleLevelInfo::initBattleRolesConfigData() {
     } else {
         const auto row = static_cast<std::size_t>(diffLevel - 1);
         battlePower = p->battlePowerBase[row] +
-                      p->battlePowerStep[row] * static_cast<float>(static_cast<int>(battleOrder));
+                      p->battlePowerStep[row] * static_cast<float>(GM::toIntSaturated<int>(battleOrder));
     }
     enemyBattlePower = battlePower * diffFac;
 }

@@ -1,4 +1,6 @@
 // The table of all battle levels, their difficulty variants and the battle-power tables.
+#include <algorithm>
+
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
@@ -36,10 +38,7 @@ void PlayerInfo::initBattleLevelInfoData() {
     for (const std::string& memberName : config.getMemberNames()) {  // sorted
         auto* level = new BattleLevelInfo();
         level->updateWithConstJsonData(config[memberName]);  // the level keeps its own copy
-        BattleLevelInfo*& slot = totalBattleLevelInfoMap[level->id];
-        if (slot == curBattleLevelInfo && slot) curBattleLevelInfo = level;
-        delete slot;
-        slot = level;
+        replaceBattleLevelRecord(level->id, level);
         ids.push_back(level->id);
     }
     for (const std::string& id : ids) {
@@ -47,7 +46,8 @@ void PlayerInfo::initBattleLevelInfoData() {
         if (!base || base->diffLevel != 1) continue;
         for (int j = 2; j <= 3; ++j) {
             const std::string variantId = eng::formatString("%s_%d", id.c_str(), j);
-            if (totalBattleLevelInfoMap.count(variantId)) continue;
+            // A variant the table lists itself was read above; a made one is made again.
+            if (config.isMember(variantId)) continue;
             Json::Value record = jsonread::member(config, id);
             if (!record.isObject()) continue;  // a base level stored under another name
             record["diffLevel"] = j;
@@ -56,9 +56,19 @@ void PlayerInfo::initBattleLevelInfoData() {
             variant->updateWithConstJsonData(record);
             variant->tutorialPackId.clear();
             variant->initBattleRolesConfigData();
-            totalBattleLevelInfoMap[variantId] = variant;
+            replaceBattleLevelRecord(variantId, variant);
         }
     }
+}
+
+void PlayerInfo::replaceBattleLevelRecord(const std::string& id, BattleLevelInfo* fresh) {
+    BattleLevelInfo*& slot = totalBattleLevelInfoMap[id];
+    BattleLevelInfo* old = slot;
+    slot = fresh;
+    if (!old || old == fresh) return;
+    if (curBattleLevelInfo == old) curBattleLevelInfo = fresh;
+    std::replace(battleLevelSequence.begin(), battleLevelSequence.end(), old, fresh);
+    retiredBattleLevels.emplace_back(old);
 }
 
 BattleLevelInfo* PlayerInfo::getOneBattleLevelInfo(const std::string& id) const {

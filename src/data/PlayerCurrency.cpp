@@ -7,6 +7,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/Random.h"
 #include "gm/GameManager.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -79,7 +80,7 @@ void PlayerInfo::addTaskRewardCoins() {
 int PlayerInfo::levelForExp(std::int64_t exp) {
     // The needs are whole numbers, so integer sums give what the single-precision walk
     // gives below 2^24 and stay exact above it. Every need met: the top level.
-    std::int64_t remaining = exp;
+    std::int64_t remaining = std::max<std::int64_t>(exp, 0);
     for (int level = 2; level <= kMaxLevel; ++level) {
         remaining -= needForLevel(level);
         if (remaining < 0) return level - 1;
@@ -109,7 +110,7 @@ int PlayerInfo::getLevelUpExpForDisplay() const {
 }
 
 void PlayerInfo::addExp(int n) {
-    setExp(curExp + n);
+    setExp(std::clamp<std::int64_t>(curExp + n, 0, kMaxSavedExp));
 }
 
 void PlayerInfo::setLevel(int level) {

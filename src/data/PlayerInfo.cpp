@@ -14,6 +14,7 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/OC.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -64,15 +65,29 @@ void PlayerInfo::initData() {
 }
 
 Json::Value& PlayerInfo::getRecordData() {
-    return jsonread::writable(srcData, "record");
+    Json::Value& record = jsonread::writable(srcData, "record");
+    // Its users index it: a save whose statistics are not an object starts them afresh.
+    if (!record.isObject()) {
+        if (!record.isNull())
+            eng::log("PlayerInfo: the save's \"record\" is not an object; its statistics start afresh");
+        record = Json::Value(Json::objectValue);
+    }
+    return record;
 }
 
 Json::Value& PlayerInfo::getSkinComponentsData() {
     return jsonread::writable(srcData, "skinArray");
 }
 
-void PlayerInfo::saveJsonData() {
+bool PlayerInfo::saveJsonData() {
     GameManager* manager = GameManager::sharedManager();
+    if (saveHeldBack) {
+        if (setAsideUnreadableFile(kSaveFileName) == SetAside::Failed) {
+            eng::log("the game is not saved: the unreadable save is still in its place");
+            return false;
+        }
+        saveHeldBack = false;
+    }
     if (uuid.empty()) uuid = GM::OC::getDeviceUUID();
     if (name.empty()) name = GM::OC::getDeviceUserName();
     if (!srcData.isObject()) srcData = Json::Value(Json::objectValue);
@@ -132,8 +147,12 @@ void PlayerInfo::saveJsonData() {
     doc["isDebugMode"] = isDebugMode;
     doc["skillTrainingDoc"] = skillTrainingDoc;
 
-    manager->saveJsonDataToFile(kSaveFileName, srcData);
+    if (!manager->saveJsonDataToFile(kSaveFileName, srcData)) {
+        eng::log("the game could not be saved; the next save tries again");
+        return false;
+    }
     eng::NotificationCenter::getInstance()->postNotification("updatePlayerInfoNotif");
+    return true;
 }
 
 namespace {
@@ -161,7 +180,7 @@ void PlayerInfo::loadDataFromPlayerJson() {
     name = getString(doc, "name");
     if (name.empty()) name = GM::OC::getDeviceUserName();
     gold = getInt(doc, "gold");
-    curExp = getInt64(doc, "curExp");
+    curExp = GM::clampRead<std::int64_t>(getInt64(doc, "curExp"), 0, kMaxSavedExp, "curExp");
     gameTime = getInt64(doc, "gameTime");
     loginTime = manager->getCurrentTime();
     recentAtkMode = getInt(doc, "recentAtkMode");
@@ -174,6 +193,7 @@ void PlayerInfo::loadDataFromPlayerJson() {
                                                member(doc, "featureUnlockedCustomDataMap"));
     GameManager::updateMapWithJsonData(skillBookInfoMap, member(doc, "skillBookInfoMap"));
     GameManager::mySetInt64ValueWithJsonData(pkFullHpTime, doc, "pkFullHpTime");
+    pkFullHpTime = GM::clampRead<std::int64_t>(pkFullHpTime, 0, kLatestSavedTime, "pkFullHpTime");
     updateBooksInfo();
     if (SkillBookInfo* book = getOneSkillBookWithConstId(getString(doc, "usingSkillBookConstId")))
         usingSkillBookInfo = book;
@@ -186,6 +206,11 @@ void PlayerInfo::loadDataFromPlayerJson() {
     // A round below 0 has no place in the level sequence.
     if (curGameRound < 0) curGameRound = 0;
     if (curBattleLevelIndex < 0) curBattleLevelIndex = 0;
+    curGameRound = GM::clampRead(curGameRound, 0, kMaxGameRound, "curGameRound");
+    curBattleLevelIndex = GM::clampRead(curBattleLevelIndex, 0, kMaxGameRound, "curBattleLevelIndex");
+    battleLoseTime = GM::clampRead(battleLoseTime, 0, 3, "battleLoseTime");
+    bonusUsableSkillBookNum =
+        GM::clampRead(bonusUsableSkillBookNum, 0, kMaxBonusSkillBooks, "bonusUsableSkillBookNum");
     GameManager::mySetIntValueWithJsonData(curWinningStreak, doc, "curWinningStreak");
     GameManager::mySetIntValueWithJsonData(pkWinTimes, doc, "pkWinTimes");
     GameManager::mySetIntValueWithJsonData(pkLossTimes, doc, "pkLossTimes");
@@ -209,7 +234,8 @@ void PlayerInfo::loadDataFromPlayerJson() {
 }
 
 void PlayerInfo::restorePkHealth() {
-    const std::int64_t secondsLeft = pkFullHpTime - GameManager::sharedManager()->getCurrentTime();
+    const std::int64_t secondsLeft =
+        GM::subSaturated<std::int64_t>(pkFullHpTime, GameManager::sharedManager()->getCurrentTime());
     if (secondsLeft < 1) {
         pkRecoverSeconds = 0;
         pkHp = pkMaxHp;
@@ -225,19 +251,23 @@ void PlayerInfo::rebuildMainRole(int level) {
 }
 
 bool PlayerInfo::setAsideUnreadableSave() {
+    return setAsideUnreadableFile(kSaveFileName) == SetAside::Moved;
+}
+
+PlayerInfo::SetAside PlayerInfo::setAsideUnreadableFile(const std::string& fileName) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
-    const std::string path = files->getWritablePath() + kSaveFileName;
-    if (!files->isFileExist(path)) return false;
+    const std::string path = files->getWritablePath() + fileName;
+    if (!files->isFileExist(path)) return SetAside::NothingThere;
     const std::int64_t now = GameManager::sharedManager()->getCurrentTime();
     std::string target = eng::formatString("%s.unreadable-%lld", path.c_str(), static_cast<long long>(now));
     for (int n = 1; files->isFileExist(target); ++n)
         target = eng::formatString("%s.unreadable-%lld-%d", path.c_str(), static_cast<long long>(now), n);
     if (std::rename(path.c_str(), target.c_str()) != 0) {
-        eng::log("could not set the unreadable save aside as %s", target.c_str());
-        return false;
+        eng::log("could not set the unreadable %s aside as %s", fileName.c_str(), target.c_str());
+        return SetAside::Failed;
     }
-    eng::log("the save could not be read; it is kept as %s", target.c_str());
-    return true;
+    eng::log("%s could not be read; it is kept as %s", fileName.c_str(), target.c_str());
+    return SetAside::Moved;
 }
 
 void PlayerInfo::loadPlayerCustomJsonData() {
@@ -251,7 +281,7 @@ void PlayerInfo::loadPlayerCustomJsonData() {
     if (readable) {
         srcData.swap(loaded);
     } else {
-        setAsideUnreadableSave();
+        saveHeldBack = setAsideUnreadableFile(kSaveFileName) == SetAside::Failed;
         srcData = Json::Value(Json::objectValue);
         initData();
         createInitSKillBooksDataForNewUser();

@@ -5,6 +5,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -40,6 +41,13 @@ class PlayerInfo {
     static constexpr const char* kSaveFileName = "playerInfo.json";
     static constexpr const char* kDebugFileName = "debugInfo.json";
     static constexpr int kMaxLevel = 70;
+    // ---- ranges of the numbers restored from the save ----
+    // Far beyond anything play reaches, small enough that the sums made with them stay
+    // well inside their types.
+    static constexpr std::int64_t kMaxSavedExp = std::int64_t{1} << 50;
+    static constexpr std::int64_t kLatestSavedTime = 253402300799;  // 9999-12-31 23:59:59 UTC
+    static constexpr std::int32_t kMaxGameRound = 1000000;
+    static constexpr std::int32_t kMaxBonusSkillBooks = 1000;
 
     PlayerInfo();
     ~PlayerInfo();
@@ -51,7 +59,9 @@ class PlayerInfo {
     Json::Value& getsrcData() { return srcData; }
     Json::Value& getRecordData();
     Json::Value& getSkinComponentsData();
-    void saveJsonData();
+    // Writes the save and posts "updatePlayerInfoNotif"; false (logged, nothing posted) when
+    // the file was not written. Each save writes the whole record, so the next one retries.
+    bool saveJsonData();
     void loadDataFromPlayerJson();
     void loadPlayerCustomJsonData();
     void loadConstJsonData();
@@ -60,6 +70,14 @@ class PlayerInfo {
     // A save that exists but cannot be read is renamed to "<name>.unreadable-<seconds>"
     // so that the new player's first save never overwrites it. True when one was moved.
     static bool setAsideUnreadableSave();
+    // ---- unreadable data files held back ----
+    // The data file in the writable folder renamed to "<name>.unreadable-<seconds>".
+    enum class SetAside { Moved, NothingThere, Failed };
+    static SetAside setAsideUnreadableFile(const std::string& fileName);
+    // While an unreadable file could not be set aside, writing its name would destroy it:
+    // the writes of that file are refused, and each one tries to set it aside again.
+    bool isSaveHeldBack() const { return saveHeldBack; }
+    bool isDebugFileHeldBack() const { return debugFileHeldBack; }
     std::string getJsonDataString();
     static std::string getJsonDataString(Json::Value& value);
     int getServerID();
@@ -94,7 +112,8 @@ class PlayerInfo {
     // The extra level the computer fighters of a non-special battle level get: the place in
     // the level sequence, plus a round's worth of levels for every round after the first.
     int getCurBattleEnemyBonusRoleLevel() const {
-        return curBattleLevelIndex + (curGameRound - 1) * levelsPerGameRound;
+        return static_cast<int>(std::clamp<std::int64_t>(
+            curBattleLevelIndex + std::int64_t{curGameRound - 1} * levelsPerGameRound, INT32_MIN, INT32_MAX));
     }
     int getExpForDisplay() const;
     int getLevelUpExpForDisplay() const;
@@ -153,6 +172,8 @@ class PlayerInfo {
     std::string getUUID() const { return uuid; }
     void updatePkStatusData();
     void restorePkHp();
+    // The server's answer reaches this record only while it lives; a replaced record's
+    // answer is dropped (and the loading veil still taken down).
     void sendStartPkRequest(const std::string& opponentId);
     void receiveResponseOfStartPkRequest(const std::string& answer);
     void sendBattleResultIfNeeded();
@@ -230,7 +251,11 @@ class PlayerInfo {
     SkillBookInfo* addOneSkillBookWithItemId(const std::string& itemId, bool learned);
     void createInitSKillBooksDataForNewUser();
     void buyKungfuBook(const std::string& itemId);
-    void addBonusUsableSkillBookNum(int count) { bonusUsableSkillBookNum += count; }
+    void addBonusUsableSkillBookNum(int count) {
+        bonusUsableSkillBookNum =
+            std::clamp(bonusUsableSkillBookNum + std::clamp(count, -kMaxBonusSkillBooks, kMaxBonusSkillBooks),
+                       0, kMaxBonusSkillBooks);
+    }
     void addTestBook();
     void useOneSkillBookWithConstId(const std::string& constId);
     void useOneSkillBookWithIndex(int index);
@@ -262,6 +287,7 @@ class PlayerInfo {
     SkillTrainingLogScore getSkillTrainingLogScore(SkillInfo* skill, SkillInfo* enemySkill);
     bool loadJsonDataForDebug();
     void saveJsonDataForDebug();
+    bool writeDebugFile();
     void addAndSaveOneDebugInfo(const std::string& key, const std::string& text);
     void initOneSkillLogWithSkillInfoIfNeeded(SkillInfo* skill, const std::string& roleKey);
     void addOneSkillCandidateLogWithSkillInfo(SkillInfo* skill, const std::string& roleKey);
@@ -297,6 +323,8 @@ class PlayerInfo {
     std::int64_t touchPressDuration = 0;  // milliseconds
     bool isTouchEnded = false;
     bool isDebugMode = false;
+    bool saveHeldBack = false;
+    bool debugFileHeldBack = false;
     std::int64_t timeTestStart = 0;
     bool showHitButtonPanel = false;
     std::int32_t tappedHitButton = 0;
@@ -334,6 +362,14 @@ class PlayerInfo {
     // own, which sequenceOwnedLevels holds.
     std::vector<BattleLevelInfo*> battleLevelSequence;
     std::vector<std::unique_ptr<BattleLevelInfo>> sequenceOwnedLevels;
+    // ---- configuration reload ----
+    // Table records a reload replaced: the sequence and the current level move to the new
+    // ones, but a running battle may still hold an old one, so they live on to the end.
+    std::vector<std::unique_ptr<BattleLevelInfo>> retiredBattleLevels;
+    void replaceBattleLevelRecord(const std::string& id, BattleLevelInfo* fresh);
+    // ---- completions given to the platform ----
+    // Completions hold a weak reference to this: it expires with the record.
+    std::shared_ptr<const bool> aliveToken = std::make_shared<const bool>(true);
     std::int32_t levelsPerGameRound = 0;
     float battlePowerBase[3] = {0, 0, 0};  // per difficulty 1 to 3
     float battlePowerStep[3] = {0, 0, 0};

@@ -8,6 +8,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/Random.h"
 #include "gm/GameManager.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -44,12 +45,14 @@ GameItemInfo* PlayerInfo::addOneRealGameItemWithItemInfo(GameItemInfo* item) {
     } else if (category == "money") {
         int amount = 0;
         if (item->valueRangeArray.size() == 2) {
-            const int low = static_cast<int>(item->valueRangeArray[0]);
-            const int high = static_cast<int>(item->valueRangeArray[1]);
+            const int low = GM::toIntSaturated<int>(item->valueRangeArray[0]);
+            const int high = GM::toIntSaturated<int>(item->valueRangeArray[1]);
             // A range written the wrong way round (or empty) pays its minimum.
             const std::int64_t span = static_cast<std::int64_t>(high) - low + 1;
-            amount =
-                span > 0 ? low + static_cast<int>(eng::random() % static_cast<std::uint64_t>(span)) : low;
+            amount = span > 0
+                         ? GM::narrowSaturated(low + static_cast<std::int64_t>(
+                                                         eng::random() % static_cast<std::uint64_t>(span)))
+                         : low;
         }
         item->moneyAmount = static_cast<float>(amount);
         if (item->type == "gold")

@@ -11,6 +11,7 @@
 #include "engine/services/Random.h"
 #include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -215,5 +216,5 @@ float PlayerInfo::getExtraBattleTimeValue() const {
 
 int PlayerInfo::getContinueGameGoldCost() const {
     const float order = curBattleLevelInfo ? curBattleLevelInfo->battleOrder : 0;
-    return static_cast<int>(order / 10 + 1);
+    return GM::toIntSaturated<int>(order / 10 + 1);
 }

@@ -72,8 +72,13 @@ void PlayerInfo::restorePkHp() {
 void PlayerInfo::sendStartPkRequest(const std::string& opponentId) {
     pkOpponentId = opponentId;
     LoadingView::show(nullptr);
-    GM::Server::pvpRankBegin(opponentId, [this](int, const std::string& answer) {
+    std::weak_ptr<const bool> alive = aliveToken;
+    GM::Server::pvpRankBegin(opponentId, [this, alive](int, const std::string& answer) {
         LoadingView::dismiss();
+        if (alive.expired()) {
+            eng::log("the PvP start answer came for a player record that is gone; it is dropped");
+            return;
+        }
         receiveResponseOfStartPkRequest(answer);
     });
 }

@@ -27,7 +27,7 @@ void PlayerInfo::loadJsonDatasStep(int step) {
             } else {
                 // The first save of the new player must not overwrite a save that only
                 // failed to be read.
-                setAsideUnreadableSave();
+                saveHeldBack = setAsideUnreadableFile(kSaveFileName) == SetAside::Failed;
                 srcData = Json::Value(Json::objectValue);
             }
             break;

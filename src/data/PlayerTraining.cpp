@@ -1,8 +1,10 @@
 // The computer fighters' skill-training log and the debug statistics file.
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
+#include "engine/base/Log.h"
 #include "engine/services/Clock.h"
 #include "gm/GameManager.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -137,6 +139,8 @@ bool PlayerInfo::loadJsonDataForDebug() {
     const bool read =
         GameManager::sharedManager()->loadJsonDataFromFile(kDebugFileName, &debugDoc) && debugDoc.isObject();
     if (!read) {
+        // Like the save: an unreadable file is kept, never replaced by the fresh one.
+        debugFileHeldBack = setAsideUnreadableFile(kDebugFileName) == SetAside::Failed;
         debugDoc = Json::Value(Json::objectValue);
         debugDoc[kBattleCount] = 0;
     }
@@ -144,13 +148,25 @@ bool PlayerInfo::loadJsonDataForDebug() {
 }
 
 void PlayerInfo::saveJsonDataForDebug() {
-    jsonread::writable(debugDoc, kBattleCount) = jsonread::getInt(debugDoc, kBattleCount) + 1;
-    GameManager::sharedManager()->saveJsonDataToFile(kDebugFileName, debugDoc);
+    jsonread::writable(debugDoc, kBattleCount) =
+        GM::addSaturated(jsonread::getInt(debugDoc, kBattleCount), 1);
+    writeDebugFile();
 }
 
 void PlayerInfo::addAndSaveOneDebugInfo(const std::string& key, const std::string& text) {
     jsonread::writable(debugDoc, key) = text;
-    GameManager::sharedManager()->saveJsonDataToFile(kDebugFileName, debugDoc);
+    writeDebugFile();
+}
+
+bool PlayerInfo::writeDebugFile() {
+    if (debugFileHeldBack) {
+        if (setAsideUnreadableFile(kDebugFileName) == SetAside::Failed) {
+            eng::log("%s is not written: the unreadable one is still in its place", kDebugFileName);
+            return false;
+        }
+        debugFileHeldBack = false;
+    }
+    return GameManager::sharedManager()->saveJsonDataToFile(kDebugFileName, debugDoc);
 }
 
 void PlayerInfo::initOneSkillLogWithSkillInfoIfNeeded(SkillInfo* skill, const std::string& roleKey) {

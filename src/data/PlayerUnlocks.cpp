@@ -6,6 +6,7 @@
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "gm/GameManager.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -71,8 +72,8 @@ bool PlayerInfo::getBattleMapUnlockValue(const std::string& levelId) const {
 
 int PlayerInfo::getMaxKungfuCount() const {
     auto it = featureUnlockedMap.find("maxUsableSkillBookNum");
-    const int slots = it == featureUnlockedMap.end() ? 1 : it->second + 1;
-    return slots + bonusUsableSkillBookNum;
+    const std::int64_t slots = it == featureUnlockedMap.end() ? 1 : std::int64_t{it->second} + 1;
+    return GM::narrowSaturated(slots + bonusUsableSkillBookNum);
 }
 
 int PlayerInfo::getLevelForNextKungfu() const {

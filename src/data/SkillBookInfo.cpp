@@ -8,6 +8,7 @@
 #include "gm/GameManager.h"
 #include "gm/Local.h"
 #include "gm/OC.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -141,10 +142,12 @@ void SkillBookInfo::updateWithJsonData(Json::Value& data) {
     if (!configLoaded || savedId != constId) updateWithJsonConstDataId(savedId);
 
     learningStatus = jsonread::getInt(data, "learningStatus");
-    curLevel = jsonread::getInt(data, "curLevel");
+    curLevel = GM::clampRead(jsonread::getInt(data, "curLevel"), 0, kMaxSavedLevel, "curLevel");
     upgradingStatus = jsonread::getInt(data, "upgradingStatus");
-    endTime = jsonread::getInt64(data, "endTime");
-    upgradingEndTime = jsonread::getInt64(data, "upgradingEndTime");
+    endTime = GM::clampRead<std::int64_t>(jsonread::getInt64(data, "endTime"), 0,
+                                          PlayerInfo::kLatestSavedTime, "endTime");
+    upgradingEndTime = GM::clampRead<std::int64_t>(jsonread::getInt64(data, "upgradingEndTime"), 0,
+                                                   PlayerInfo::kLatestSavedTime, "upgradingEndTime");
 
     // The members are handed on in place: the records only read them.
     if (jsonread::member(data, "learnedSkillInfoArray").isArray()) {
@@ -177,7 +180,7 @@ void SkillBookInfo::updateWithJsonData(Json::Value& data) {
     }
     if (upgradingStatus == 1 && upgradingEndTime < current) {
         upgradingStatus = 0;
-        curLevel += 1;
+        curLevel = std::min(curLevel + 1, kMaxSavedLevel);
         refreshPlayerBooks();
     }
 }
@@ -238,15 +241,15 @@ float SkillBookInfo::getTotalLearningTime() const {
     return costAt(upgradeTimeCostArray, 0) * 60;
 }
 int SkillBookInfo::getUpgradeCost(int level) const {
-    return static_cast<int>(costAt(upgradeCoinCostArray, level == -1 ? curLevel : level));
+    return GM::toIntSaturated<int>(costAt(upgradeCoinCostArray, level == -1 ? curLevel : level));
 }
 float SkillBookInfo::getUpgradingTimeCost(int level) const {
     return costAt(upgradeTimeCostArray, level == -1 ? curLevel : level) * 60;
 }
 
 void SkillBookInfo::startLearning() {
-    if (PlayerInfo* p = player()) p->spendCoin(static_cast<int>(getTotalLearningCoinCost()));
-    endTime = now() + static_cast<std::int64_t>(getTotalLearningTime());
+    if (PlayerInfo* p = player()) p->spendCoin(GM::toIntSaturated<int>(getTotalLearningCoinCost()));
+    endTime = GM::addSaturated(now(), GM::toIntSaturated<std::int64_t>(getTotalLearningTime()));
     learningStatus = LearningStatusLearning;
     refreshPlayerBooks();
     savePlayer();
@@ -260,7 +263,8 @@ void SkillBookInfo::finishLearning() {
 
 void SkillBookInfo::startUpgrading() {
     if (PlayerInfo* p = player()) p->spendCoin(getUpgradeCost(curLevel));
-    upgradingEndTime = now() + static_cast<std::int64_t>(getUpgradingTimeCost(curLevel));
+    upgradingEndTime =
+        GM::addSaturated(now(), GM::toIntSaturated<std::int64_t>(getUpgradingTimeCost(curLevel)));
     upgradingStatus = 1;
     refreshPlayerBooks();
     savePlayer();
@@ -268,14 +272,14 @@ void SkillBookInfo::startUpgrading() {
 
 void SkillBookInfo::finishUpgrading() {
     upgradingStatus = 0;
-    curLevel += 1;
+    curLevel = std::min(curLevel + 1, kMaxSavedLevel);
     refreshPlayerBooks();
     savePlayer();
 }
 
 void SkillBookInfo::upgradeLevel() {
     if (PlayerInfo* p = player()) p->spendCoin(getUpgradeCost(curLevel));
-    curLevel += 1;
+    curLevel = std::min(curLevel + 1, kMaxSavedLevel);
     savePlayer();
 }
 
@@ -289,7 +293,7 @@ void SkillBookInfo::updateSkillBookLearningStatus() {
 void SkillBookInfo::updateSkillBookUpgradingStatus() {
     if (upgradingStatus == 1 && upgradingEndTime < now()) {
         upgradingStatus = 0;
-        curLevel += 1;
+        curLevel = std::min(curLevel + 1, kMaxSavedLevel);
         refreshPlayerBooks();
     }
 }

@@ -72,6 +72,8 @@ class SkillBookInfo : public eng::Ref {
     std::string defaultWeaponItemId;
     std::string roleAvatar;
     std::int32_t isComplete = 1;
+    // A level above this in the save is taken as this one.
+    static constexpr std::int32_t kMaxSavedLevel = 10000;
     std::int32_t curLevel = 1;
     std::int32_t maxLevel = 9;
     std::int32_t skillSetTotalNum = 0;

@@ -6,6 +6,7 @@
 #include "data/JsonRead.h"
 #include "gm/GameManager.h"
 #include "gm/OC.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -200,7 +201,7 @@ void SkillInfo::initWithSkillId(const std::string& id) {
     GM::OC::logEnd();
 
     GM::OC::logStart("其余数据进行赋值");
-    castFrame = static_cast<std::int32_t>(castTime);
+    castFrame = GM::toIntSaturated<std::int32_t>(castTime);
     if (opGridCell.x != 0 && opGridCell.y != 0) {
         const double size = opReqType == 0 ? 152.0 : 139.0;
         opGridPos = eng::Vec2(static_cast<float>((opGridCell.x - 1 + 0.5) * size),

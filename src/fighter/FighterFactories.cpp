@@ -11,6 +11,7 @@
 #include "fighter/interim/GameItem.h"
 #include "gm/GameManager.h"
 #include "gm/OC.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -74,7 +75,7 @@ void VavareraraRodida::initRoleDataWithRoleConstId(const std::string& roleId) {
     GameManager::mySetFloatValueWithJsonData(useCounterSkillProbGrowth, r, "useCounterSkillProbGrowth");
     GameManager::mySetStringArrayWithJsonData(roleAttachments, r, "roleAttachmentArray");
 
-    const auto n = static_cast<float>(level - 1);
+    const auto n = static_cast<float>(std::int64_t{level} - 1);
     scale = GM::RoleScaleVar * 0.8f * roleScale;
     baseHP = hp + hpGrowth * n;
     setMaxHP(baseHP);

@@ -55,16 +55,18 @@ std::string AES::getString(const std::string& fullPath) {
     return callCipher("decrypt", eng::FileUtils::getInstance()->getStringFromFile(fullPath));
 }
 
-void AES::setString(const std::string& plainText, const std::string& fullPath) {
+bool AES::setString(const std::string& plainText, const std::string& fullPath) {
     const std::string enciphered = callCipher("encrypt", plainText);
     // An empty answer is a failed cipher call; writing it would wipe the file it replaces.
     if (enciphered.empty()) {
         eng::log("could not encipher %s; the file is left as it was", fullPath.c_str());
-        return;
+        return false;
     }
     if (!eng::FileUtils::getInstance()->writeStringToFile(enciphered, fullPath)) {
         eng::log("could not write %s", fullPath.c_str());
+        return false;
     }
+    return true;
 }
 
 }  // namespace GM

@@ -83,8 +83,9 @@ class GameManager {
     // Reads the writable directory's copy first, then the search paths. False when no
     // file exists (the target is untouched) or its deciphered text does not parse.
     bool loadJsonDataFromFile(const std::string& fileName, Json::Value* target);
-    // Enciphers the value's text into the writable directory, replacing the file whole.
-    void saveJsonDataToFile(const std::string& fileName, Json::Value& value);
+    // Enciphers the value's text into the writable directory, replacing the file whole;
+    // false when the file was not written.
+    bool saveJsonDataToFile(const std::string& fileName, Json::Value& value);
     std::string getStringWithJsonData(Json::Value& value);
 
     // ---- JSON member helpers ----

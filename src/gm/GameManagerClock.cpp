@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "engine/base/Log.h"
 #include "engine/services/UserDefault.h"
 #include "gm/GameManager.h"
 #include "gm/InactiveFacades.h"
@@ -42,7 +43,7 @@ int GameManager::continuousLoginDays(std::int64_t time) {
     }
     settings->setIntegerForKey("__LaunchDayCount__", count);
     settings->setIntegerForKey("__LaunchDay__", day + 1);
-    settings->flush();
+    if (!settings->flush()) eng::log("the settings store could not be written");
     return count;
 }
 

@@ -37,9 +37,9 @@ bool GameManager::loadJsonDataFromFile(const std::string& fileName, Json::Value*
     return true;
 }
 
-void GameManager::saveJsonDataToFile(const std::string& fileName, Json::Value& value) {
+bool GameManager::saveJsonDataToFile(const std::string& fileName, Json::Value& value) {
     const std::string path = eng::FileUtils::getInstance()->getWritablePath() + fileName;
-    AES::setString(getStringWithJsonData(value), path);
+    return AES::setString(getStringWithJsonData(value), path);
 }
 
 std::string GameManager::getStringWithJsonData(Json::Value& value) {

@@ -95,7 +95,7 @@ void GameManager::clearLocalRecord() {
 void GameManager::resetNewGame() {
     eng::UserDefault* settings = eng::UserDefault::getInstance();
     settings->setFloatForKey("_mapLevellayout_", 0.0f);
-    settings->flush();
+    if (!settings->flush()) eng::log("the settings store could not be written");
     OC::clearAllData();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GM {
@@ -62,7 +63,11 @@ class Server {
     static void downloadImage(const std::string&, std::function<void(const std::string&)>) {}
     static void getRankingList(Answer) {}
     static void getPKMessageList(Answer) {}
-    static void pvpRankBegin(const std::string&, Answer) {}
+    // No server answers here; a stand-in server (tests) may take the request instead.
+    inline static std::function<void(const std::string&, Answer)> pvpRankBeginHandler;
+    static void pvpRankBegin(const std::string& opponentId, Answer answer) {
+        if (pvpRankBeginHandler) pvpRankBeginHandler(opponentId, std::move(answer));
+    }
     static void pvpRankFinished(const std::string&, const std::string&, bool) {}
     static void updateLostCoins() {}
 };

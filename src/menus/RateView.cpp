@@ -1,6 +1,7 @@
 #include "menus/RateView.h"
 
 #include "engine/base/Color.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/UserDefault.h"
 #include "engine/ui/Button.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
+#include "gm/SafeNumbers.h"
 #include "gm/UI.h"
 
 namespace {
@@ -21,6 +23,16 @@ void RateView::show(eng::Node* parent, bool force) {
     if (settings->getBoolForKey(kHasRated, false)) return;
     if (!force && settings->getIntegerForKey(kLaunched, 0) % 10 != 9) return;
     if (RateView* view = create()) parent->addChild(view, kZOrder);
+}
+
+bool RateView::countLaunch() {
+    eng::UserDefault* settings = eng::UserDefault::getInstance();
+    constexpr int kMostLaunches = std::numeric_limits<int>::max() - 1;
+    const int launched = GM::clampRead(settings->getIntegerForKey(kLaunched, 0), 0, kMostLaunches, kLaunched);
+    settings->setIntegerForKey(kLaunched, launched + 1);
+    if (settings->flush()) return true;
+    eng::log("RateView: the settings store could not be written");
+    return false;
 }
 
 RateView* RateView::create() {
@@ -76,11 +88,10 @@ void RateView::buttonPressed(const std::string& name) {
     // The layout's "colseBtn" is the one that leads to rating.
     if (name == "colseBtn") {
         settings->setBoolForKey(kHasRated, true);
-        settings->flush();
+        if (!settings->flush()) eng::log("RateView: the settings store could not be written");
         GM::Share::gotoAppRate();
     } else {
-        settings->setIntegerForKey(kLaunched, settings->getIntegerForKey(kLaunched, 0) + 1);
-        settings->flush();
+        countLaunch();
     }
     removeFromParent();
 }

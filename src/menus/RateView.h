@@ -11,6 +11,9 @@ class RateView : public BasicLayer {
     // Adds a prompt to the parent when one is due: never once the player chose to rate;
     // unforced only on launches that end in 9.
     static void show(eng::Node* parent, bool force);
+    // One more launch in the settings store's counter (held to its range, never wrapping)
+    // and the store flushed; false when the store could not be written.
+    static bool countLaunch();
     static RateView* create();
     bool init() override;
 

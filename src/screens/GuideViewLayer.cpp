@@ -4,6 +4,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -112,6 +113,9 @@ bool GuideViewLayer::init(const eng::Vec2& point, const std::string& guideKey) {
     if (hole_) {
         hole_->setPosition(point);
         addChild(hole_, 3);
+    } else {
+        eng::log("GuideViewLayer: hole picture %s did not load; any touch takes the guided step",
+                 look.picture);
     }
     hand_ = eng::Sprite::create(kHandPicture);
     if (hand_) {
@@ -131,10 +135,14 @@ bool GuideViewLayer::init(const eng::Vec2& point, const std::string& guideKey) {
 }
 
 bool GuideViewLayer::touchBegan(const eng::Vec2& worldPoint) {
-    if (getChildrenCount() == 0 || !hole_) return true;
-    const eng::Vec2 local = hole_->convertToNodeSpace(worldPoint);
-    const eng::Size size = hole_->getContentSize();
-    if (local.x < 0 || local.y < 0 || local.x > size.width || local.y > size.height) return true;
+    if (getChildrenCount() == 0) return true;
+    // Without its picture the hole has no place to hit: were every touch swallowed, the
+    // player would be locked out, so any touch counts as the tap on it.
+    if (hole_) {
+        const eng::Vec2 local = hole_->convertToNodeSpace(worldPoint);
+        const eng::Size size = hole_->getContentSize();
+        if (local.x < 0 || local.y < 0 || local.x > size.width || local.y > size.height) return true;
+    }
     // Keep the overlay alive while the handler may build other screens.
     retain();
     Handler handler = handler_;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/Log.h"
+#include "platform/desktop/DesktopSettings.h"
+
 namespace host {
 
 namespace {
@@ -18,7 +21,8 @@ bool parseInt(const std::string& text, int& value) {
 bool parseRatio(const std::string& text, float& value) {
     char* end = nullptr;
     const float parsed = std::strtof(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(parsed > 0.0f && parsed < 10.0f)) return false;
+    // A ratio outside the settings' range gives a design frame with no height (or no width).
+    if (text.empty() || *end != '\0' || !desktop::isUsableScreenRatio(parsed)) return false;
     value = parsed;
     return true;
 }
@@ -72,7 +76,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
         } else if (option == "--ratio" && hasValue) {
             float ratio = 0;
             if (!parseRatio(argv[++i], ratio)) {
-                error = "--ratio needs a positive number such as 0.5625";
+                error =
+                    eng::formatString("--ratio needs a screen height / width from %g to %g such as 0.5625",
+                                      static_cast<double>(desktop::DesktopSettings::kMinScreenRatio),
+                                      static_cast<double>(desktop::DesktopSettings::kMaxScreenRatio));
                 return std::nullopt;
             }
             options.screenRatio = ratio;

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 
@@ -158,15 +161,35 @@ std::string describeScene(eng::Scene* scene) {
     return sceneName(scene);
 }
 
-desktop::DesktopSettings settingsFor(const host::HostOptions& options, const fs::path& writable) {
+// Nothing (with a message) when the settings file named by --settings cannot be read or is not settings:
+// running on with the defaults would hide the mistake.
+std::optional<desktop::DesktopSettings> settingsFor(const host::HostOptions& options,
+                                                    const fs::path& writable) {
     desktop::DesktopSettings settings;
     fs::path file = options.settingsFile;
     if (file.empty() && fs::exists(writable.parent_path() / "desktop-settings.json")) {
         file = writable.parent_path() / "desktop-settings.json";
     }
-    if (!file.empty()) {
+    if (!file.empty() && options.settingsFile.empty()) {
+        // The file found beside the writable directory: a damaged one gives the defaults.
         std::printf("settings: %s\n", file.c_str());
         settings = desktop::loadDesktopSettings(file.string());
+    } else if (!file.empty()) {
+        std::printf("settings: %s\n", file.c_str());
+        std::error_code ec;
+        std::ifstream in(file, std::ios::binary);
+        if (fs::is_directory(file, ec) || !in) {
+            std::fprintf(stderr, "inkfist_host: cannot read the settings file %s\n", file.c_str());
+            return std::nullopt;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        auto parsed = desktop::tryParseDesktopSettings(text.str());
+        if (!parsed) {
+            std::fprintf(stderr, "inkfist_host: the settings file %s is not a JSON object\n", file.c_str());
+            return std::nullopt;
+        }
+        settings = *parsed;
     }
     if (options.screenRatio) settings.screenRatio = *options.screenRatio;
     if (options.isCN) settings.isCN = true;
@@ -207,7 +230,9 @@ int main(int argc, char** argv) {
     files->setWritablePath(writable.string());
     std::printf("resources: %s\nwritable: %s\n", fs::absolute(resources).c_str(), writable.c_str());
 
-    const desktop::DesktopSettings settings = settingsFor(*options, writable);
+    const std::optional<desktop::DesktopSettings> chosen = settingsFor(*options, writable);
+    if (!chosen) return 2;
+    const desktop::DesktopSettings& settings = *chosen;
     desktop::installStandIns(settings);
     desktop::setNativeAppCallback([](const std::string& tag) { GM::appCallback(tag); });
 

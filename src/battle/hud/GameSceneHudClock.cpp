@@ -12,6 +12,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "gm/SafeNumbers.h"
 
 using battlecontext::currentLevel;
 using battlecontext::player;
@@ -43,8 +44,8 @@ std::string twoDigits(int value) {
 }  // namespace
 
 int hudclock::shownSeconds(float battleTime, float timeLimit) {
-    const int elapsed = static_cast<int>(battleTime);
-    if (timeLimit > 0) return std::max(0, static_cast<int>(timeLimit - static_cast<float>(elapsed)));
+    const int elapsed = GM::toIntSaturated<int>(battleTime);
+    if (timeLimit > 0) return std::max(0, GM::toIntSaturated<int>(timeLimit - static_cast<float>(elapsed)));
     return elapsed;
 }
 

@@ -1,6 +1,8 @@
 // The settings screen and the rate prompt: the stored switches, the entries, the hint on
 // the advanced tutorial, and when the prompt comes.
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "MenuTestSupport.h"
 #include "engine/render/Texture2D.h"
@@ -209,6 +211,18 @@ TEST_F(RateViewTest, OkCountsALaunchAndTheRatingButtonSetsTheFlag) {
     EXPECT_EQ(desktop::AppBridge::getCallLog(), std::vector<std::string>{"gotoGoogleplayStore"});
     relaunch();
     EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey("__hasRatedThisApp__", false)) << "flushed";
+}
+
+TEST_F(RateViewTest, TheLaunchCounterFromAnEditedStoreStaysInRange) {
+    const std::pair<int, int> cases[] = {{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+                                         {std::numeric_limits<int>::min(), 1},
+                                         {-1, 1},
+                                         {41, 42}};
+    for (const auto& [stored, counted] : cases) {
+        settings()->setIntegerForKey("_Launched_", stored);
+        EXPECT_TRUE(RateView::countLaunch());
+        EXPECT_EQ(settings()->getIntegerForKey("_Launched_"), counted) << stored;
+    }
 }
 
 TEST_F(RateViewTest, ThePromptIsModal) {

@@ -5,6 +5,7 @@
 
 #include "ScreenTestSupport.h"
 #include "battle/GameScene.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "screens/GuideViewLayer.h"
@@ -113,6 +114,28 @@ TEST_F(GuideAndLoadingTest, WithoutAHubTheGuideGoesOnTheBattleSceneOrNowhere) {
     runFrames(15);
     EXPECT_EQ(overlayOn(battle), nullptr);
     EXPECT_EQ(runs, 0);
+}
+
+TEST_F(GuideAndLoadingTest, AGuideWhoseHolePictureFailsStillLetsThePlayerOn) {
+    MainScene::destroyMainscene();
+    auto* battle = new GameScene();
+    battle->autorelease();
+    scene->addChild(battle);
+    battle->levelBannerShowing = true;
+    battle->update(0);
+    // Nothing to load the pictures from.
+    eng::TextureCache::getInstance()->removeAllTextures();
+    eng::FileUtils::getInstance()->setResourceRoot(resourceRoot());
+    int runs = 0;
+    GuideViewLayer::show(eng::Vec2(700, 400), "RD301", [&runs] { ++runs; });
+    GuideViewLayer* overlay = overlayOn(battle);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getHolePicture(), nullptr);
+    EXPECT_TRUE(loggedLineContaining("did not load"));
+    touch(eng::Vec2(10, 10));  // anywhere: the guided step is taken, the overlay goes
+    EXPECT_EQ(runs, 1);
+    runFrames(15);
+    EXPECT_EQ(overlayOn(battle), nullptr);
 }
 
 TEST_F(GuideAndLoadingTest, OnlyTheCurrentLoadingViewIsDismissed) {

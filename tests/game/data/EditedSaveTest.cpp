@@ -1,0 +1,217 @@
+// An edited or damaged save and a configuration reload: numbers brought into range when read,
+// statistics that are not an object, saves that fail or must wait for a damaged file to be
+// set aside, and records that live on across a reload.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+#include "DataTestSupport.h"
+#include "gm/AES.h"
+#include "gm/InactiveFacades.h"
+
+using datatest::parse;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+class EditedSaveTest : public datatest::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        useSampleConfig();
+    }
+    void TearDown() override {
+        GM::Server::pvpRankBeginHandler = nullptr;
+        DataTest::TearDown();
+    }
+    // The name the save (or another data file) is set aside under at the test's clock.
+    std::string setAsideName(const std::string& file) const {
+        return writablePath() + file + ".unreadable-" + std::to_string(wallClock());
+    }
+    // A folder in the way of a file's name: renaming or writing a file onto it fails.
+    void blockWith(const std::string& fullPath) {
+        fs::create_directories(fullPath);
+        writeFileAt(fullPath + "/in-the-way", "x");
+    }
+    static void writeFileAt(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(EditedSaveTest, ExtremeNumbersAreHeldToTheirRangesAndTheGamePlaysOn) {
+    writeWritableDataFile("playerInfo.json", parse(R"({
+        "curExp": -9223372036854775808, "pkFullHpTime": -9223372036854775808,
+        "curGameRound": 2147483647, "curBattleLevelIndex": 2147483647, "battleLoseTime": 2147483647,
+        "bonusUsableSkillBookNum": 2147483647,
+        "skillBookInfoMap": {"whole_book_0001": {"constId": "whole_book_0001", "learningStatus": 2,
+            "curLevel": 2147483647, "upgradingStatus": 1, "upgradingEndTime": -9223372036854775808,
+            "endTime": 9223372036854775807}}})"));
+    PlayerInfo* p = startPlayer();
+    EXPECT_EQ(p->curExp, 0);
+    EXPECT_EQ(p->pkFullHpTime, 0);
+    EXPECT_EQ(p->pkHp, p->pkMaxHp) << "a full-health time long past";
+    EXPECT_EQ(p->curGameRound, PlayerInfo::kMaxGameRound);
+    EXPECT_LE(p->battleLoseTime, 3);
+    EXPECT_EQ(p->getMaxKungfuCount(), 1 + PlayerInfo::kMaxBonusSkillBooks);
+    SkillBookInfo* book = p->getOneSkillBookWithConstId("whole_book_0001");
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->curLevel, SkillBookInfo::kMaxSavedLevel) << "the finished upgrade stops at the top";
+    EXPECT_EQ(book->endTime, PlayerInfo::kLatestSavedTime);
+    EXPECT_TRUE(loggedLineContaining("curGameRound: 2147483647 is out of range"));
+
+    // What follows from the values is worked out without overflowing.
+    EXPECT_GT(p->getCurBattleEnemyBonusRoleLevel(), 0);
+    p->loadCurBattleLevelInfo();
+    p->battleLose();
+    p->addExp(kIntMax);
+    EXPECT_EQ(p->getLevel(), PlayerInfo::kMaxLevel);
+    EXPECT_EQ(PlayerInfo::levelForExp(kInt64Min), 1);
+    EXPECT_TRUE(p->saveJsonData());
+}
+
+TEST_F(EditedSaveTest, TheLargestSavedNumbersStayInRange) {
+    writeWritableDataFile("playerInfo.json", parse(R"({"curExp": 9223372036854775807,
+        "pkFullHpTime": 9223372036854775807, "curGameRound": -5, "battleLoseTime": -7,
+        "bonusUsableSkillBookNum": -2147483648})"));
+    PlayerInfo* p = startPlayer();
+    EXPECT_EQ(p->curExp, PlayerInfo::kMaxSavedExp);
+    EXPECT_EQ(p->pkFullHpTime, PlayerInfo::kLatestSavedTime);
+    EXPECT_GT(p->pkRecoverSeconds, 0);
+    EXPECT_EQ(p->curGameRound, 0);
+    EXPECT_EQ(p->battleLoseTime, 0);
+    EXPECT_EQ(p->getMaxKungfuCount(), 1);
+    p->addExp(kIntMax);
+    EXPECT_EQ(p->curExp, PlayerInfo::kMaxSavedExp);
+    EXPECT_EQ(p->getLevel(), PlayerInfo::kMaxLevel);
+    (void)kInt64Max;
+}
+
+TEST_F(EditedSaveTest, StatisticsThatAreNotAnObjectStartAfresh) {
+    for (const char* record : {"5", "\"text\"", "[1, 2]", "true"}) {
+        SCOPED_TRACE(record);
+        relaunch();
+        useSampleConfig();
+        writeWritableDataFile("playerInfo.json",
+                              parse(std::string(R"({"coin": 3, "record": )") + record + "}"));
+        PlayerInfo* p = startPlayer();
+        EXPECT_EQ(p->coin, 3) << "the save is restored";
+        ASSERT_NO_THROW(p->getRecordData()["RD303"] = true);
+        ASSERT_NO_THROW(p->addCoin(10));
+        EXPECT_TRUE(p->getRecordData().isObject());
+        EXPECT_EQ(p->getRecordData()["RD09"].asInt(), 10);
+        EXPECT_TRUE(p->saveJsonData());
+        EXPECT_TRUE(savedDocument()["record"]["RD303"].asBool());
+    }
+}
+
+TEST_F(EditedSaveTest, AFailedSaveIsReportedWithoutTheNotificationAndTheNextOneWrites) {
+    PlayerInfo* p = startPlayer();
+    const std::string save = writablePath() + PlayerInfo::kSaveFileName;
+    fs::remove(save);
+    blockWith(save);
+    datatest::NotificationCount updates("updatePlayerInfoNotif");
+    p->coin = 77;
+    EXPECT_FALSE(p->saveJsonData());
+    EXPECT_EQ(updates.count, 0);
+    EXPECT_TRUE(loggedLineContaining("could not be saved"));
+    EXPECT_FALSE(GM::AES::setString("{}", save));
+
+    fs::remove_all(save);
+    EXPECT_TRUE(p->saveJsonData()) << "the next save tries again";
+    EXPECT_EQ(updates.count, 1);
+    EXPECT_EQ(savedDocument()["coin"].asInt(), 77);
+}
+
+TEST_F(EditedSaveTest, ADamagedSaveThatCannotBeSetAsideIsNeverOverwritten) {
+    writeWritableFile("playerInfo.json", "damaged, not enciphered");
+    blockWith(setAsideName("playerInfo.json"));
+    PlayerInfo* p = startPlayer();
+    EXPECT_TRUE(p->isSaveHeldBack());
+    EXPECT_FALSE(p->saveJsonData());
+    EXPECT_EQ(readFile(writablePath() + "playerInfo.json"), "damaged, not enciphered");
+
+    // Once it can be set aside, the next save does so and then writes.
+    fs::remove_all(setAsideName("playerInfo.json"));
+    EXPECT_TRUE(p->saveJsonData());
+    EXPECT_FALSE(p->isSaveHeldBack());
+    EXPECT_EQ(readFile(setAsideName("playerInfo.json")), "damaged, not enciphered");
+    EXPECT_TRUE(savedDocument().isObject());
+}
+
+TEST_F(EditedSaveTest, TheLaunchStepsHoldTheSaveBackToo) {
+    writeWritableFile("playerInfo.json", "damaged");
+    blockWith(setAsideName("playerInfo.json"));
+    gm()->initPlayerInfo(nullptr);
+    player()->initSkillBookConstData();
+    while (player()->skillBookConfigWalk < player()->skillBookConfigIds.size())
+        player()->loadSkillBookConstDataStep(0);
+    for (int step = 0; step <= 9; ++step)
+        player()->loadJsonDatasStep(step);
+    EXPECT_TRUE(player()->isSaveHeldBack());
+    EXPECT_EQ(readFile(writablePath() + "playerInfo.json"), "damaged");
+}
+
+TEST_F(EditedSaveTest, AnUnreadableStatisticsFileIsSetAsideNotReplaced) {
+    writeWritableFile(PlayerInfo::kDebugFileName, "not statistics");
+    PlayerInfo* p = startPlayer();
+    EXPECT_FALSE(p->loadJsonDataForDebug());
+    EXPECT_EQ(readFile(setAsideName(PlayerInfo::kDebugFileName)), "not statistics");
+    p->saveJsonDataForDebug();
+    EXPECT_TRUE(fs::is_regular_file(writablePath() + PlayerInfo::kDebugFileName));
+
+    // Where it cannot be set aside, it is not written over.
+    advanceWallClock(5);
+    writeWritableFile(PlayerInfo::kDebugFileName, "still not statistics");
+    blockWith(setAsideName(PlayerInfo::kDebugFileName));
+    EXPECT_FALSE(p->loadJsonDataForDebug());
+    EXPECT_TRUE(p->isDebugFileHeldBack());
+    p->saveJsonDataForDebug();
+    EXPECT_EQ(readFile(writablePath() + PlayerInfo::kDebugFileName), "still not statistics");
+}
+
+TEST_F(EditedSaveTest, AConfigurationReloadInTheMiddleOfASequenceKeepsItsRecords) {
+    PlayerInfo* p = startPlayer();
+    p->generateNewBattleLevelInfoArrayWithArg(1, 1);
+    p->loadCurBattleLevelInfo();
+    ASSERT_NE(p->curBattleLevelInfo, nullptr);
+    const std::string playing = p->curBattleLevelInfo->id;
+
+    // The second difficulty made from a base level is read again from the new table.
+    Json::Value config = datatest::sampleConfig(5);
+    config["mapLevel_0001"]["coinReward"] = 4321;
+    setConfig(5, config);
+    p->loadConstJsonData();
+
+    ASSERT_NE(p->curBattleLevelInfo, nullptr);
+    EXPECT_EQ(p->curBattleLevelInfo, p->getOneBattleLevelInfo(playing)) << "re-pointed to the new record";
+    for (BattleLevelInfo* level : p->battleLevelSequence)
+        EXPECT_EQ(level, p->getOneBattleLevelInfo(level->id)) << level->id;
+    ASSERT_NE(p->getOneBattleLevelInfo("mapLevel_0001_2"), nullptr);
+    EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001_2")->coinReward, 4321);
+    EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001_2")->diffLevel, 2);
+    EXPECT_NO_THROW(p->restartBattle());
+    EXPECT_EQ(p->curBattleLevelInfo->id, p->battleLevelSequence[1]->id);
+    p->battleWin();
+    EXPECT_NE(p->curBattleLevelInfo, nullptr);
+}
+
+TEST_F(EditedSaveTest, ThePvpStartAnswerForAReplacedRecordIsDropped) {
+    GM::Server::Answer pending;
+    GM::Server::pvpRankBeginHandler = [&pending](const std::string&, GM::Server::Answer answer) {
+        pending = std::move(answer);
+    };
+    startPlayer()->sendStartPkRequest("opponent");
+    ASSERT_TRUE(pending);
+    gm()->initPlayerInfo(nullptr);  // the record the request came from is gone
+    ASSERT_NO_THROW(pending(0, "{}"));
+    EXPECT_TRUE(loggedLineContaining("is gone; it is dropped"));
+}
+
+}  // namespace
