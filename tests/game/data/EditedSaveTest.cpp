@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
 class EditedSaveTest : public datatest::DataTest {
@@ -86,11 +85,10 @@ TEST_F(EditedSaveTest, TheLargestSavedNumbersStayInRange) {
     EXPECT_GT(p->pkRecoverSeconds, 0);
     EXPECT_EQ(p->curGameRound, 0);
     EXPECT_EQ(p->battleLoseTime, 0);
-    EXPECT_EQ(p->getMaxKungfuCount(), 1);
+    EXPECT_EQ(p->bonusUsableSkillBookNum, 0);
     p->addExp(kIntMax);
     EXPECT_EQ(p->curExp, PlayerInfo::kMaxSavedExp);
     EXPECT_EQ(p->getLevel(), PlayerInfo::kMaxLevel);
-    (void)kInt64Max;
 }
 
 TEST_F(EditedSaveTest, StatisticsThatAreNotAnObjectStartAfresh) {
