@@ -35,7 +35,7 @@ GameScene::GameScene() {
     cameraZoom = GM::UI::isPhoneX() ? 1.1f : 1.3f;
     PlayerInfo* p = player();
     if (p) {
-        p->isTouchEnded = true;
+        p->isTouchReleased = true;
         p->isBattleInputBlocked = false;
     }
     GM::RolesPosY = 225;
@@ -127,6 +127,7 @@ void GameScene::skipVSView() {
     if (level) level->startBattle();
     checkAndSpawnRole(0);
     initBattleUI();
+    addHandleEvent();
     loadFellowPlayers(0);
     scheduleFrameStep();
     startSlowMotionStep();

@@ -10,7 +10,6 @@
 #include "battle/BattleContext.h"
 #include "battle/GameScene.h"
 #include "battle/hud/HudWidgets.h"
-#include "battle/hud/interim/OpHintStandIn.h"
 #include "data/BattleRoleInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/Actions.h"
@@ -155,6 +154,7 @@ void GameScene::initBattleUI() {
     }
     if (eng::Node* practice = child(root, "showPracticeEgBtn"))
         practice->setVisible(level && level->battleMode == "practice");
+    installBattleButtons(root);
     addHintPieces();
     if (eng::Node* clickView = child(root, "clickHitView")) {
         for (int i = 1; i <= 3; ++i)
@@ -178,7 +178,7 @@ void GameScene::addHintPieces() {
         addChild(node, z);
         return node;
     };
-    opHintNode = hidden(hudinterim::makeOpHintNode(), 132);
+    opHintNode = addOneOpHintWithOpInfo(OpInfoStruct::freshRecordCommand(), 132, false);
     hintHand = hidden(eng::Sprite::create("handPic.png"), 135);
     if (eng::Sprite* arrow = eng::Sprite::create("slideHintArrow.png")) {
         arrow->setAnchorPoint(eng::Vec2(0, 0.5f));
