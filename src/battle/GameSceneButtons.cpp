@@ -55,12 +55,14 @@ eng::Node* findNode(eng::Node* root, const std::string& name) {
 void onTouch(eng::Node* node, std::function<void(eng::Ref*, int)> handler) {
     auto* widget = dynamic_cast<eng::ui::Widget*>(node);
     if (!widget) return;
-    widget->addTouchEventListener(
-        [handler](eng::Ref* sender, eng::ui::Widget::TouchEventType type) { handler(sender, eventNumber(type)); });
+    widget->addTouchEventListener([handler](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+        handler(sender, eventNumber(type));
+    });
 }
 
 void showCount(eng::Node* button, int count) {
-    auto* label = dynamic_cast<eng::ui::TextWidget*>(button ? button->getChildByName("amountLabel") : nullptr);
+    auto* label =
+        dynamic_cast<eng::ui::TextWidget*>(button ? button->getChildByName("amountLabel") : nullptr);
     if (!label) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d", count);
@@ -94,7 +96,8 @@ void GameScene::installBattleButtons(eng::Node* hudRoot) {
     onTouch(summonFellowButton, [this](eng::Ref* sender, int type) { summonFellowBtnCallbak(sender, type); });
     onTouch(throwWeaponButton, [this](eng::Ref* sender, int type) { throwWeaponBtnCallbak(sender, type); });
     if (practiceBattle()) {
-        onTouch(practiceEgButton, [this](eng::Ref* sender, int type) { showPracticeEgBtnCallbak(sender, type); });
+        onTouch(practiceEgButton,
+                [this](eng::Ref* sender, int type) { showPracticeEgBtnCallbak(sender, type); });
         if (auto* button = dynamic_cast<eng::ui::Button*>(practiceEgButton))
             button->loadTextures("showPracticeEgBtn.png", "showPracticeEgBtn.png", "");
     }
@@ -191,7 +194,8 @@ void GameScene::showPracticeEgBtnCallbak(eng::Ref*, int eventType) {
 void GameScene::clickHitBtnCallbak(eng::Ref* sender, int eventType) {
     auto* button = dynamic_cast<eng::Node*>(sender);
     if (button)
-        button->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 0.8f), eng::ScaleTo::create(0.1f, 1.0f)));
+        button->runAction(
+            eng::Sequence::create(eng::ScaleTo::create(0.1f, 0.8f), eng::ScaleTo::create(0.1f, 1.0f)));
     if (eventType != 2) return;
     if (PlayerInfo* p = player()) p->tappedHitButton = button ? button->getTag() : 0;
     if (mainRolePlayer && mainRolePlayer->canAcceptManualCommand()) mainRolePlayer->getRandomSkill(0);
@@ -202,12 +206,14 @@ void GameScene::pauseBtnCallbak(eng::Ref* sender, int eventType) {
     if (p && !p->battleTutorialIsFinished() && p->curTutorialPackId != "tutorialPack5") return;
     if (eventType == 0) {
         SoundManager::sharedManager()->play(0);
-        if (auto* button = dynamic_cast<eng::Node*>(sender)) button->runAction(UIButtonAction::createBtnClick(1));
+        if (auto* button = dynamic_cast<eng::Node*>(sender))
+            button->runAction(UIButtonAction::createBtnClick(1));
         return;
     }
     if (eventType != 2 || battleOver || m_bLeavingBattle || getChildByName("pauseView")) return;
-    eng::Node* view = pauseViewMaker ? pauseViewMaker([this](const std::string& name) { pauseViewHandler(name); })
-                                     : nullptr;
+    eng::Node* view = pauseViewMaker
+                          ? pauseViewMaker([this](const std::string& name) { pauseViewHandler(name); })
+                          : nullptr;
     if (!view) {
         // Without its view a pause could never be left: the battle goes on.
         eng::log("the pause view cannot be built; the battle is not paused");

@@ -43,8 +43,8 @@ constexpr float kTrailLinger = 5;
 // The fighters' manual choice finds the battle's skill grids through the scene that is its
 // delegate; installed with the first battle scene's code.
 const bool gridLookupInstalled = [] {
-    VavareraraRodida::manualGridCellLookup = [](PlayerDelegate* battle, eng::Vec2 worldPos, bool tap,
-                                                float touchX) {
+    VavareraraRodida::manualGridCellLookup() = [](PlayerDelegate* battle, eng::Vec2 worldPos, bool tap,
+                                                  float touchX) {
         auto* scene = dynamic_cast<GameScene*>(battle);
         return scene ? scene->getManualGridCell(worldPos, tap, touchX) : eng::Vec2(0, 0);
     };
@@ -82,7 +82,9 @@ eng::Vec2 smoothed(eng::Vec2 smooth, eng::Vec2 last, eng::Vec2 raw) {
 
 // The trail fades out where it is and then leaves the scene.
 void letTrailFade(eng::Node* trail) {
-    if (trail) trail->runAction(eng::Sequence::create(eng::DelayTime::create(kTrailLinger), eng::RemoveSelf::create()));
+    if (trail)
+        trail->runAction(
+            eng::Sequence::create(eng::DelayTime::create(kTrailLinger), eng::RemoveSelf::create()));
 }
 
 }  // namespace
@@ -94,8 +96,12 @@ void GameScene::addHandleEvent() {
     touchListener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
         return onBattleTouchBegan(touch, event);
     };
-    touchListener->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) { onBattleTouchMoved(touch, event); };
-    touchListener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) { dealWithTouchEnd(touch, event); };
+    touchListener->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) {
+        onBattleTouchMoved(touch, event);
+    };
+    touchListener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) {
+        dealWithTouchEnd(touch, event);
+    };
     touchListener->onTouchCancelled = touchListener->onTouchEnded;
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
 }
@@ -118,14 +124,17 @@ bool GameScene::onBattleTouchBegan(eng::Touch* touch, eng::Event*) {
     // The hero stands on the scrolling stage: compare in the scene's own coordinates.
     float heroX = touchBeganPoint.x;
     if (mainRolePlayer && mainRolePlayer->getParent())
-        heroX = convertToNodeSpace(mainRolePlayer->getParent()->convertToWorldSpace(mainRolePlayer->getPosition())).x;
+        heroX = convertToNodeSpace(
+                    mainRolePlayer->getParent()->convertToWorldSpace(mainRolePlayer->getPosition()))
+                    .x;
     PressType = touchBeganPoint.x < heroX ? TouchRangeLeftPending : TouchRangeRightPending;
     if (p->isBattleInputBlocked) return false;
 
     // A second finger restarts the touch: the first one's trail fades as if it had lifted.
     letTrailFade(Track);
     Track = nullptr;
-    if (eng::MotionStreak* trail = eng::MotionStreak::create(0.5f, 15, 60, eng::Color3B(255, 255, 255), "light1.png")) {
+    if (eng::MotionStreak* trail =
+            eng::MotionStreak::create(0.5f, 15, 60, eng::Color3B(255, 255, 255), "light1.png")) {
         trail->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         trail->setPosition(raw);
         addChild(trail, kTrailZOrder);
@@ -422,7 +431,8 @@ void GameScene::selectAndHighlightGameItemIfPossible(eng::Vec2 point) {
     eng::Node* stage = baseLayer ? baseLayer : this;
     const eng::Vec2 at = stage->convertToNodeSpace(point);
     for (GameItem* item : gameItems) {
-        if (!item->checkIfIsValidForTagRequirement({"usable"}) || !item->getBoundingBox().containsPoint(at)) continue;
+        if (!item->checkIfIsValidForTagRequirement({"usable"}) || !item->getBoundingBox().containsPoint(at))
+            continue;
         selectedGameItem = item;
         return;
     }
@@ -430,7 +440,8 @@ void GameScene::selectAndHighlightGameItemIfPossible(eng::Vec2 point) {
 
 GameItem* GameScene::getNearestItemTouchedWithTags(eng::Vec2 point, const std::vector<std::string>& tags) {
     for (GameItem* item : gameItems) {
-        if (item->checkIfIsValidForTagRequirement(tags) && item->getBoundingBox().containsPoint(point)) return item;
+        if (item->checkIfIsValidForTagRequirement(tags) && item->getBoundingBox().containsPoint(point))
+            return item;
     }
     return nullptr;
 }

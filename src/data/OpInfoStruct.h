@@ -26,8 +26,8 @@ struct OpInfoStruct {
     std::int32_t relativeDirection = 0;  // seen from the hero: 1 forward, 2 back, 3 up, 4 down
     float dx = 0;                        // the swipe vector in points, y up
     float dy = 0;
-    float holdTime = 0;  // seconds
-    float angle = 30;    // degrees from straight up, clockwise
+    float holdTime = 0;        // seconds
+    float angle = 30;          // degrees from straight up, clockwise
     std::int32_t gridCol = 0;  // skill-grid cell, from 1; 0 when none
     std::int32_t gridRow = 0;
     std::int32_t holdLevel = 0;  // holdTime in whole steps of 0.2 s

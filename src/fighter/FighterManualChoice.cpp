@@ -12,7 +12,10 @@
 #include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
 
-VavareraraRodida::ManualGridCellLookup VavareraraRodida::manualGridCellLookup;
+VavareraraRodida::ManualGridCellLookup& VavareraraRodida::manualGridCellLookup() {
+    static ManualGridCellLookup lookup;
+    return lookup;
+}
 
 namespace {
 
@@ -74,7 +77,7 @@ std::string VavareraraRodida::getValidSkillIdForManualMode(const std::vector<std
         worldPos = convertToWorldSpace(eng::Vec2(dx, op.dy));
     }
     eng::Vec2 cell;
-    if (manualGridCellLookup) cell = manualGridCellLookup(delegate, worldPos, tap, touchX);
+    if (manualGridCellLookup()) cell = manualGridCellLookup()(delegate, worldPos, tap, touchX);
     const float col = std::trunc(cell.x);
     const float row = std::trunc(cell.y);
 

@@ -409,7 +409,7 @@ class VavareraraRodida : public eng::Node {
     // slide grid. The battle scene installs it; without it every command lands on (0, 0).
     using ManualGridCellLookup =
         std::function<eng::Vec2(PlayerDelegate* battle, eng::Vec2 worldPos, bool tap, float touchX)>;
-    static ManualGridCellLookup manualGridCellLookup;
+    static ManualGridCellLookup& manualGridCellLookup();
     // The command of the player's last gesture, angles relative to the facing.
     OpInfoStruct getOpInfoForManualMode(VavareraraRodida* target);
     // The attack skills a grid shows, at most one per cell: opType 0 the tap grid, 1 the slide grid.

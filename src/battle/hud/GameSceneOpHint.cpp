@@ -121,7 +121,8 @@ void GameScene::updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& o
     eng::Node* shining = node->getChildByTag(ShiningDotTag);
     if (shining) shining->setPosition(fill);
     if (arrow)
-        if (auto* bar = dynamic_cast<eng::ui::LoadingBar*>(arrow->getChildByTag(kFillBarTag))) bar->setPercent(k * 100);
+        if (auto* bar = dynamic_cast<eng::ui::LoadingBar*>(arrow->getChildByTag(kFillBarTag)))
+            bar->setPercent(k * 100);
     if (practiceBattle() && node->isVisible()) {
         if (dot) dot->setVisible(true);
         if (shining) shining->setVisible(false);
