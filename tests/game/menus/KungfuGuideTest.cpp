@@ -19,8 +19,8 @@ class KungfuGuideTest : public menutest::MenuTest {
     // The grid points at the skill's own cell: the icon is in it, the hand is out, and a
     // slide hint also highlights the cell (none without one) and draws its arrow.
     static void expectHintFor(SkillOpGridPanel* grid, const SkillInfo* skill, bool slide) {
-        eng::Node* cell =
-            grid->getGridNodeAtGrid(static_cast<int>(skill->opGridCell.x), static_cast<int>(skill->opGridCell.y));
+        eng::Node* cell = grid->getGridNodeAtGrid(static_cast<int>(skill->opGridCell.x),
+                                                  static_cast<int>(skill->opGridCell.y));
         // A skill without a cell of its own (a guard) gets the hand but no icon.
         if (cell) {
             EXPECT_NE(cell->getChildByTag(SkillOpGridPanel::kIconTag), nullptr) << skill->skillId;
