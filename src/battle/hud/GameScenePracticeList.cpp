@@ -94,6 +94,8 @@ void GameScene::loadTrainMenuLayer() {
         if (auto* icon = dynamic_cast<eng::ui::ImageView*>(entry->getChildByName("icon"))) {
             const std::string frame = skills[i]->skillId + ".png";
             if (frames->getSpriteFrameByName(frame)) {
+                // Entries are copies of the first, which may have hidden its icon.
+                icon->setVisible(true);
                 icon->loadTexture(frame, eng::ui::Widget::TextureResType::PLIST);
                 if (eng::Node* normal = entry->getChildByName("normal"))
                     icon->setPosition(normal->getPosition());
