@@ -43,16 +43,24 @@ void readString(const Json::Value& root, const char* key, std::string& field) {
 }  // namespace
 
 DesktopSettings parseDesktopSettings(const std::string& jsonText) {
+    if (auto settings = tryParseDesktopSettings(jsonText)) return *settings;
+    eng::log("DesktopSettings: the settings are not a JSON object; using the defaults");
+    return DesktopSettings{};
+}
+
+std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonText) {
     DesktopSettings settings;
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string error;
-    if (!reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &error) ||
-        !root.isObject()) {
-        eng::log("DesktopSettings: the settings are not a JSON object; using the defaults");
-        return settings;
+    bool parsed = false;
+    try {
+        parsed = reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &error);
+    } catch (const Json::Exception&) {
+        parsed = false;  // nesting beyond the reader's limit
     }
+    if (!parsed || !root.isObject()) return std::nullopt;
     readFloat(root, "screenRatio", settings.screenRatio);
     if (!(settings.screenRatio > 0.f)) {
         eng::log("DesktopSettings: \"screenRatio\" must be above 0; using the default");

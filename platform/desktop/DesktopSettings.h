@@ -3,6 +3,7 @@
 //   {"screenRatio": 0.75, "isCN": true, "hasRewardAd": true, "rewardAdOutcome": "closed"}
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace desktop {
@@ -28,5 +29,7 @@ struct DesktopSettings {
 // type, gives the defaults with a log line.
 DesktopSettings loadDesktopSettings(const std::string& path);
 DesktopSettings parseDesktopSettings(const std::string& jsonText);
+// Nothing when the text is not a JSON object, for callers that must not fall back silently.
+std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonText);
 
 }  // namespace desktop

@@ -127,6 +127,8 @@ void GameScene::skipVSView() {
     if (level) level->startBattle();
     checkAndSpawnRole(0);
     initBattleUI();
+    addTestUI();
+    loadTrainMenuLayer();
     addHandleEvent();
     loadFellowPlayers(0);
     scheduleFrameStep();
@@ -275,10 +277,6 @@ VavareraraRodida* GameScene::changeRoleSkillBook(VavareraraRodida* fighter, std:
 }
 
 // ---- fighters' other calls ----
-
-void GameScene::showHintText(const std::string&, eng::Vec2, bool, int) {}
-
-void GameScene::showComboClickHint(eng::Vec2, bool, float, float, float) {}
 
 void GameScene::showUseComboHint() {
     if (mainRolePlayer) mainRolePlayer->showComboLabel(true, true);

@@ -144,6 +144,87 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // The last-stand count's change: the old count flashes off in red.
     void flashOldCount(eng::Node* time, eng::Node* clockTxt);
 
+    // ---- HUD: grids, practice, developer panel, hints ----
+    // The three skill grids: the left one (hidden), the tap grid at the right edge and the
+    // slide grid beside the hero.
+    void addSkillOpGrid();
+    void addSkillOpGrid2();
+    void setTheSkillPanels();
+    void setSkillGridsVisible(bool visible);
+    // The practice list of a "practice" level and its operation hint.
+    void loadTrainMenuLayer();
+    void updatePracticeSkillOpHintSprite();
+    void selectPracticeEntry(int index);
+    // The developer panel behind the hidden "debug" button.
+    void addTestUI();
+    void debugBtnCallbak(eng::Ref* sender, int event);
+    void testModeBtnCallbak(eng::Ref* sender, int event);
+    void winBtnCallbak(eng::Ref* sender, int event);
+    void nextSkillBtnCallbak(eng::Ref* sender, int event);
+    void resetSkillBtnCallbak(eng::Ref* sender, int event);
+    void gameSpeedBtnCallbak(eng::Ref* sender, int event, float speed);
+    void addRoleBtnCallbak(eng::Ref* sender, int event);
+    void roleAISwitchBtnCallbak(eng::Ref* sender, int event);
+    void weaponSwitchBtnCallbak(eng::Ref* sender, int event);
+    void changeSkillPrecisionBtnCallbak(eng::Ref* sender, int event, bool up);
+    void updateCurSkillLabel();
+    void updateCurSkillPrecisionLabel();
+    void addTestGameItem(float x, const std::string& itemId);
+    void onItemLabel(eng::Ref* sender, float speed);
+    // Hint bubble: at most one; showing one removes the previous.
+    eng::Node* showHintText2(const std::string& text, eng::Vec2 pos, bool flipped, int kind);
+    void hideHintText(float delay);
+    // The pointing hand, its ripples and the button hints.
+    void showClickHint(eng::Vec2 pos, bool flipped);
+    void hideClickHint();
+    void showPressHint(eng::Vec2 pos, bool flipped);
+    void hidePressHint();
+    void showSlideHint(eng::Vec2 from, eng::Vec2 to, float time, bool flipped, bool repeat,
+                       std::function<void()> callback);
+    void addClickRipple(eng::Vec2 pos, float time);
+    void beginShowRipple(eng::Vec2 pos, float interval);
+    void showUseSummonFellowHint();
+    void showUseThrowingWeaponHint();
+    void hideUseSummonFellowHint() { hideClickHint(); }
+    void hideUseThrowingWeaponHint() { hideClickHint(); }
+    void hideUseComboHint();
+    void showCounterSkillHint() { counterPromptShown = true; }
+    void hideCounterSkillHint() { counterPromptShown = false; }
+    // Operation hints: an arrow from the hero showing a command's direction, length and hold.
+    eng::Node* addOneOpHintWithOpInfo(const OpInfoStruct& op, int zOrder, bool isSkillHint);
+    void updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& op, bool isSkillHint, bool mirrored,
+                                   bool restartHand);
+    void showCurOpHintArrowWithOpInfo();
+    void hideCurOpHintArrow();
+    // The pick-up hint's release: the hero walks to the prop and takes it up.
+    void pickUpItemWithHint(GameItem* item, eng::Node* hintButton);
+    // The skill-hint overlay that nothing shows.
+    void addOpInfoHintForAllSkills();
+    void addOpInfoHintForSkills(int holdLevel);
+    void addSkillHintWithOpInfo2(const OpInfoStruct& op, SkillInfo* skill);
+    void updateSkillHintWithOpInfo(eng::Node* node, const OpInfoStruct& op);
+    void cleanSkillHints();
+    eng::Node* addSkillHintWithOpInfo(const OpInfoStruct& op, SkillInfo* skill, eng::Node* parent);
+    bool checkIfItIsTimeForCastingWantedSkill(const OpInfoStruct&) { return false; }
+    void addClickHintForSkillGrid(eng::Vec2 pos, float time);
+
+    SkillOpGridPanel* leftSkillOpGrid = nullptr;
+    SkillOpGridPanel* clickSkillOpGrid = nullptr;
+    SkillOpGridPanel* slideSkillOpGrid = nullptr;
+    eng::Vec2 slideGridOffset;
+    eng::Node* hintTextNode = nullptr;
+    eng::Node* practiceOpHintNode = nullptr;
+    eng::Node* trainMenuLayer = nullptr;
+    int selectedPracticeIndex = 0;
+    eng::Vector<eng::Node*> skillHintNodes;  // held, so a marker gone with its fighter is never touched
+    eng::Node* debugView = nullptr;
+    eng::Node* speedLabel = nullptr;
+    eng::Node* curTestSkillLabel = nullptr;
+    eng::Node* curSoldierSkillPrecisionLabel = nullptr;
+    eng::Node* candidateSkillLabel = nullptr;
+    // The developer panel's extra soldiers alternate right and left of the hero.
+    bool nextTestRoleOnRight = true;
+
     // ---- result, statistics, reward hand-over and continue ----
     void checkBattleResult(float dt) { checkBattleResultForNormalMode(dt); }
     void checkBattleResultForDefeatEnemyNumMode(float) {}
@@ -157,7 +238,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // ---- what the HUD draws; nothing until the HUD is built ----
     virtual void updateBattleTimeLabel();
     virtual void updateHpBars();
-    virtual void updateSkillGridPanelForSlide() {}
+    virtual void updateSkillGridPanelForSlide();
     // flipped: the attacker faces left.
     virtual void showBloodSplash(eng::Vec2 pos, bool flipped);
     virtual void showNormalHitEffect(const HitInfoStruct& hit, eng::Vec2 pos, bool flipped);
@@ -199,7 +280,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     bool checkIfThereIsValidTargetWithinRangeOfRole(VavareraraRodida* fighter, float range) override;
     VavareraraRodida* changeRoleSkillBook(VavareraraRodida* fighter, std::string skillBookId,
                                           bool mainRole) override;
-    void showUseItemHintAtPos(GameItem*, eng::Vec2) override {}
+    void showUseItemHintAtPos(GameItem* item, eng::Vec2 pos) override;
     void removeRole(VavareraraRodida* fighter, bool flag) override;
     void showAndUseCurPracticeSkill() override { practiceHintRestart = true; }
 
@@ -217,7 +298,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual void checkAndSpawnRole(float dt);
 
     // ---- what the fighters ask of the running scene besides the delegate ----
-    virtual void hideSlideHint() {}
+    virtual void hideSlideHint();
     virtual void showHintText(const std::string& text, eng::Vec2 pos, bool flipped, int kind);
     virtual void showComboClickHint(eng::Vec2 pos, bool flipped, float a, float b, float c);
     // The hero's combo label with both of its flags.
@@ -261,13 +342,6 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual void setPressType(TouchRange range) { PressType = range; }
     virtual bool getPressDef() const { return PressDef; }
     virtual void setPressDef(bool on) { PressDef = on; }
-    // The operation hint: an arrow from the hero showing a command's direction, length
-    // and hold time.
-    eng::Node* addOneOpHintWithOpInfo(const OpInfoStruct& op, int zOrder, bool isSkillHint);
-    void updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& op, bool isSkillHint, bool mirrored,
-                                   bool restartHand);
-    void showCurOpHintArrowWithOpInfo();
-    void hideCurOpHintArrow();
     eng::Vec2 trailStartPoint;
     eng::Vec2 trailSmoothPoint;
     eng::Vec2 trailLastPoint;
@@ -276,10 +350,6 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     bool PressDef = false;
     int activeTouchId = -1;  // the finger the touch members follow
     eng::EventListenerTouchOneByOne* touchListener = nullptr;  // held by the dispatcher
-    // The skill grids the touches are matched against (made with the display).
-    SkillOpGridPanel* leftSkillOpGrid = nullptr;
-    SkillOpGridPanel* clickSkillOpGrid = nullptr;
-    SkillOpGridPanel* slideSkillOpGrid = nullptr;
     // A swipe command was already reported for the current touch.
     static bool swipeReported;
 

@@ -20,7 +20,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Random.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/SkillOpGridPanel.h"
+#include "battle/hud/SkillOpGridPanel.h"
 #include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"

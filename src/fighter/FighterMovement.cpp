@@ -13,7 +13,6 @@
 #include "fighter/interim/GameItem.h"
 #include "fighter/interim/GameScene.h"
 #include "fighter/interim/GroundInfo.h"
-#include "fighter/interim/SkillOpGridPanel.h"
 #include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 

@@ -219,6 +219,8 @@ class VavareraraRodida : public eng::Node {
     void addOneSkillUsageInfo();
     // The combo label over the fighter; the first flag adds the use hints.
     void showComboLabel(bool first, bool second);
+    // A 3 x 3 skill grid of the fighter's own, once (nothing calls it).
+    void addSkillOpGrid();
     bool isHero() const { return isMainRole; }
 
     // ---- skill event timeline ----
@@ -717,7 +719,7 @@ class VavareraraRodida : public eng::Node {
     eng::Sprite* defenceIcon = nullptr;
     eng::Node* positionIndicator = nullptr;
     eng::Node* comboLabel = nullptr;
-    SkillOpGridPanel* skillOpGrid = nullptr;
+    eng::Node* skillOpGrid = nullptr;  // the fighter's own skill grid panel, or none
     std::map<std::string, eng::Node*> moveTracks;
     eng::Label* extraInfoLabel = nullptr;
 

@@ -14,7 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "fighter/FighterMotionSupport.h"
-#include "fighter/interim/SkillOpGridPanel.h"
+#include "battle/hud/SkillOpGridPanel.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
 

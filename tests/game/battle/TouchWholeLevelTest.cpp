@@ -10,7 +10,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
 #include "fighter/FighterMotionSupport.h"
-#include "fighter/interim/SkillOpGridPanel.h"
+#include "battle/hud/SkillOpGridPanel.h"
 #include "gm/GameTypes.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "FighterMotionSupport.h"
 #include "data/interim/TutorialInfo.h"
 #include "fighter/interim/GameItem.h"
-#include "fighter/interim/SkillOpGridPanel.h"
 
 namespace {
 
@@ -135,9 +134,8 @@ TEST_F(FighterMovementTest, RunningTurnsAndRespectsTheSideLocks) {
     eng::RefPtr<GameItem> dart(GameItem::createWithJsonData(record));
     dart->release();
     fighter->itemInHand = dart.get();
-    fighter->skillOpGrid = new SkillOpGridPanel();
+    fighter->skillOpGrid = eng::Node::create();
     fighter->addChild(fighter->skillOpGrid);
-    fighter->skillOpGrid->release();
 
     fighter->runLeft(1);
     EXPECT_EQ(fighter->getdirection(), DirectionTypeLeft);
