@@ -7,6 +7,7 @@
 
 #include "battle/BattleContext.h"
 #include "battle/GameScene.h"
+#include "battle/hud/SkillOpGridPanel.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -20,7 +21,6 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Random.h"
 #include "fighter/VavareraraRodida.h"
-#include "battle/hud/SkillOpGridPanel.h"
 #include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
@@ -214,8 +214,12 @@ void GameScene::dealWithTouchEnd(eng::Touch* touch, eng::Event*) {
     const float length = s.length();
     if (length <= kTapLength && held > kTapMilliseconds) {
         // A press that never became a command.
+        addClickRipple(end, 1.0f);
     } else if (length <= kTapLength) {
-        if (visibleGridHolds(clickSkillOpGrid, end)) clickSkillOpGrid->showClickEffectWithWorldPos(end);
+        if (visibleGridHolds(clickSkillOpGrid, end))
+            clickSkillOpGrid->showClickEffectWithWorldPos(end);
+        else
+            addClickRipple(end, 1.0f);
         op.opType = OpTypeTap;
     } else if (!swipeReported) {
         const bool vertical = std::fabs(s.x) < 0.01f || std::fabs(s.y) / std::fabs(s.x) >= kVerticalSlope;
@@ -266,6 +270,7 @@ void GameScene::touchStep(float dt) {
         else
             hideCurOpHintArrow();
     }
+    if (practiceBattle()) updatePracticeSkillOpHintSprite();
     if (!hero) return;
 
     const float threat = manualControl() ? checkIfThereIsThrowingWeaponThreat(hero, 400) : 0;

@@ -228,6 +228,22 @@ TEST_F(TouchControlsTest, ATouchDuringATransitionReachesNoOne) {
     EXPECT_EQ(prepared(), "");
 }
 
+TEST_F(TouchControlsTest, ATutorialStepWaitsPausedForItsOwnLongPress) {
+    startBattle();
+    player()->curTutorialId = "moveLeft";
+    player()->isWaitingForTutorialOp = true;
+    player()->tutorialOpType = OpTypeLongPress;
+    player()->tutorialOpDirection = OpDirectionLeft;
+    press(heroPoint() + eng::Vec2(300, 0), 10);
+    EXPECT_TRUE(scene->isPaused) << "a right long press is not the step's operation";
+    touches()->dispatchTouchBegan(1, heroPoint() - eng::Vec2(300, 0));
+    runFrames(10);
+    EXPECT_FALSE(scene->isPaused);
+    touches()->dispatchTouchEnded(1, heroPoint() - eng::Vec2(300, 0));
+    player()->isWaitingForTutorialOp = false;
+    player()->curTutorialId.clear();
+}
+
 TEST_F(TouchControlsTest, AThreatGivesTheDodgePromptAndABackSwipeDodges) {
     startBattle();
     scene->threatTime = 0.8f;
