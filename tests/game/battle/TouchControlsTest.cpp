@@ -228,6 +228,35 @@ TEST_F(TouchControlsTest, ATouchDuringATransitionReachesNoOne) {
     EXPECT_EQ(prepared(), "");
 }
 
+TEST_F(TouchControlsTest, AgainstAnAttackThatCanBeCounteredATapOrSwipeCountersAndALongPressDoesNot) {
+    addGrids();
+    startBattle();
+    // The enemy winds up a punch that the hero's parry answers.
+    SkillInfo* punch = enemy->curSkillInfo;
+    punch->type = SkillTypeAttack;
+    punch->tagsArray = {"punch"};
+    punch->range = 400;
+    punch->atkStartTime = 1;
+    punch->elapsedTime = 0;
+    hero->useCounterSkillProb = 0;  // the hero's own choice would counter too; the touch must
+    runFrames(1);
+    EXPECT_TRUE(scene->counterPromptShown);
+
+    press(heroPoint() + eng::Vec2(300, 0), 10);
+    EXPECT_NE(hero->preparedSkillId, "skill_parry") << "a long press walks";
+    for (const bool swipeDown : {false, true}) {
+        hero->setReadyState();
+        hero->nextSkillInfo->isRunning = false;
+        if (swipeDown)
+            swipe(eng::Vec2(900, 500), eng::Vec2(0, -200));
+        else
+            tap(eng::Vec2(1500, 700));
+        EXPECT_EQ(prepared(), "skill_parry") << (swipeDown ? "a down swipe" : "a tap");
+        EXPECT_TRUE(hero->nextSkillInfo->isCounterUse);
+        EXPECT_NE(hero->getActState(), VavareraraRodida::MotionTypeCrouch);
+    }
+}
+
 TEST_F(TouchControlsTest, ATutorialStepWaitsPausedForItsOwnLongPress) {
     startBattle();
     player()->curTutorialId = "moveLeft";

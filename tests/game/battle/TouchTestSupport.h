@@ -9,12 +9,12 @@
 #include <string>
 
 #include "battle/GameScene.h"
+#include "battle/hud/SkillOpGridPanel.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "fighter/FighterMotionSupport.h"
-#include "battle/hud/SkillOpGridPanel.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
 
@@ -52,7 +52,8 @@ class TouchBattleTest : public fightertest::FighterMotionTest {
             "skill_walk": {"type": 0, "subTypeArray": ["walk"]},
             "skill_back": {"type": 0, "subTypeArray": ["moveBack"]},
             "skill_run": {"type": 0, "subTypeArray": ["run"]},
-            "skill_duck": {"type": 2, "subTypeArray": ["dodgeThrowingWeapon"], "conterskillCastOperation": 2}
+            "skill_duck": {"type": 2, "subTypeArray": ["dodgeThrowingWeapon"], "conterskillCastOperation": 2},
+            "skill_parry": {"type": 4, "counteredSkillTagsArray": ["punch"]}
         })"),
                    {{"skill_ready", {1, {0.01f}}},
                     {"skill_tap_a", {0.5f, {}}},
@@ -67,7 +68,8 @@ class TouchBattleTest : public fightertest::FighterMotionTest {
                     {"skill_walk", {1, {}}},
                     {"skill_back", {1, {}}},
                     {"skill_run", {1, {}}},
-                    {"skill_duck", {0.5f, {}}}});
+                    {"skill_duck", {0.5f, {}}},
+                    {"skill_parry", {0.5f, {}}}});
         eng::FileUtils::getInstance()->addSearchPath(INKFIST_RES_DIR);
         level.enemiesOnFieldNum = 1;
 
