@@ -92,7 +92,6 @@ TEST_F(TouchControlsTest, HoldingAFingerWalksTheHeroForwardOrGuardsAndWalksBack)
 }
 
 TEST_F(TouchControlsTest, ATapAttacksWithTheSkillOfTheTouchedCellOfTheTapGrid) {
-    addGrids();
     startBattle();
     struct Case {
         int col;
@@ -112,7 +111,6 @@ TEST_F(TouchControlsTest, ATapAttacksWithTheSkillOfTheTouchedCellOfTheTapGrid) {
 }
 
 TEST_F(TouchControlsTest, SwipesCrouchJumpFlipOrAttackWithTheSlideGridSkill) {
-    addGrids();
     startBattle();
     const eng::Vec2 from(900, 500);
     swipe(from, eng::Vec2(0, -200));
@@ -138,7 +136,6 @@ TEST_F(TouchControlsTest, SwipesCrouchJumpFlipOrAttackWithTheSlideGridSkill) {
 }
 
 TEST_F(TouchControlsTest, FacingLeftTheDirectionsTurnAndTheSwipeReadsTowardTheFacing) {
-    addGrids();
     startBattle();
     hero->setdirection(DirectionTypeLeft);
     hero->keepDirection = true;  // the enemy stays on the right; the hero keeps facing away
@@ -156,7 +153,6 @@ TEST_F(TouchControlsTest, FacingLeftTheDirectionsTurnAndTheSwipeReadsTowardTheFa
 }
 
 TEST_F(TouchControlsTest, ATouchNeverSteersTheHeroOutsideManualControl) {
-    addGrids();
     startBattle();
     GM::AtkMode = GM::HandleModeAuto;
     tap(tapCell(2, 1));
@@ -166,7 +162,6 @@ TEST_F(TouchControlsTest, ATouchNeverSteersTheHeroOutsideManualControl) {
 }
 
 TEST_F(TouchControlsTest, BadInputDoesNothingHarmful) {
-    addGrids();
     startBattle();
     const std::size_t children = scene->getChildrenCount();
 
@@ -229,7 +224,6 @@ TEST_F(TouchControlsTest, ATouchDuringATransitionReachesNoOne) {
 }
 
 TEST_F(TouchControlsTest, AgainstAnAttackThatCanBeCounteredATapOrSwipeCountersAndALongPressDoesNot) {
-    addGrids();
     startBattle();
     // The enemy winds up a punch that the hero's parry answers.
     SkillInfo* punch = enemy->curSkillInfo;

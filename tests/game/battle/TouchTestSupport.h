@@ -26,6 +26,8 @@ class TouchScene : public GameScene {
   public:
     void checkAndSpawnRole(float) override {}
     void checkBattleResultForNormalMode(float) override {}
+    // The test starts the battle once its fighters stand.
+    void onEnterTransitionDidFinish() override { eng::Layer::onEnterTransitionDidFinish(); }
     // Seconds until a thrown weapon reaches the fighter; 0: none on its way.
     float checkIfThereIsThrowingWeaponThreat(VavareraraRodida*, float) override { return threatTime; }
     float threatTime = 0;
@@ -106,12 +108,12 @@ class TouchBattleTest : public fightertest::FighterMotionTest {
         FighterMotionTest::TearDown();
     }
 
-    // The battle start: the display, the touch listener and the frame step.
+    // The battle start: the display (with its skill grids), the touch listener and the frame step.
     void startBattle() {
         scene->skipVSView();
         runFrames(30);  // the ready pose takes commands once its first event has passed
     }
-    // The three grids as the display lays them out (a stand-in until the display makes them).
+    // The three grids as the display lays them out, for tests that build no display.
     void addGrids() {
         auto make = [this](int columns, eng::Vec2 at, float scaleX) {
             SkillOpGridPanel* grid = SkillOpGridPanel::create(columns, 3, eng::Size());
