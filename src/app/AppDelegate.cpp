@@ -10,6 +10,7 @@
 #include "gm/Local.h"
 #include "gm/UI.h"
 #include "menus/RateView.h"
+#include "screens/BattlePauseView.h"
 #include "screens/RoundLayer.h"
 
 void AppDelegate::initGLContextAttrs() {
@@ -43,6 +44,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     RateView::countLaunch();
 
     RoundLayer::installAsBattleIntro();
+    BattlePauseView::installForBattles();
     director->runWithScene(LaunchScene::createScene());
     return true;
 }
