@@ -64,11 +64,13 @@ class HudWorld : public hudtest::HudTest {
         scene->updateBattleTimeLabel();
         scene->updateSkillGridPanelForSlide();
         OpInfoStruct op;
-        op.swipeVector = eng::Vec2(150.0f + static_cast<float>(n % 50), 40);
-        op.pressStepsFloat = static_cast<float>(n % 10);
+        op.dx = 150.0f + static_cast<float>(n % 50);
+        op.dy = 40;
+        op.holdLevelF = static_cast<float>(n % 10);
         scene->updateOneOpHintWithOpInfo(scene->opHintNode, op, false, false, false);
         scene->updatePracticeSkillOpHintSprite();
-        const eng::Vec2 cell = scene->slideSkillOpGrid->convertToWorldSpace(eng::Vec2(74 + 148.0f * (n % 5), 222));
+        const eng::Vec2 cell =
+            scene->slideSkillOpGrid->convertToWorldSpace(eng::Vec2(74 + 148.0f * (n % 5), 222));
         scene->slideSkillOpGrid->showSlideEffectWithWorldPos(cell);
         if (n % 8 == 0) {
             hero->curTarget->lastHitInfo.damage = 1.5f;

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/LaunchScene.h"
+#include "screens/BattlePauseView.h"
 #include "data/PlayerInfo.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -43,6 +44,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     settings->setIntegerForKey("_Launched_", settings->getIntegerForKey("_Launched_", 0) + 1);
     settings->flush();
 
+    BattlePauseView::installForBattles();
     director->runWithScene(LaunchScene::createScene());
     return true;
 }

@@ -35,7 +35,7 @@ GameScene::GameScene() {
     cameraZoom = GM::UI::isPhoneX() ? 1.1f : 1.3f;
     PlayerInfo* p = player();
     if (p) {
-        p->isTouchEnded = true;
+        p->isTouchReleased = true;
         p->isBattleInputBlocked = false;
     }
     GM::RolesPosY = 225;
@@ -129,6 +129,7 @@ void GameScene::skipVSView() {
     initBattleUI();
     addTestUI();
     loadTrainMenuLayer();
+    addHandleEvent();
     loadFellowPlayers(0);
     scheduleFrameStep();
     startSlowMotionStep();

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/OpInfoStruct.h"
 #include "data/SkillInfo.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Vector.h"
@@ -22,10 +23,16 @@
 #include "fighter/interim/GameItem.h"
 
 class BattleLevelInfo;
+class SkillOpGridPanel;
+namespace eng {
+class Event;
+class EventListenerTouchOneByOne;
+class Ref;
+class Touch;
+}  // namespace eng
 class BattleRoleInfo;
 class GroundInfo;
 class SkillInfo;
-class SkillOpGridPanel;
 
 // A connection between two grounds; no stage registers one, so crossing searches find none.
 class PassageInfo {
@@ -47,7 +54,13 @@ struct PendingHit {
 
 class GameScene : public eng::Layer, public PlayerDelegate {
   public:
-    enum TouchRange { TouchRangeNone = 0 };
+    enum TouchRange {
+        TouchRangeNone = 0,
+        TouchRangeLeft = 1,
+        TouchRangeRight = 2,
+        TouchRangeLeftPending = 3,
+        TouchRangeRightPending = 4,
+    };
 
     // Public so that tests and the stage scenes can build one; a stage scene's createScene
     // is the way the game makes it.
@@ -177,12 +190,6 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void hideUseComboHint();
     void showCounterSkillHint() { counterPromptShown = true; }
     void hideCounterSkillHint() { counterPromptShown = false; }
-    // Operation hints: an arrow from the hero showing a command's direction, length and hold.
-    eng::Node* addOneOpHintWithOpInfo(const OpInfoStruct& op, int zOrder, bool isSkillHint);
-    void updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& op, bool isSkillHint, bool mirrored,
-                                   bool restartHand);
-    void showCurOpHintArrowWithOpInfo();
-    void hideCurOpHintArrow();
     // The pick-up hint's release: the hero walks to the prop and takes it up.
     void pickUpItemWithHint(GameItem* item, eng::Node* hintButton);
     // The skill-hint overlay that nothing shows.
@@ -195,6 +202,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     bool checkIfItIsTimeForCastingWantedSkill(const OpInfoStruct&) { return false; }
     void addClickHintForSkillGrid(eng::Vec2 pos, float time);
 
+    // The skill grids the touches are matched against (made with the display).
     SkillOpGridPanel* leftSkillOpGrid = nullptr;
     SkillOpGridPanel* clickSkillOpGrid = nullptr;
     SkillOpGridPanel* slideSkillOpGrid = nullptr;
@@ -231,8 +239,8 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual void showNormalHitEffect(const HitInfoStruct& hit, eng::Vec2 pos, bool flipped);
     virtual void showDamageLabel(VavareraraRodida* hurt);
     // The touch step's parts, run by the frame step.
-    virtual void refreshPressDuration() {}
-    virtual void touchStep(float) {}
+    virtual void refreshPressDuration();
+    virtual void touchStep(float dt);
     virtual void checkBattleResultForNormalMode(float dt);
 
     // ---- PlayerDelegate ----
@@ -303,6 +311,74 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual VavareraraRodida* getBestFTGPlayer(VavareraraRodida* fighter);
     virtual VavareraraRodida* getOneRoleOfId(const std::string& id);
     std::vector<VavareraraRodida*> getPlayersWithTeamId(int teamId, bool aliveOnly);
+
+    // ---- touch controls ----
+    // The battle field's touch listener; once, at the battle start.
+    void addHandleEvent();
+    bool onBattleTouchBegan(eng::Touch* touch, eng::Event* event);
+    void onBattleTouchMoved(eng::Touch* touch, eng::Event* event);
+    void dealWithTouchEnd(eng::Touch* touch, eng::Event* event);
+    // The command mapper: what the hero does for a touch command.
+    void dealWithOpInfo(OpInfoStruct& op);
+    // Casts a dodge or counter skill; true when one was prepared.
+    bool useCounterSkillIfPossible(OpInfoStruct op);
+    void selectAndHighlightGameItemIfPossible(eng::Vec2 point);
+    GameItem* getNearestItemTouchedWithTags(eng::Vec2 point, const std::vector<std::string>& tags);
+    bool checkIfCanUseCounterSkill();
+    bool checkIfShouldUseBlockSkill(VavareraraRodida* fighter);
+    // A guard button's touch handler (event 0 press, 2 release, 3 cancel).
+    void touchBlockButton(eng::Ref* sender, int eventType);
+    void onSkillMenuItem(eng::Ref*) {}
+    // The cell of the skill grids a manual command at a world point lands on.
+    eng::Vec2 getManualGridCell(eng::Vec2 worldPos, bool tap, float touchX);
+    virtual eng::Node* getTrack() const { return Track; }
+    virtual void setTrack(eng::Node* node) { Track = node; }
+    virtual TouchRange getPressType() const { return PressType; }
+    virtual void setPressType(TouchRange range) { PressType = range; }
+    virtual bool getPressDef() const { return PressDef; }
+    virtual void setPressDef(bool on) { PressDef = on; }
+    // The operation hint: an arrow from the hero showing a command's direction, length
+    // and hold time.
+    eng::Node* addOneOpHintWithOpInfo(const OpInfoStruct& op, int zOrder, bool isSkillHint);
+    void updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& op, bool isSkillHint, bool mirrored,
+                                   bool restartHand);
+    void showCurOpHintArrowWithOpInfo();
+    void hideCurOpHintArrow();
+    eng::Vec2 trailStartPoint;
+    eng::Vec2 trailSmoothPoint;
+    eng::Vec2 trailLastPoint;
+    std::int64_t touchBeganTimeMs = 0;
+    eng::Node* Track = nullptr;  // held by the scene graph
+    bool PressDef = false;
+    int activeTouchId = -1;  // the finger the touch members follow
+    eng::EventListenerTouchOneByOne* touchListener = nullptr;  // held by the dispatcher
+    // The skill grids the touches are matched against (made with the display).
+    // A swipe command was already reported for the current touch.
+    static bool swipeReported;
+
+    // ---- battle buttons ----
+    // Gives the display's buttons their handlers and first pictures; the display calls it.
+    void installBattleButtons(eng::Node* hudRoot);
+    void controlModeBtnCallbak(eng::Ref* sender, int eventType);
+    void updateControlModeBtn();
+    void summonFellowBtnCallbak(eng::Ref* sender, int eventType);
+    void updateSummonFellowBtn();
+    void throwWeaponBtnCallbak(eng::Ref* sender, int eventType);
+    void updateThrowWeaponBtn();
+    void showPracticeEgBtnCallbak(eng::Ref* sender, int eventType);
+    void clickHitBtnCallbak(eng::Ref* sender, int eventType);
+    void pauseBtnCallbak(eng::Ref* sender, int eventType);
+    // What the pause view reports: "resume", "new" or "exit".
+    void pauseViewHandler(const std::string& buttonName);
+    void exitTutorialBtnCallbak(eng::Ref* sender);
+    void enableBattleButtons();
+    void disableBattleButtons();
+    // Builds the pause view with its handler, or none; the screens install it.
+    using PauseViewMaker = std::function<eng::Node*(std::function<void(const std::string&)> handler)>;
+    static PauseViewMaker pauseViewMaker;
+    eng::Node* controlModeButton = nullptr;
+    eng::Node* summonFellowButton = nullptr;
+    eng::Node* practiceEgButton = nullptr;
 
     // ---- properties ----
     eng::Node* getbaseLayer() const { return baseLayer; }
@@ -423,8 +499,6 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // test stands); the queries and the pause see them after the scene's own.
     std::vector<VavareraraRodida*> fighters;
     std::vector<GameItem*> items;
-    // The displacement of the player's last swipe, kept by the touch controls.
-    eng::Vec2 lastSwipeDelta;
     // The older names of the hero and the pause flags.
     VavareraraRodida*& hero = mainRolePlayer;
     bool& paused = isPaused;

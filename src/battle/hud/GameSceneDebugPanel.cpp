@@ -48,15 +48,6 @@ void setTestModeTitle(eng::Node* button) {
         b->setTitleText(GM::Local::localString(manager()->m_bTestMode ? "关闭测试模式" : "开启测试模式"));
 }
 
-// The OpInfoStruct defaults of a fresh player record.
-OpInfoStruct defaultCommand() {
-    OpInfoStruct op;
-    op.swipeVector = eng::Vec2(100, 50);
-    op.pressTime = 0.5f;
-    op.swipeAngle = 30;
-    return op;
-}
-
 void flipControlMode() {
     GM::AtkMode = GM::AtkMode == GM::HandleModeManual ? GM::HandleModeAuto : GM::HandleModeManual;
 }
@@ -118,7 +109,7 @@ void GameScene::addTestUI() {
         curTestSkillLabel = child(debugView, "curTestSkillLabel");
         curSoldierSkillPrecisionLabel = child(debugView, "curSoldierSkillPrecisionLabel");
     }
-    practiceOpHintNode = addOneOpHintWithOpInfo(defaultCommand(), PracticeHintZOrder, true);
+    practiceOpHintNode = addOneOpHintWithOpInfo(OpInfoStruct::freshRecordCommand(), PracticeHintZOrder, true);
     if (opHintNode) opHintNode->setVisible(false);
     if (debugView) debugView->setVisible(false);
     if (PlayerInfo* p = player()) p->isDebugMode = false;

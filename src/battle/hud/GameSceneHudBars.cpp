@@ -11,7 +11,6 @@
 #include "battle/GameScene.h"
 #include "battle/hud/HudTexts.h"
 #include "battle/hud/HudWidgets.h"
-#include "battle/hud/interim/OpHintStandIn.h"
 #include "data/BattleRoleInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/Actions.h"
@@ -180,12 +179,9 @@ void GameScene::initBattleUI() {
                                   PauseBtn->getPositionY() - 10);
         if (defenceOnly) throwBtn->setVisible(false);
     }
-    if (eng::Node* practice = child(root, "showPracticeEgBtn")) {
-        const bool practiceLevel = level && level->battleMode == "practice";
-        practice->setVisible(practiceLevel);
-        if (auto* button = dynamic_cast<eng::ui::Button*>(practice); button && practiceLevel)
-            button->loadTextures("showPracticeEgBtn.png", "showPracticeEgBtn.png");
-    }
+    if (eng::Node* practice = child(root, "showPracticeEgBtn"))
+        practice->setVisible(level && level->battleMode == "practice");
+    installBattleButtons(root);
     addHintPieces();
     if (eng::Node* clickView = child(root, "clickHitView")) {
         for (int i = 1; i <= 3; ++i)
@@ -210,7 +206,7 @@ void GameScene::addHintPieces() {
         addChild(node, z);
         return node;
     };
-    opHintNode = hidden(hudinterim::makeOpHintNode(), 132);
+    opHintNode = addOneOpHintWithOpInfo(OpInfoStruct::freshRecordCommand(), 132, false);
     hintHand = hidden(eng::Sprite::create("handPic.png"), 135);
     if (eng::Sprite* arrow = eng::Sprite::create("slideHintArrow.png")) {
         arrow->setAnchorPoint(eng::Vec2(0, 0.5f));

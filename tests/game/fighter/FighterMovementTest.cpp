@@ -113,7 +113,7 @@ TEST_F(FighterMovementTest, TheBackflipDropsTheBlockAndServesTheTutorial) {
     main->playDefenseBegin(2);
     main->setCDInterval(1);
     main->setWaitCD(true);
-    scene->lastSwipeDelta = eng::Vec2(-450, 0);
+    player()->opSwipeVector = eng::Vec2(-450, 0);
     main->playBackflip();
     EXPECT_FALSE(main->getDefending());
     EXPECT_EQ(main->defenseZone, 0);

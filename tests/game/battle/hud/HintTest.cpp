@@ -8,9 +8,9 @@
 #include "battle/hud/SkillOpGridPanel.h"
 #include "data/SkillBookInfo.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
 #include "fighter/RoleTask.h"
 
 namespace {
@@ -41,9 +41,10 @@ class HintTest : public HudTest {
     }
     static OpInfoStruct command(float dx, float dy, float holdLevelF) {
         OpInfoStruct op;
-        op.swipeVector = eng::Vec2(dx, dy);
-        op.pressStepsFloat = holdLevelF;
-        op.pressSteps = static_cast<int>(holdLevelF);
+        op.dx = dx;
+        op.dy = dy;
+        op.holdLevelF = holdLevelF;
+        op.holdLevel = static_cast<int>(holdLevelF);
         return op;
     }
     VavareraraRodida* hero = nullptr;
@@ -190,9 +191,9 @@ TEST_F(HintTest, AnOperationHintPlacesItsDotByTheHoldTime) {
         EXPECT_EQ(node->getPosition(), hero->getPosition());
         EXPECT_EQ(node->getChildByTag(2)->getPosition(), c.dot) << c.holdLevelF;
         EXPECT_EQ(node->getChildByTag(3)->getPosition(), c.dot);
-        auto* fill = dynamic_cast<eng::ProgressTimer*>(node->getChildByTag(1)->getChildByTag(1));
+        auto* fill = dynamic_cast<eng::ui::LoadingBar*>(node->getChildByTag(1)->getChildByTag(1));
         ASSERT_NE(fill, nullptr);
-        EXPECT_FLOAT_EQ(fill->getPercentage(), c.fill);
+        EXPECT_FLOAT_EQ(fill->getPercent(), c.fill);
     }
     eng::Node* arrow = node->getChildByTag(1);
     EXPECT_NEAR(arrow->getContentSize().width, std::sqrt(200.0f * 200 + 100 * 100), 1e-3);

@@ -119,10 +119,10 @@ TEST_F(PracticeListTest, ThePracticeHintShowsThePractisedSkillsInputAtTheHero) {
     EXPECT_FALSE(scene->practiceHintRestart);
     EXPECT_EQ(hint->getPosition(), hero->getPosition());
     const OpInfoStruct op = hero->curPracticeSkill->getStandardOpInfo();
-    EXPECT_EQ(hint->getChildByTag(5)->getPosition(), op.swipeVector);
+    EXPECT_EQ(hint->getChildByTag(5)->getPosition(), eng::Vec2(op.dx, op.dy));
     hero->fixDirection(false);
     scene->updatePracticeSkillOpHintSprite();
-    EXPECT_EQ(hint->getChildByTag(5)->getPosition(), eng::Vec2(-op.swipeVector.x, op.swipeVector.y));
+    EXPECT_EQ(hint->getChildByTag(5)->getPosition(), eng::Vec2(-op.dx, op.dy));
 }
 
 TEST_F(PracticeListTest, OtherBattleModesGetNoListAndNoPracticeHint) {
