@@ -24,6 +24,7 @@
 
 class BattleLevelInfo;
 class SkillOpGridPanel;
+struct RichTextInfoStruct;
 namespace eng {
 class Event;
 class EventListenerTouchOneByOne;
@@ -172,6 +173,8 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void addTestGameItem(float x, const std::string& itemId);
     void onItemLabel(eng::Ref* sender, float speed);
     // Hint bubble: at most one; showing one removes the previous.
+    eng::Node* showHintTextWithRichText(const std::string& text, eng::Vec2 pos,
+                                        const std::vector<RichTextInfoStruct>& segments);
     eng::Node* showHintText2(const std::string& text, eng::Vec2 pos, bool flipped, int kind);
     void hideHintText(float delay);
     // The pointing hand, its ripples and the button hints.
