@@ -143,6 +143,7 @@ void GameScene::summonFellowBtnCallbak(eng::Ref*, int eventType) {
     updateSummonFellowBtn();
     if (!p->hasShownSummonFellowHint) {
         p->hasShownSummonFellowHint = true;
+        hideUseSummonFellowHint();
         p->saveJsonData();
     }
 }
@@ -172,6 +173,7 @@ void GameScene::throwWeaponBtnCallbak(eng::Ref*, int eventType) {
     updateThrowWeaponBtn();
     if (!p->hasShownThrowWeaponHint) {
         p->hasShownThrowWeaponHint = true;
+        hideUseThrowingWeaponHint();
         p->saveJsonData();
     }
 }

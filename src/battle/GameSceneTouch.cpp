@@ -213,9 +213,12 @@ void GameScene::dealWithTouchEnd(eng::Touch* touch, eng::Event*) {
 
     const float length = s.length();
     if (length <= kTapLength && held > kTapMilliseconds) {
-        // A press that never became a command.
+        addClickRipple(end, 1.0f);  // a press that never became a command
     } else if (length <= kTapLength) {
-        if (visibleGridHolds(clickSkillOpGrid, end)) clickSkillOpGrid->showClickEffectWithWorldPos(end);
+        if (visibleGridHolds(clickSkillOpGrid, end))
+            clickSkillOpGrid->showClickEffectWithWorldPos(end);
+        else
+            addClickRipple(end, 1.0f);
         op.opType = OpTypeTap;
     } else if (!swipeReported) {
         const bool vertical = std::fabs(s.x) < 0.01f || std::fabs(s.y) / std::fabs(s.x) >= kVerticalSlope;
@@ -266,6 +269,7 @@ void GameScene::touchStep(float dt) {
         else
             hideCurOpHintArrow();
     }
+    if (practiceBattle()) updatePracticeSkillOpHintSprite();
     if (!hero) return;
 
     const float threat = manualControl() ? checkIfThereIsThrowingWeaponThreat(hero, 400) : 0;

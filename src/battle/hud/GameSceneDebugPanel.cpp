@@ -188,6 +188,7 @@ void GameScene::roleAISwitchBtnCallbak(eng::Ref*, int event) {
 void GameScene::weaponSwitchBtnCallbak(eng::Ref*, int event) {
     if (event != Ended) return;
     flipControlMode();
+    updateControlModeBtn();
     if (PlayerInfo* p = player()) {
         p->recentAtkMode = GM::AtkMode;
         p->saveJsonData();

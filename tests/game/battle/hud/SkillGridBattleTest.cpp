@@ -94,3 +94,42 @@ TEST_F(SkillGridBattleTest, ASlideOntoASlideGridCellMakesTheHeroUseTheSkillItSho
 }
 
 }  // namespace
+
+namespace {
+
+class BattleHintsTest : public TouchBattleTest {
+  protected:
+    int ripples() const {
+        int count = 0;
+        for (eng::Node* node : scene->getChildren())
+            count += node->getLocalZOrder() == 134 ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(BattleHintsTest, TheFirstBattleWithFellowsPointsAtTheSummonButtonUntilItIsUsed) {
+    player()->setFeatureUnlockValue("maxFellowNum", true);
+    player()->hasShownSummonFellowHint = false;
+    player()->curBattleFellowNum = 2;
+    startBattle();
+    ASSERT_NE(scene->hintHand, nullptr);
+    EXPECT_TRUE(scene->hintHand->isVisible());
+    eng::Node* summon = scene->battleUIRoot->getChildByName("summonFellowBtn");
+    ASSERT_NE(summon, nullptr);
+    scene->summonFellowBtnCallbak(summon, 2);
+    EXPECT_TRUE(player()->hasShownSummonFellowHint);
+    EXPECT_FALSE(scene->hintHand->isVisible());
+}
+
+TEST_F(BattleHintsTest, ATapOutsideTheGridsOrAHeldPressLeavesARippleThatFades) {
+    startBattle();
+    const int before = ripples();
+    tap(eng::Vec2(700, 600));
+    EXPECT_EQ(ripples(), before + 1);
+    press(eng::Vec2(700, 600), 12);  // held too long for a tap, too short a stroke for a swipe
+    EXPECT_GE(ripples(), before + 1);
+    runFrames(90);
+    EXPECT_EQ(ripples(), before);
+}
+
+}  // namespace
