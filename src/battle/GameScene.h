@@ -172,6 +172,12 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void updateCurSkillPrecisionLabel();
     void addTestGameItem(float x, const std::string& itemId);
     void onItemLabel(eng::Ref* sender, float speed);
+    // Operation hints: an arrow from the hero showing a command's direction, length and hold.
+    eng::Node* addOneOpHintWithOpInfo(const OpInfoStruct& op, int zOrder, bool isSkillHint);
+    void updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& op, bool isSkillHint, bool mirrored,
+                                   bool restartHand);
+    void showCurOpHintArrowWithOpInfo();
+    void hideCurOpHintArrow();
     // Hint bubble: at most one; showing one removes the previous.
     eng::Node* showHintTextWithRichText(const std::string& text, eng::Vec2 pos,
                                         const std::vector<RichTextInfoStruct>& segments);
@@ -340,13 +346,6 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual void setPressType(TouchRange range) { PressType = range; }
     virtual bool getPressDef() const { return PressDef; }
     virtual void setPressDef(bool on) { PressDef = on; }
-    // The operation hint: an arrow from the hero showing a command's direction, length
-    // and hold time.
-    eng::Node* addOneOpHintWithOpInfo(const OpInfoStruct& op, int zOrder, bool isSkillHint);
-    void updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& op, bool isSkillHint, bool mirrored,
-                                   bool restartHand);
-    void showCurOpHintArrowWithOpInfo();
-    void hideCurOpHintArrow();
     eng::Vec2 trailStartPoint;
     eng::Vec2 trailSmoothPoint;
     eng::Vec2 trailLastPoint;
@@ -355,7 +354,6 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     bool PressDef = false;
     int activeTouchId = -1;  // the finger the touch members follow
     eng::EventListenerTouchOneByOne* touchListener = nullptr;  // held by the dispatcher
-    // The skill grids the touches are matched against (made with the display).
     // A swipe command was already reported for the current touch.
     static bool swipeReported;
 

@@ -1,5 +1,6 @@
-// The pick-up hint over a weapon lying on the ground and the skill-hint overlay that
-// nothing shows.
+// Operation hints: an arrow drawn from the hero that shows a command's direction, length
+// and hold time (the swipe being drawn, the practised skill's input), the pick-up hint
+// over a weapon lying on the ground, and the skill-hint overlay that nothing shows.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -24,6 +25,9 @@ using battlecontext::player;
 
 namespace {
 
+enum OpHintTag { ArrowTag = 1, DotTag = 2, ShiningDotTag = 3, SkillMarkTag = 5, HandHolderTag = 6 };
+constexpr int FillBarTag = 1;
+constexpr int HandTag = 1;
 constexpr int PickUpHintTag = 123;
 constexpr int SkillMarkerTag = 123;
 constexpr float NearPickUpDistance = 100;
@@ -41,7 +45,115 @@ eng::Color3B holdLevelColour(int level) {
     }
 }
 
+eng::Sprite* addHiddenSprite(eng::Node* parent, const std::string& picture, int z, int tag) {
+    eng::Sprite* sprite = eng::Sprite::create(picture);
+    if (!sprite) return nullptr;
+    sprite->setVisible(false);
+    parent->addChild(sprite, z, tag);
+    return sprite;
+}
+
+bool isPracticeBattle() {
+    BattleLevelInfo* level = currentLevel();
+    return level && level->battleMode == "practice";
+}
+
 }  // namespace
+
+eng::Node* GameScene::addOneOpHintWithOpInfo(const OpInfoStruct& op, int zOrder, bool isSkillHint) {
+    eng::Node* node = eng::Node::create();
+    node->setVisible(false);
+    if (eng::Node* stage = baseLayer ? baseLayer : this) stage->addChild(node, zOrder);
+    if (eng::Scale9Sprite* arrow = eng::Scale9Sprite::create("res/curOpHintArrowBg.png")) {
+        arrow->setAnchorPoint(eng::Vec2(0, 0.5f));
+        arrow->setOpacity(150);
+        node->addChild(arrow, 123, ArrowTag);
+        if (!isSkillHint) {
+            if (eng::Sprite* fill = eng::Sprite::create("res/curOpHintArrow.png")) {
+                eng::ProgressTimer* bar = eng::ProgressTimer::create(fill);
+                bar->setType(eng::ProgressTimer::Type::BAR);
+                bar->setMidpoint(eng::Vec2(0, 0.5f));
+                bar->setBarChangeRate(eng::Vec2(1, 0));
+                bar->setVisible(false);
+                arrow->addChild(bar, 0, FillBarTag);
+            }
+        }
+    }
+    addHiddenSprite(node, isSkillHint ? "res/curOpHintDotBg.png" : "res/curOpHintDot.png", 124, DotTag);
+    if (isSkillHint) {
+        if (eng::Sprite* mark = eng::Sprite::create("res/skillHint.png")) {
+            mark->setScale(0.3f);
+            node->addChild(mark, 124, SkillMarkTag);
+        }
+        eng::Node* holder = eng::Node::create();
+        node->addChild(holder, 125, HandHolderTag);
+        if (eng::Sprite* hand = eng::Sprite::create("handPic.png")) holder->addChild(hand, 0, HandTag);
+    } else {
+        addHiddenSprite(node, "res/curOpHintDotShining.png", 124, ShiningDotTag);
+    }
+    updateOneOpHintWithOpInfo(node, op, isSkillHint, false, true);
+    return node;
+}
+
+void GameScene::updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& op, bool isSkillHint,
+                                          bool mirrored, bool restartHand) {
+    if (!node || !mainRolePlayer) return;
+    node->setPosition(mainRolePlayer->getPosition());
+    const float dx = op.dx;
+    const float dy = op.dy;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float angle = std::atan2(dx, dy) / 3.14f * 180 - 90;
+    if (eng::Node* arrow = node->getChildByTag(ArrowTag)) {
+        arrow->setContentSize(eng::Size(length, arrow->getContentSize().height));
+        arrow->setRotation(mirrored ? 180 - angle : angle);
+        arrow->setVisible(true);
+    }
+    const float k = std::min(1.0f, op.holdLevelF * 0.25f);
+    const float sign = mirrored ? -1.0f : 1.0f;
+    const eng::Vec2 fill(sign * dx * k, dy * k);
+    const eng::Vec2 end(sign * dx, dy);
+    if (eng::Node* dot = node->getChildByTag(DotTag)) dot->setPosition(fill);
+    if (isSkillHint) {
+        eng::Node* holder = node->getChildByTag(HandHolderTag);
+        if (holder) holder->setScaleX(mirrored ? -1 : 1);
+        if (eng::Node* mark = node->getChildByTag(SkillMarkTag)) {
+            mark->setPosition(end);
+            mark->setColor(holdLevelColour(op.holdLevel));
+        }
+        eng::Node* hand = holder ? holder->getChildByTag(HandTag) : nullptr;
+        if (restartHand && hand) {
+            hand->stopAllActions();
+            hand->setPosition(eng::Vec2(0, 0));
+            hand->setVisible(true);
+            hand->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                eng::MoveTo::create(op.holdLevelF * 0.2f, eng::Vec2(dx, dy)), eng::Hide::create(),
+                eng::Place::create(eng::Vec2(0, 0)), eng::DelayTime::create(1), eng::Show::create())));
+        }
+        return;
+    }
+    eng::Node* shining = node->getChildByTag(ShiningDotTag);
+    if (shining) shining->setPosition(fill);
+    if (eng::Node* arrow = node->getChildByTag(ArrowTag))
+        if (auto* bar = dynamic_cast<eng::ProgressTimer*>(arrow->getChildByTag(FillBarTag)))
+            bar->setPercentage(k * 100);
+    if (isPracticeBattle() && node->isVisible()) {
+        if (eng::Node* dot = node->getChildByTag(DotTag)) dot->setVisible(true);
+        if (shining) shining->setVisible(false);
+    }
+}
+
+void GameScene::showCurOpHintArrowWithOpInfo() {
+    if (!opHintNode || !mainRolePlayer) return;
+    opHintNode->setVisible(true);
+    PlayerInfo* p = player();
+    OpInfoStruct op = mainRolePlayer->getOpInfoForManualMode(nullptr);
+    if (p && p->opSwipeVector.x < 0) op.dx = -std::fabs(op.dx);
+    updateOneOpHintWithOpInfo(opHintNode, op, false, false, false);
+}
+
+void GameScene::hideCurOpHintArrow() {
+    if (opHintNode) opHintNode->setVisible(false);
+}
 
 // ---- the pick-up hint ----
 

@@ -9,10 +9,10 @@
 #include "data/SkillBookInfo.h"
 #include "data/interim/TutorialInfo.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/RichText.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LoadingBar.h"
 #include "fighter/RoleTask.h"
 
 namespace {
@@ -213,9 +213,9 @@ TEST_F(HintTest, AnOperationHintPlacesItsDotByTheHoldTime) {
         EXPECT_EQ(node->getPosition(), hero->getPosition());
         EXPECT_EQ(node->getChildByTag(2)->getPosition(), c.dot) << c.holdLevelF;
         EXPECT_EQ(node->getChildByTag(3)->getPosition(), c.dot);
-        auto* fill = dynamic_cast<eng::ui::LoadingBar*>(node->getChildByTag(1)->getChildByTag(1));
+        auto* fill = dynamic_cast<eng::ProgressTimer*>(node->getChildByTag(1)->getChildByTag(1));
         ASSERT_NE(fill, nullptr);
-        EXPECT_FLOAT_EQ(fill->getPercent(), c.fill);
+        EXPECT_FLOAT_EQ(fill->getPercentage(), c.fill);
     }
     eng::Node* arrow = node->getChildByTag(1);
     EXPECT_NEAR(arrow->getContentSize().width, std::sqrt(200.0f * 200 + 100 * 100), 1e-3);
