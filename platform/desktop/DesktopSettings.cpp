@@ -42,6 +42,10 @@ void readString(const Json::Value& root, const char* key, std::string& field) {
 
 }  // namespace
 
+bool isUsableScreenRatio(float ratio) {
+    return ratio >= DesktopSettings::kMinScreenRatio && ratio <= DesktopSettings::kMaxScreenRatio;
+}
+
 DesktopSettings parseDesktopSettings(const std::string& jsonText) {
     if (auto settings = tryParseDesktopSettings(jsonText)) return *settings;
     eng::log("DesktopSettings: the settings are not a JSON object; using the defaults");
@@ -62,8 +66,10 @@ std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonTe
     }
     if (!parsed || !root.isObject()) return std::nullopt;
     readFloat(root, "screenRatio", settings.screenRatio);
-    if (!(settings.screenRatio > 0.f)) {
-        eng::log("DesktopSettings: \"screenRatio\" must be above 0; using the default");
+    if (!isUsableScreenRatio(settings.screenRatio)) {
+        eng::log("DesktopSettings: \"screenRatio\" must lie from %g to %g; using the default",
+                 static_cast<double>(DesktopSettings::kMinScreenRatio),
+                 static_cast<double>(DesktopSettings::kMaxScreenRatio));
         settings.screenRatio = DesktopSettings{}.screenRatio;
     }
     readBool(root, "isCN", settings.isCN);

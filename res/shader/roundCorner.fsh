@@ -1,5 +1,4 @@
-// Avatars with rounded corners: pixels outside a quarter circle at each corner of the
-// picture are dropped, the rest keep the texture's colour times the vertex colour.
+// An avatar picture with rounded corners: pixels outside the rounded square are clear.
 #ifdef GL_ES
 precision mediump float;
 #endif
@@ -7,12 +6,10 @@ precision mediump float;
 varying vec4 v_fragmentColor;
 varying vec2 v_texCoord;
 
-// The corner radius as a share of the picture's side.
-const float radius = 0.2;
-
 void main() {
-    vec2 fromEdge = min(v_texCoord, vec2(1.0) - v_texCoord);
-    vec2 intoCorner = vec2(radius) - fromEdge;
-    if (intoCorner.x > 0.0 && intoCorner.y > 0.0 && length(intoCorner) > radius) discard;
-    gl_FragColor = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);
+    const float radius = 0.15;
+    vec2 corner = clamp(v_texCoord, vec2(radius), vec2(1.0 - radius));
+    float outside = step(radius, distance(v_texCoord, corner));
+    vec4 colour = texture2D(CC_Texture0, v_texCoord);
+    gl_FragColor = vec4(colour.rgb, colour.a * (1.0 - outside)) * v_fragmentColor;
 }

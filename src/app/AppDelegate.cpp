@@ -11,6 +11,7 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "screens/RoundLayer.h"
 
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs{};
@@ -45,6 +46,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     settings->flush();
 
     BattlePauseView::installForBattles();
+    RoundLayer::installAsBattleIntro();
     director->runWithScene(LaunchScene::createScene());
     return true;
 }

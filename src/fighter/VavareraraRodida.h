@@ -223,6 +223,20 @@ class VavareraraRodida : public eng::Node {
     void addSkillOpGrid();
     bool isHero() const { return isMainRole; }
 
+    // ---- entry, get-hit sound and the show-skill loop ----
+    // Stops the previous get-hit sound and plays the one the last received hit calls for.
+    void playGetHitSound();
+    // A looping display of `displaySkillName`; nothing sets that name.
+    void startShowSkill();
+    void repeatShowSkill();
+    void stopShowSkill();
+    void setGroundYAccordingToFoot();
+    bool hasShadow = true;  // menu fighters stand without one
+    float shadowBaseY = 0;
+    unsigned int getHitSoundId = 0;
+    std::string displaySkillName;
+    float displayPoseTime = 0;
+
     // ---- skill event timeline ----
     void respondCallback(const eng::AnimationEvent* event, const std::string& skillId);
     void startAttackingOfPart(GM::HitPart part, EventInfo* event);
