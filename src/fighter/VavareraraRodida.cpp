@@ -80,7 +80,7 @@ VavareraraRodida::~VavareraraRodida() {
     calcSkeleton = nullptr;
     GM::GameManager::cleanUpStdMap(skillMap);
     GM::GameManager::cleanUpStdMap(boneMap);
-    GM::GameManager::cleanUpStdVector(skillUsageInfos);
+    GM::GameManager::cleanUpStdVector(roleSkillUsageInfos);
     eng::GLProgramStateCache::getInstance()->removeUnusedGLProgramState();
     roleTasks.clear();
 }

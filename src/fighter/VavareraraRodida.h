@@ -220,6 +220,15 @@ class VavareraraRodida : public eng::Node {
     void showComboLabel(bool first, bool second);
     bool isHero() const { return isMainRole; }
 
+    // ---- practice skills and the skill preference document ----
+    std::vector<SkillInfo*> getSkillInfoArrayForPractice() const;
+    // Makes the practice skill at `index` the next one and has the scene show and use it.
+    void setCurPracticeSkillIndex(int index);
+    // The skill exchanges of the book in use, under "skillPreferData" and the book's id.
+    void saveRoleCustomData(const std::string& fileName);
+    void loadRoleCustomData(const std::string& fileName);
+    Json::Value roleCustomData;
+
     // ---- entry, get-hit sound and the show-skill loop ----
     // Stops the previous get-hit sound and plays the one the last received hit calls for.
     void playGetHitSound();
@@ -568,7 +577,7 @@ class VavareraraRodida : public eng::Node {
     SkillInfo* curPracticeSkill = nullptr;
     std::vector<SkillInfo*> hitReactionSkillArray;
     std::vector<SkillInfo*> getReadySkillArray;
-    std::vector<SkillUsageInfo*> skillUsageInfos;  // owned
+    std::vector<SkillUsageInfo*> roleSkillUsageInfos;  // owned
     SkillInfo* manualChosenSkill = nullptr;        // not owned
     std::string preparedSkillId;
     bool chosenAsCounter = false;
