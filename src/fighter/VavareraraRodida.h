@@ -741,6 +741,9 @@ class VavareraraRodida : public eng::Node {
     // The shared first step of the crouch, jump, back bow and backflip.
     bool passesMoveGuard(MotionType own) const;
     void endMoveOnAnimationEnd(eng::TrackEntry* entry, bool clearNext);
+    // ---- skill sets: included books ----
+    // `path` holds the ids of the books being added, outermost first.
+    void addSkillsOfBookAndItsIncludes(SkillBookInfo* book, std::vector<std::string>& path);
     // False while an automatic move must still wait for its pace.
     bool paceAutomaticMove();
     void startWalk(MotionType state, const char* subType);

@@ -192,6 +192,24 @@ TEST_F(FighterDefenceTest, LearnedPlanAnswersEntriesInOrder) {
     fighter->theRoleInfo->skillTrainingDoc = nullptr;
 }
 
+TEST_F(FighterDefenceTest, SolutionEntriesThatAreNoObjectsReadAsAbsent) {
+    VavareraraRodida* attacker = nullptr;
+    VavareraraRodida* fighter = pair(200, &attacker);
+    SkillInfo* kick = kicking(attacker, 0, 0.5f);
+    for (const char* solutions : {R"({"a": 3, "b": {"skillSeq": ["skill_low"]}})", R"({"a": ["skill_low"]})",
+                                  R"({"a": "skill_low"})", R"([1, 2])"}) {
+        SCOPED_TRACE(solutions);
+        Json::Value doc(Json::objectValue);
+        doc["skill_kick"]["solutions"] = parseJson(solutions);
+        fighter->theRoleInfo->skillTrainingDoc = &doc;
+        fighter->clearChosenSkillInfoArray();
+        fighter->defencePlan = nullptr;
+        EXPECT_NO_THROW(fighter->chooseDefendingSkill(kick, kick->getNextAtkStartInfo()));
+        EXPECT_TRUE(fighter->defencePlan) << "the zone rule answers instead";
+    }
+    fighter->theRoleInfo->skillTrainingDoc = nullptr;
+}
+
 TEST_F(FighterDefenceTest, DefenceStartsInReachAndJustInTime) {
     VavareraraRodida* attacker = nullptr;
     VavareraraRodida* fighter = pair(200, &attacker);

@@ -174,6 +174,32 @@ TEST_F(FighterFrameStepTest, TheShadowShrinksWithHeight) {
     EXPECT_FALSE(shadow->isVisible());
 }
 
+TEST_F(FighterFrameStepTest, ASkeletonWithoutTheNamedBonesStepsWithoutCrashing) {
+    writePicture("shadow.png");
+    const std::vector<std::vector<std::string>> missing = {
+        {"head2"}, {"jiao"}, {"jiao1"}, {"roleRoot"}, {"head2", "jiao", "jiao1", "roleRoot"}};
+    for (const auto& without : missing) {
+        SCOPED_TRACE(without.size() == 1 ? without.front() : "all");
+        Json::Value document = fightertest::skeletonDocument(without);
+        document["animations"] = fightertest::animatedSkeleton(animations)["animations"];
+        writeSkeleton("fist.json", "fist.atlas", document);
+        eng::SkeletonData::purgeCache();
+        VavareraraRodida* fighter = soldier();
+        ASSERT_TRUE(fighter);
+        ASSERT_NE(fighter->getSkeletonPlayer(), nullptr);
+        eng::Sprite* shadow = eng::Sprite::create("shadow.png");
+        ASSERT_NE(shadow, nullptr);
+        battle->addChild(shadow);
+        fighter->setShadowPic(shadow);
+        fighter->mySetRolePos(eng::Vec2(400, 300), 0);
+        fighter->showReadySkillAnim();
+        step(fighter, 30);
+        fighter->setAnimation(0, "skill_r_up", false, 0, nullptr);
+        step(fighter, 30);
+        EXPECT_FLOAT_EQ(shadow->getPositionX(), fighter->getPositionX());
+    }
+}
+
 TEST_F(FighterFrameStepTest, StaminaTiresAndRecoversAndCombosRunOut) {
     VavareraraRodida* fighter = soldier();
     ASSERT_TRUE(fighter);
