@@ -125,7 +125,7 @@ void VavareraraRodida::update(float dt) {
         const bool recoverStep = p && !p->battleTutorialIsFinished() && p->curTutorialId == "recoverStamina";
         if (recoverStep && isHero() && theRoleInfo &&
             theRoleInfo->stamina > theRoleInfo->staminaRecoverLevel + 3 * theRoleInfo->staminaRegen)
-            fighterAdvanceTutorialStep(p);
+            fighterTutorialOpFinished(p);
 
         // 9. stamina state
         if (theRoleInfo) {

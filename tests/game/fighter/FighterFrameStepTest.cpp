@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FighterMotionSupport.h"
+#include "data/interim/TutorialInfo.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/Skeleton.h"
 #include "tools/skelgen/FighterSkeleton.h"
@@ -232,6 +233,32 @@ TEST_F(FighterFrameStepTest, StaminaTiresAndRecoversAndCombosRunOut) {
     EXPECT_FLOAT_EQ(fighter->getCDInterval(), 0);
     EXPECT_FALSE(fighter->getWaitCD());
     EXPECT_FALSE(fighter->nextSkillInfo->isRunning);
+}
+
+TEST_F(FighterFrameStepTest, RecoveredStaminaFinishesTheTutorialsOperationNotItsStep) {
+    VavareraraRodida* main = hero();
+    ASSERT_TRUE(main);
+    TutorialInfo recover, next;
+    recover.tutorialId = "recoverStamina";
+    next.tutorialId = "hitLeg";
+    player()->tutorialInfoArray = {&recover, &next};
+    player()->curTutorialIndex = 0;
+    player()->curTutorialInfo = &recover;
+    player()->curTutorialId = "recoverStamina";
+    player()->isBattleInputBlocked = false;
+    main->theRoleInfo->stamina = main->theRoleInfo->staminaRecoverLevel;
+    main->update(0);
+    EXPECT_FALSE(player()->isBattleInputBlocked);
+    main->theRoleInfo->stamina =
+        main->theRoleInfo->staminaRecoverLevel + 3 * main->theRoleInfo->staminaRegen + 1;
+    main->update(0);
+    EXPECT_TRUE(player()->isBattleInputBlocked);
+    EXPECT_EQ(player()->curTutorialId, "recoverStamina");
+    EXPECT_EQ(player()->curTutorialIndex, 0);
+    player()->tutorialInfoArray.clear();
+    player()->curTutorialInfo = nullptr;
+    player()->curTutorialId.clear();
+    player()->isBattleInputBlocked = false;
 }
 
 TEST_F(FighterFrameStepTest, ALyingFighterGetsUpAndADyingOneDies) {
