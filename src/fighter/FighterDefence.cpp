@@ -232,7 +232,10 @@ bool VavareraraRodida::startSkillTrainLoggingIfPossible(SkillInfo* attack, Skill
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     if (!level || level->skillTrainLogging) return false;
     level->skillTrainLogging = true;
-    level->skillTrainAttackSkill = attack;
+    // The attacker's working record is refilled with its next skill once that one starts:
+    // the log is written against a copy of the attack as it began.
+    trainingAttackSkill.initWithSkillInfo(attack);
+    level->skillTrainAttackSkill = attack ? &trainingAttackSkill : nullptr;
     level->skillTrainDefenceSkill = defence;
     level->skillTrainAttackerHpChange = 0;
     level->skillTrainDefenderHpChange = 0;

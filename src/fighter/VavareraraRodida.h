@@ -422,6 +422,8 @@ class VavareraraRodida : public eng::Node {
     std::vector<std::string> getCounterSkillIdArrayIfPossible(SkillInfo* attack,
                                                               const std::vector<std::string>& ids, int type);
     bool startSkillTrainLoggingIfPossible(SkillInfo* attack, SkillInfo* defence);
+    // The attack of the exchange being logged, as it began; the battle level points at it.
+    SkillInfo trainingAttackSkill;
     bool decideIfCanChooseDefSkillIfNeeded();
     float getHitPartDiffScore(SkillInfo* skill, int part);
     std::string getValidSkillIdForManualMode(const std::vector<std::string>& ids, int type);
