@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/LaunchScene.h"
-#include "screens/BattlePauseView.h"
 #include "data/PlayerInfo.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +10,7 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "screens/BattlePauseView.h"
 #include "screens/RoundLayer.h"
 
 void AppDelegate::initGLContextAttrs() {
@@ -45,8 +45,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     settings->setIntegerForKey("_Launched_", settings->getIntegerForKey("_Launched_", 0) + 1);
     settings->flush();
 
-    BattlePauseView::installForBattles();
     RoundLayer::installAsBattleIntro();
+    BattlePauseView::installForBattles();
     director->runWithScene(LaunchScene::createScene());
     return true;
 }

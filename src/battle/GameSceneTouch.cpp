@@ -7,6 +7,7 @@
 
 #include "battle/BattleContext.h"
 #include "battle/GameScene.h"
+#include "battle/hud/SkillOpGridPanel.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -20,7 +21,6 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Random.h"
 #include "fighter/VavareraraRodida.h"
-#include "battle/hud/SkillOpGridPanel.h"
 #include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
@@ -213,7 +213,8 @@ void GameScene::dealWithTouchEnd(eng::Touch* touch, eng::Event*) {
 
     const float length = s.length();
     if (length <= kTapLength && held > kTapMilliseconds) {
-        addClickRipple(end, 1.0f);  // a press that never became a command
+        // A press that never became a command.
+        addClickRipple(end, 1.0f);
     } else if (length <= kTapLength) {
         if (visibleGridHolds(clickSkillOpGrid, end))
             clickSkillOpGrid->showClickEffectWithWorldPos(end);

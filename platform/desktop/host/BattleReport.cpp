@@ -69,10 +69,16 @@ void BattleReport::reportFighters(GameScene* scene, int frame) {
         if (known == fighters_.end()) {
             std::printf("frame %d: spawn: %s, team %d, hp %.1f, at x %.0f\n", frame, nameOf(fighter).c_str(),
                         fighter->teamId, fighter->curHP, fighter->getPositionX());
-            fighters_[key] = {fighter->curHP, fighter->hitState, fighter->getDead()};
+            fighters_[key] = {fighter->curHP, fighter->hitState, fighter->getDead(), {}};
             continue;
         }
         Seen& seen = known->second;
+        // What the hero does, skill by skill (its ready poses left out).
+        if (fighter->isHero() && fighter->curSkillInfo && fighter->curSkillInfo->skillId != seen.skill) {
+            seen.skill = fighter->curSkillInfo->skillId;
+            if (!fighter->curSkillInfo->isOfSubType("readySkill"))
+                std::printf("frame %d: hero plays %s\n", frame, seen.skill.c_str());
+        }
         if (fighter->curHP < seen.hp) {
             // The attacker is named only while the battle still holds it.
             VavareraraRodida* attacker = fighter->lastHitInfo.atkRole;
@@ -85,7 +91,9 @@ void BattleReport::reportFighters(GameScene* scene, int frame) {
             std::printf("frame %d: knock-down: %s\n", frame, nameOf(fighter).c_str());
         if (fighter->getDead() && !seen.dead)
             std::printf("frame %d: death: %s\n", frame, nameOf(fighter).c_str());
-        seen = {fighter->curHP, fighter->hitState, fighter->getDead()};
+        seen.hp = fighter->curHP;
+        seen.hitState = fighter->hitState;
+        seen.dead = fighter->getDead();
     }
 }
 

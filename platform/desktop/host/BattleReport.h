@@ -1,4 +1,4 @@
-// Prints a running battle as it goes: fighters as they come, hits with their damage,
+// Prints a running battle as it goes: fighters as they come, the hero's skills, hits with their damage,
 // knock-downs, deaths, the result, and the coins and experience the player is granted.
 #pragma once
 
@@ -23,6 +23,7 @@ class BattleReport {
         float hp = 0;
         int hitState = 0;
         bool dead = false;
+        std::string skill;
     };
     GameScene* scene_ = nullptr;
     std::map<std::string, Seen> fighters_;  // by instance name: a gone fighter is never touched

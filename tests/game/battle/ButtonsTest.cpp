@@ -76,6 +76,33 @@ TEST_F(ButtonsTest, ExitLeavesTheBattleForTheHub) {
     EXPECT_NE(running, root);
 }
 
+TEST_F(ButtonsTest, RestartLeavesForANewBattleOfTheSameLevel) {
+    startBattle();
+    press(scene->PauseBtn);
+    ASSERT_NE(pauseView(), nullptr);
+    press(viewButton("new"));
+    EXPECT_TRUE(scene->m_bLeavingBattle);
+    EXPECT_EQ(pauseView(), nullptr);
+    runFrames(2);
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(running, root);
+}
+
+TEST_F(ButtonsTest, TheExitTutorialButtonEndsTheTutorialAndLeaves) {
+    player()->curTutorialPackId = "tutorialPack5";
+    player()->curTutorialId = "clickPanelHint";
+    startBattle();
+    GM::GameManager::sharedManager()->m_bRoleAIPaused = true;
+    eng::Node* exit = eng::ui::seekWidgetByName(scene->battleUIRoot, "exitTutorialBtn");
+    ASSERT_NE(exit, nullptr);
+    press(exit);
+    EXPECT_TRUE(player()->battleTutorialIsFinished());
+    EXPECT_TRUE(player()->curTutorialPackId.empty());
+    EXPECT_FALSE(GM::GameManager::sharedManager()->m_bRoleAIPaused);
+    EXPECT_TRUE(scene->m_bLeavingBattle);
+}
+
 TEST_F(ButtonsTest, ThePauseButtonWaitsOutTheFirstTutorialsButWorksInTheGridTutorial) {
     startBattle();
     player()->curTutorialId = "moveRight";

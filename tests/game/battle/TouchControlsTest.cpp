@@ -92,7 +92,6 @@ TEST_F(TouchControlsTest, HoldingAFingerWalksTheHeroForwardOrGuardsAndWalksBack)
 }
 
 TEST_F(TouchControlsTest, ATapAttacksWithTheSkillOfTheTouchedCellOfTheTapGrid) {
-    addGrids();
     startBattle();
     struct Case {
         int col;
@@ -112,7 +111,6 @@ TEST_F(TouchControlsTest, ATapAttacksWithTheSkillOfTheTouchedCellOfTheTapGrid) {
 }
 
 TEST_F(TouchControlsTest, SwipesCrouchJumpFlipOrAttackWithTheSlideGridSkill) {
-    addGrids();
     startBattle();
     const eng::Vec2 from(900, 500);
     swipe(from, eng::Vec2(0, -200));
@@ -138,7 +136,6 @@ TEST_F(TouchControlsTest, SwipesCrouchJumpFlipOrAttackWithTheSlideGridSkill) {
 }
 
 TEST_F(TouchControlsTest, FacingLeftTheDirectionsTurnAndTheSwipeReadsTowardTheFacing) {
-    addGrids();
     startBattle();
     hero->setdirection(DirectionTypeLeft);
     hero->keepDirection = true;  // the enemy stays on the right; the hero keeps facing away
@@ -156,7 +153,6 @@ TEST_F(TouchControlsTest, FacingLeftTheDirectionsTurnAndTheSwipeReadsTowardTheFa
 }
 
 TEST_F(TouchControlsTest, ATouchNeverSteersTheHeroOutsideManualControl) {
-    addGrids();
     startBattle();
     GM::AtkMode = GM::HandleModeAuto;
     tap(tapCell(2, 1));
@@ -166,7 +162,6 @@ TEST_F(TouchControlsTest, ATouchNeverSteersTheHeroOutsideManualControl) {
 }
 
 TEST_F(TouchControlsTest, BadInputDoesNothingHarmful) {
-    addGrids();
     startBattle();
     const std::size_t children = scene->getChildrenCount();
 
@@ -226,6 +221,50 @@ TEST_F(TouchControlsTest, ATouchDuringATransitionReachesNoOne) {
     swipe(eng::Vec2(900, 500), eng::Vec2(0, -200));
     EXPECT_FALSE(scene->isPressing);
     EXPECT_EQ(prepared(), "");
+}
+
+TEST_F(TouchControlsTest, AgainstAnAttackThatCanBeCounteredATapOrSwipeCountersAndALongPressDoesNot) {
+    startBattle();
+    // The enemy winds up a punch that the hero's parry answers.
+    SkillInfo* punch = enemy->curSkillInfo;
+    punch->type = SkillTypeAttack;
+    punch->tagsArray = {"punch"};
+    punch->range = 400;
+    punch->atkStartTime = 1;
+    punch->elapsedTime = 0;
+    hero->useCounterSkillProb = 0;  // the hero's own choice would counter too; the touch must
+    runFrames(1);
+    EXPECT_TRUE(scene->counterPromptShown);
+
+    press(heroPoint() + eng::Vec2(300, 0), 10);
+    EXPECT_NE(hero->preparedSkillId, "skill_parry") << "a long press walks";
+    for (const bool swipeDown : {false, true}) {
+        hero->setReadyState();
+        hero->nextSkillInfo->isRunning = false;
+        if (swipeDown)
+            swipe(eng::Vec2(900, 500), eng::Vec2(0, -200));
+        else
+            tap(eng::Vec2(1500, 700));
+        EXPECT_EQ(prepared(), "skill_parry") << (swipeDown ? "a down swipe" : "a tap");
+        EXPECT_TRUE(hero->nextSkillInfo->isCounterUse);
+        EXPECT_NE(hero->getActState(), VavareraraRodida::MotionTypeCrouch);
+    }
+}
+
+TEST_F(TouchControlsTest, ATutorialStepWaitsPausedForItsOwnLongPress) {
+    startBattle();
+    player()->curTutorialId = "moveLeft";
+    player()->isWaitingForTutorialOp = true;
+    player()->tutorialOpType = OpTypeLongPress;
+    player()->tutorialOpDirection = OpDirectionLeft;
+    press(heroPoint() + eng::Vec2(300, 0), 10);
+    EXPECT_TRUE(scene->isPaused) << "a right long press is not the step's operation";
+    touches()->dispatchTouchBegan(1, heroPoint() - eng::Vec2(300, 0));
+    runFrames(10);
+    EXPECT_FALSE(scene->isPaused);
+    touches()->dispatchTouchEnded(1, heroPoint() - eng::Vec2(300, 0));
+    player()->isWaitingForTutorialOp = false;
+    player()->curTutorialId.clear();
 }
 
 TEST_F(TouchControlsTest, AThreatGivesTheDodgePromptAndABackSwipeDodges) {

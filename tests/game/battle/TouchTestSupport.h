@@ -9,12 +9,12 @@
 #include <string>
 
 #include "battle/GameScene.h"
+#include "battle/hud/SkillOpGridPanel.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "fighter/FighterMotionSupport.h"
-#include "battle/hud/SkillOpGridPanel.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
 
@@ -26,6 +26,8 @@ class TouchScene : public GameScene {
   public:
     void checkAndSpawnRole(float) override {}
     void checkBattleResultForNormalMode(float) override {}
+    // The test starts the battle once its fighters stand.
+    void onEnterTransitionDidFinish() override { eng::Layer::onEnterTransitionDidFinish(); }
     // Seconds until a thrown weapon reaches the fighter; 0: none on its way.
     float checkIfThereIsThrowingWeaponThreat(VavareraraRodida*, float) override { return threatTime; }
     float threatTime = 0;
@@ -52,7 +54,8 @@ class TouchBattleTest : public fightertest::FighterMotionTest {
             "skill_walk": {"type": 0, "subTypeArray": ["walk"]},
             "skill_back": {"type": 0, "subTypeArray": ["moveBack"]},
             "skill_run": {"type": 0, "subTypeArray": ["run"]},
-            "skill_duck": {"type": 2, "subTypeArray": ["dodgeThrowingWeapon"], "conterskillCastOperation": 2}
+            "skill_duck": {"type": 2, "subTypeArray": ["dodgeThrowingWeapon"], "conterskillCastOperation": 2},
+            "skill_parry": {"type": 4, "counteredSkillTagsArray": ["punch"]}
         })"),
                    {{"skill_ready", {1, {0.01f}}},
                     {"skill_tap_a", {0.5f, {}}},
@@ -67,7 +70,8 @@ class TouchBattleTest : public fightertest::FighterMotionTest {
                     {"skill_walk", {1, {}}},
                     {"skill_back", {1, {}}},
                     {"skill_run", {1, {}}},
-                    {"skill_duck", {0.5f, {}}}});
+                    {"skill_duck", {0.5f, {}}},
+                    {"skill_parry", {0.5f, {}}}});
         eng::FileUtils::getInstance()->addSearchPath(INKFIST_RES_DIR);
         level.enemiesOnFieldNum = 1;
 
@@ -104,12 +108,12 @@ class TouchBattleTest : public fightertest::FighterMotionTest {
         FighterMotionTest::TearDown();
     }
 
-    // The battle start: the display, the touch listener and the frame step.
+    // The battle start: the display (with its skill grids), the touch listener and the frame step.
     void startBattle() {
         scene->skipVSView();
         runFrames(30);  // the ready pose takes commands once its first event has passed
     }
-    // The three grids as the display lays them out (a stand-in until the display makes them).
+    // The three grids as the display lays them out, for tests that build no display.
     void addGrids() {
         auto make = [this](int columns, eng::Vec2 at, float scaleX) {
             SkillOpGridPanel* grid = SkillOpGridPanel::create(columns, 3, eng::Size());

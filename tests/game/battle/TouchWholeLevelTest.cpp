@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/GameScene.h"
+#include "battle/hud/SkillOpGridPanel.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
 #include "fighter/FighterMotionSupport.h"
-#include "battle/hud/SkillOpGridPanel.h"
 #include "gm/GameTypes.h"
 
 namespace {
@@ -85,13 +85,6 @@ class TouchWholeLevelTest : public fightertest::FighterMotionTest {
             soldier->setCurHP(6);
             scene->addOnePlayer(soldier, eng::Vec2(x, 225), false);
         }
-        // The tap grid at the right edge, as the display lays it out.
-        SkillOpGridPanel* grid = SkillOpGridPanel::create(3, 3, eng::Size());
-        grid->setPosition(eng::Vec2(scene->winSize.width - 25, 80));
-        grid->setScaleX(-1);
-        grid->setVisible(false);
-        scene->addChild(grid, 131);
-        scene->clickSkillOpGrid = grid;
         scene->skipVSView();
         // The battle start deals the level's counts; these two soldiers are all there is.
         level.enemiesOnFieldNum = 2;
@@ -135,6 +128,7 @@ TEST_F(TouchWholeLevelTest, TheHeroWinsTheBattleByTouchesAlone) {
         EXPECT_TRUE(fighter == hero || fighter->getDead() || fighter->getToBeDead())
             << fighter->roleInstanceName;
     EXPECT_TRUE(scene->battleOver);
+    ASSERT_NE(scene->clickSkillOpGrid, nullptr) << "the taps were read on the display's own tap grid";
 }
 
 }  // namespace
