@@ -315,3 +315,37 @@ TEST_F(HintTest, ALearnedStylesWeaponIsWalkedToAndTakenUp) {
 }
 
 }  // namespace
+
+namespace {
+
+class PickUpOverGridTest : public HintTest {};
+
+TEST_F(PickUpOverGridTest, APickUpHintUnderTheVisibleTapGridIsNotTaken) {
+    auto* book = new SkillBookInfo("book_fist");
+    book->learningStatus = LearningStatusLearned;
+    player()->skillBookInfoMap["book_fist"] = book;
+    scene->setTheSkillPanels();
+    SkillOpGridPanel* grid = scene->clickSkillOpGrid;
+    ASSERT_NE(grid, nullptr);
+    grid->setVisible(true);
+    eng::RefPtr<GameItem> item(new GameItem());
+    item->release();
+    item->styleId = "book_fist";
+    scene->addChild(item.get());
+    // The hint stands on the middle cell of the tap grid.
+    item->setPosition(
+        scene->convertToNodeSpace(grid->convertToWorldSpace(grid->getPosWithGridPos(eng::Vec2(2, 2)))));
+    scene->showUseItemHintAtPos(item.get(), eng::Vec2(0, 0));
+    auto* button = dynamic_cast<eng::ui::Button*>(item->getChildByTag(123));
+    ASSERT_NE(button, nullptr);
+    scene->pickUpItemWithHint(item.get(), button);
+    EXPECT_EQ(hero->itemToPickUp, nullptr);
+    EXPECT_TRUE(hero->roleTasks.empty());
+    EXPECT_GT(button->getNumberOfRunningActions(), 0u);  // still bobbing
+    grid->setVisible(false);
+    scene->pickUpItemWithHint(item.get(), button);
+    EXPECT_EQ(hero->itemToPickUp, item.get());
+    hero->itemToPickUp = nullptr;
+}
+
+}  // namespace
