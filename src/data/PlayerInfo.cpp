@@ -27,6 +27,8 @@ PlayerInfo::~PlayerInfo() {
         delete step;
     for (auto& entry : totalBattleLevelInfoMap)
         delete entry.second;
+    // The fighters released with the members below still look up the current level.
+    curBattleLevelInfo = nullptr;
     // Chests are shared between the owned items and the table of all items; each map
     // holds its own reference.
     GameManager::releaseStdMap(skillBookInfoMap);
