@@ -3,6 +3,7 @@
 #include "battle/GameScene.h"
 #include "data/PlayerInfo.h"
 #include "data/TutorialInfo.h"
+#include "gm/GameManager.h"
 
 namespace {
 
@@ -35,4 +36,15 @@ void installTutorialSceneHooks(PlayerInfo& player, GameScene& scene) {
 
 void removeTutorialSceneHooks(PlayerInfo& player) {
     player.tutorialSceneHooks = {};
+    if (player.battleTutorialIsFinished()) return;
+    // The battle was left in the middle of a step (pause, home). A step kept running here
+    // would block touches and pause the AI in the next, ordinary battle; the level stays
+    // unfinished, so entering it again builds its pack afresh.
+    player.curTutorialId.clear();
+    player.curTutorialInfo = nullptr;
+    player.hasShownCurTutorial = false;
+    player.isWaitingForTutorialOp = false;
+    player.isBattleInputBlocked = false;
+    player.canInteractWithGameItems = true;
+    GM::GameManager::sharedManager()->m_bRoleAIPaused = false;
 }

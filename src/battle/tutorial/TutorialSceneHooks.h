@@ -6,4 +6,5 @@ class GameScene;
 class PlayerInfo;
 
 void installTutorialSceneHooks(PlayerInfo& player, GameScene& scene);
+// When the scene goes with a tutorial still running, its step state is cleared.
 void removeTutorialSceneHooks(PlayerInfo& player);
