@@ -216,8 +216,15 @@ class VavareraraRodida : public eng::Node {
     void setNeedCheckOpForCombo(bool need);
     // The hero's manual attacks are logged as skill exchanges with the opponent's place.
     void addOneSkillUsageInfo();
-    // The combo label over the fighter; the first flag adds the use hints.
-    void showComboLabel(bool first, bool second);
+    // The combo label over the fighter: the use-a-combo hint, or the hit count that pops;
+    // with removeWhenDone it goes once it has been shown.
+    void showComboLabel(bool useHint, bool removeWhenDone);
+    void hideComboLabel();
+    // The current skill is a running attack with at least one "opEnd" event.
+    bool isDoingCombo() const;
+    // A bubble naming the skill at the command's swipe point, under `skillHintParent`.
+    void addSkillHintWithOpInfo(const OpInfoStruct& op, SkillInfo* skill);
+    eng::Node* skillHintParent = nullptr;  // not owned; nothing sets it
     bool isHero() const { return isMainRole; }
 
     // ---- practice skills and the skill preference document ----
