@@ -22,6 +22,7 @@
 #include "data/SkillBookInfo.h"
 #include "data/SkillInfo.h"
 #include "data/SkinInfo.h"
+#include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Node.h"
@@ -226,6 +227,23 @@ class VavareraraRodida : public eng::Node {
     void addSkillHintWithOpInfo(const OpInfoStruct& op, SkillInfo* skill);
     eng::Node* skillHintParent = nullptr;  // not owned; nothing sets it
     bool isHero() const { return isMainRole; }
+
+    // ---- move tracks, afterimages and weapon trails ----
+    // A streak that follows the bone in the battle's base layer; the stored one when it exists.
+    eng::Node* addMoveTrack(const std::string& boneName, const eng::Color3B& color);
+    void removeMoveTrack(const std::string& boneName);
+    // One burst of three fading ghosts of the current animation, while the track shows.
+    void showMoveTrack(float dt);
+    // One step of the hero's weapon trail while its attack window is open.
+    void showWeaponTrails(float dt);
+    void makeFan(eng::Vec2 previous, eng::Vec2 next, float radius);
+    void makeTriangle();
+    static std::string m_vs;
+    static std::string m_fs;
+    float trailLength = 0;
+    std::vector<eng::Vec2> trailPoints;
+    std::vector<eng::Vec2> fanPoints;
+    eng::Vec2 fanCentre;
 
     // ---- practice skills and the skill preference document ----
     std::vector<SkillInfo*> getSkillInfoArrayForPractice() const;
