@@ -115,5 +115,5 @@ void VavareraraRodida::addSkillHintWithOpInfo(const OpInfoStruct& op, SkillInfo*
         bubble->addChild(label);
     }
     skillHintParent->addChild(bubble, kSkillHintTag);
-    bubble->setPosition(op.swipeVector);
+    bubble->setPosition(op.dx, op.dy);
 }

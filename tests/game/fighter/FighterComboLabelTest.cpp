@@ -109,7 +109,8 @@ TEST_F(FighterComboLabelTest, AComboIsARunningAttackWithAnOpEnd) {
 
 TEST_F(FighterComboLabelTest, TheSkillHintNamesTheSkillAtTheSwipePoint) {
     OpInfoStruct op;
-    op.swipeVector = eng::Vec2(120, 80);
+    op.dx = 120;
+    op.dy = 80;
     SkillInfo* skill = fighter->getOneSkillInfoWithSkillId("skill_combo");
     fighter->addSkillHintWithOpInfo(op, skill);  // no parent: nothing
     eng::RefPtr<eng::Node> parent = eng::Node::create();
