@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 
-#include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -16,7 +15,6 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/ShadowTrackSprite.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameScene.h"
 #include "gm/GameManager.h"
 
 std::string VavareraraRodida::m_vs;
@@ -76,9 +74,8 @@ void fadeGhost(eng::SkeletonAnimation* ghost) {
 eng::Node* VavareraraRodida::addMoveTrack(const std::string& boneName, const eng::Color3B& color) {
     auto known = moveTracks.find(boneName);
     if (known != moveTracks.end()) return known->second;
-    PlayerInfo* p = GM::GameManager::sharedManager()->m_pPlayerInfo;
-    GameScene* battle = p ? p->curGameScene : nullptr;
-    eng::Node* layer = battle ? battle->getbaseLayer() : nullptr;
+    // A fighter in battle stands in the scene's base layer: the streak goes there too.
+    eng::Node* layer = getParent();
     if (!layer) return nullptr;
     eng::MotionStreak* streak = eng::MotionStreak::create(1, 20, 35, color, "moveTrackPic.png");
     if (!streak) return nullptr;

@@ -232,7 +232,7 @@ class VavareraraRodida : public eng::Node {
     bool isHero() const { return isMainRole; }
 
     // ---- move tracks, afterimages and weapon trails ----
-    // A streak that follows the bone in the battle's base layer; the stored one when it exists.
+    // A streak that follows the bone in the fighter's layer; the stored one when it exists.
     eng::Node* addMoveTrack(const std::string& boneName, const eng::Color3B& color);
     void removeMoveTrack(const std::string& boneName);
     // One burst of three fading ghosts of the current animation, while the track shows.

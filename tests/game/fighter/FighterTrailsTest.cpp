@@ -93,4 +93,23 @@ TEST_F(FighterTrailsTest, AfterimagesShowOnlyWithTheTrackAndFadeAway) {
     fighter->removeMoveTrack("righthand");  // none there: nothing
 }
 
+TEST_F(FighterTrailsTest, AMoveTrackFollowsItsBoneWhileAnAttackRuns) {
+    writePicture("moveTrackPic.png", 8, 8);
+    VavareraraRodida* fighter = soldier();
+    EXPECT_EQ(fighter->addMoveTrack("righthand", eng::Color3B(255, 0, 0)), nullptr) << "no layer yet";
+    stage->addChild(fighter);
+    eng::Node* streak = fighter->addMoveTrack("righthand", eng::Color3B(255, 0, 0));
+    ASSERT_NE(streak, nullptr);
+    EXPECT_EQ(streak->getParent(), stage.get());
+    EXPECT_EQ(streak->getLocalZOrder(), 114);
+    EXPECT_EQ(fighter->addMoveTrack("righthand", eng::Color3B(0, 0, 255)), streak) << "the stored one";
+    start(fighter, "skill_cut");
+    step(fighter);
+    EXPECT_TRUE(streak->isVisible());
+    EXPECT_EQ(streak->getPosition(), fighter->getOneBoneInfoWithName("righthand")->getWorldPosition());
+    fighter->removeMoveTrack("righthand");
+    EXPECT_EQ(streak->getParent(), nullptr);
+    EXPECT_TRUE(fighter->moveTracks.empty());
+}
+
 }  // namespace
