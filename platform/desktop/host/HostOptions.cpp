@@ -52,6 +52,7 @@ const char* hostUsage() {
            "  --ratio R        screen height / width (overrides the settings)\n"
            "  --cn             answer that the Chinese texts are to be used\n"
            "  --tap F:X,Y      tap the design point (X, Y) before frame F (repeatable)\n"
+           "  --snapshot F:FILE.png  write a picture of the screen after frame F (repeatable)\n"
            "  --help           this text\n";
 }
 
@@ -83,6 +84,13 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
                 return std::nullopt;
             }
             options.taps.push_back(tap);
+        } else if (option == "--snapshot" && hasValue) {
+            auto snapshot = parseSnapshot(argv[++i]);
+            if (!snapshot) {
+                error = "--snapshot needs FRAME:FILE.png such as 300:launch.png";
+                return std::nullopt;
+            }
+            options.snapshots.push_back(*snapshot);
         } else if (option == "--writable" && hasValue) {
             options.writableDir = argv[++i];
         } else if (option == "--res" && hasValue) {

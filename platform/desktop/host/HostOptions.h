@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Snapshots.h"
+
 namespace host {
 
 // A touch that begins and ends at one design point just before the given frame runs.
@@ -21,6 +23,7 @@ struct HostOptions {
     std::string settingsFile;  // empty: "desktop-settings.json" beside the writable directory, if present
     std::optional<float> screenRatio;
     std::vector<ScriptedTap> taps;  // in the order given
+    std::vector<SnapshotRequest> snapshots;
     bool isCN = false;
     bool help = false;
 };

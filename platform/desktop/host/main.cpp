@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "HostOptions.h"
+#include "Snapshots.h"
 #include "app/AppDelegate.h"
 #include "app/LaunchScene.h"
 #include "data/PlayerInfo.h"
@@ -242,6 +243,7 @@ int main(int argc, char** argv) {
         }
         director->mainLoop(step);
         reportLaunchProgress(launchLayerOf(director->getRunningScene()), launchReported, frame + 1);
+        host::takeSnapshots(options->snapshots, frame + 1);
         if (director->getRunningScene() != shown) {
             shown = director->getRunningScene();
             std::printf("frame %d: scene %s\n", frame + 1, describeScene(shown).c_str());
