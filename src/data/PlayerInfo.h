@@ -238,6 +238,16 @@ class PlayerInfo {
     void updateBooksInfo();
     std::string getOneNewTrialSkillBookConstIdIfPossible();
     std::string getOneNewlyDroppedSkillBookConstIdIfPossible();
+    // ---- styles screen: time left on a style's job ----
+    // Seconds from `now` to `endTime`, worked out in 64 bits (saturating) and held to the
+    // 32-bit range the screens count with, so an extreme end time in the save stays sane.
+    static std::int32_t secondsLeftUntil(std::int64_t endTime, std::int64_t now);
+    // Game-clock seconds left on the style's running learning, else its running upgrade;
+    // 0 when neither runs.
+    static std::int32_t getSkillBookSecondsLeft(const SkillBookInfo& book);
+    // The gold that finishes a job with that many seconds left: one per started hour,
+    // never below 0.
+    static std::int32_t getFinishNowGoldCost(std::int32_t secondsLeft);
 
     // ---- skill-training log and debug statistics ----
     void trainNextSkill();
@@ -278,14 +288,16 @@ class PlayerInfo {
     eng::RefPtr<VavareraraRodida> mainRole;
     std::string name;
     std::int32_t recentAtkMode = 0;
-    // Touch-control state, written and read by the battle's touch controls.
-    eng::Vec2 touchStartPos;
-    eng::Vec2 touchCurPos;
-    eng::Vec2 lastTouchPos;  // smoothed; the fighter's defence reads its y
-    OpInfoStruct lastOpInfo;
-    std::int64_t touchBeganTime = 0;
-    std::int64_t touchPressDuration = 0;  // milliseconds
-    bool isTouchEnded = false;
+    // ---- touch controls ----
+    // Written only by the battle's touch controls and the frame step's touch step.
+    eng::Vec2 opSwipeVector;     // the smoothed finger point less where the touch began
+    eng::Vec2 opTouchPos;        // the smoothed finger point
+    eng::Vec2 opLatestTouchPos;  // where the touch began, then the smoothed point; the guard reads its y
+    // The current touch command; its type is not reset when a new touch begins.
+    OpInfoStruct curOpInfo = OpInfoStruct::freshRecordCommand();
+    std::int64_t opPressDurationMs = 0;
+    std::int64_t opPressStartMs = 0;  // clock milliseconds
+    bool isTouchReleased = false;
     bool isDebugMode = false;
     std::int64_t timeTestStart = 0;
     bool showHitButtonPanel = false;

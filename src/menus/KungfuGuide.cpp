@@ -14,10 +14,10 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "fighter/ShowModePlayer.h"
 #include "gm/GameManager.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
-#include "menus/interim/GuideDemoFighter.h"
 
 using eng::ui::Button;
 using eng::ui::ImageView;
@@ -119,9 +119,9 @@ bool KungfuGuide::init() {
 void KungfuGuide::loadSkillGird() {
     if (!gridLayer_) return;
     const float w = getContentSize().width;
-    swipeGrid_ = menusinterim::GuideSkillGrid::create(5, 3, eng::Size(150, 150));
-    tapGrid_ = menusinterim::GuideSkillGrid::create(3, 3, eng::Size(150, 150));
-    swipeGrid_->setSlideHintOrigin(eng::Vec2(-30, 150));
+    swipeGrid_ = SkillOpGridPanel::create(5, 3, eng::Size(150, 150));
+    tapGrid_ = SkillOpGridPanel::create(3, 3, eng::Size(150, 150));
+    swipeGrid_->slideOriginPos = eng::Vec2(-30, 150);
     for (auto* grid : {swipeGrid_, tapGrid_}) {
         grid->setPosition(w / 3 + 30, 50);
         gridLayer_->addChild(grid);
@@ -138,10 +138,12 @@ void KungfuGuide::loadSkillList(ScrollView* scroll) {
     scroll->removeAllChildren();
     const float w = getContentSize().width;
     if (!demoFighter_ && gridLayer_) {
-        demoFighter_ = menusinterim::createGuideDemoFighter();
-        if (demoFighter_) {
-            demoFighter_->setPosition(w * 0.3f, 200);
-            gridLayer_->addChild(demoFighter_);
+        if (ShowModePlayer* fighter = ShowModePlayer::create(1.0f)) {
+            fighter->setPosition(w * 0.3f, 200);
+            gridLayer_->addChild(fighter);
+            fighter->setAnimation(0, "skill_0030", false, 0, nullptr);
+            fighter->setTimeScale(0);  // a still pose
+            demoFighter_ = fighter;
         }
     }
     skills_.clear();
@@ -237,9 +239,9 @@ void KungfuGuide::skillDidSelected() {
     SkillInfo* skill = skills_[selected_];
     const bool swipe = skill->opReqType != 0;
     if (swipe)
-        swipeGrid_->showSlideHintForSkill(skill);
+        swipeGrid_->showSlideHintForSkillId(skill->skillId, true);
     else
-        tapGrid_->showClickHintForSkill(skill);
+        tapGrid_->showClickHintForSkillId(skill->skillId, true);
     swipeGrid_->setVisible(swipe);
     tapGrid_->setVisible(!swipe);
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/interim/MenuViews.h"
 #include "audio/SoundManager.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -29,6 +28,8 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "menus/KungfuView.h"
+#include "menus/ProfileView.h"
 #include "menus/SettingView.h"
 #include "menus/ShopView.h"
 #include "screens/MapLayer.h"
@@ -71,7 +72,7 @@ eng::Scene* MainScene::createScene(bool openStyles) {
     if (!hub) return scene;
     scene->addChild(hub);
     if (openStyles) {
-        if (appinterim::KungfuView* styles = appinterim::KungfuView::create())
+        if (KungfuView* styles = KungfuView::create())
             hub->addChild(styles, kPopupZOrder);
     }
     return scene;
@@ -344,11 +345,11 @@ static View* newView() {
 
 void MainScene::runMenuAction(const std::string& name) {
     if (name == "avatar") {
-        addPopup(newView<appinterim::ProfileView>());
+        addPopup(newView<ProfileView>());
     } else if (name == "btn_shop") {
         addPopup(newView<ShopView>());
     } else if (name == "btn_kungfu") {
-        addPopup(appinterim::KungfuView::create());
+        addPopup(KungfuView::create());
     } else if (name == "btn_setting") {
         addPopup(newView<SettingView>());
     } else if (name == "btn_banner") {
