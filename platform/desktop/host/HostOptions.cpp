@@ -79,6 +79,15 @@ bool isLevelId(const std::string& text) {
     return true;
 }
 
+// "FRAME:FILE.png", the frame counted from 1.
+std::optional<SnapshotRequest> parseSnapshot(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    int frame = 0;
+    if (!parseInt(text.substr(0, colon), frame) || frame < 1) return std::nullopt;
+    return SnapshotRequest{frame, text.substr(colon + 1)};
+}
+
 }  // namespace
 
 const char* hostUsage() {

@@ -1,23 +1,12 @@
 #include "Snapshots.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace host {
-
-std::optional<SnapshotRequest> parseSnapshot(const std::string& text) {
-    const auto colon = text.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
-    const std::string frameText = text.substr(0, colon);
-    char* end = nullptr;
-    const long frame = std::strtol(frameText.c_str(), &end, 10);
-    if (*end != '\0' || frame < 1 || frame > 100000000) return std::nullopt;
-    return SnapshotRequest{static_cast<int>(frame), text.substr(colon + 1)};
-}
 
 void takeSnapshots(const std::vector<SnapshotRequest>& requests, int frame) {
     for (const SnapshotRequest& request : requests) {

@@ -2,7 +2,6 @@
 // the frame has run (between frames, never inside one).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,6 @@ struct SnapshotRequest {
     int frame = 1;     // counted from 1, as the taps are
     std::string file;  // a PNG path
 };
-
-// "FRAME:FILE.png"; nothing for another form.
-std::optional<SnapshotRequest> parseSnapshot(const std::string& text);
 
 // Writes the snapshots asked for `frame` (just run) and says so; a snapshot that cannot
 // be drawn or written is said too, and the run goes on.
