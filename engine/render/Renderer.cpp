@@ -662,3 +662,9 @@ std::optional<Canvas> renderRunningScene(int width, int height) {
 }
 
 }  // namespace eng
+
+// Fontconfig, under cairo's system-font text, keeps what it has matched for the life of
+// the process; leak checkers would report those caches at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
