@@ -10,6 +10,7 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "screens/RoundLayer.h"
 
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs{};
@@ -43,6 +44,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     settings->setIntegerForKey("_Launched_", settings->getIntegerForKey("_Launched_", 0) + 1);
     settings->flush();
 
+    RoundLayer::installAsBattleIntro();
     director->runWithScene(LaunchScene::createScene());
     return true;
 }
