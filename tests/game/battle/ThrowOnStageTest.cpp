@@ -20,7 +20,7 @@ class ThrowOnStageTest : public GameItemTest {
         makeScene();
         setConfig(4, "itemConfig.json", parseJson(R"({
             "item_throwingWeapon_0001": {"id": "item_throwingWeapon_0001", "category": "weapon",
-                                         "type": "throwingWeapon", "lineSpeed": 900, "damage": 2,
+                                         "type": "throwingWeapon", "lineSpeed": 900, "damage": 2, "ignoreGravity": true,
                                          "texFileName": "dart.png", "texFilePath": "weapon/"}
         })"));
         writeResPicture("items/weapon/dart.png", 80, 20);
@@ -40,6 +40,7 @@ TEST_F(ThrowOnStageTest, ASoldierThrowsItsLastDartIntoTheHeroAndFleesCountedOnce
     soldier->theRoleInfo->throwingWeaponNum = 1;
     soldier->theRoleInfo->fleeAfterThrowWeapon = true;
     level.enemiesOnFieldNum = 1;
+    soldier->setdirection(DirectionTypeRight);
 
     GameItem* dart = static_cast<GameItem*>(soldier->equipOneWeapon(""));
     ASSERT_NE(dart, nullptr);
