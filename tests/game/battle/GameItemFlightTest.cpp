@@ -78,6 +78,22 @@ TEST_F(GameItemFlightTest, AThrownItemHitsEachFighterOnceAndKnocksUpWhenFast) {
     }
 }
 
+TEST_F(GameItemFlightTest, AFlyingPropMarksTheFightersAheadOfItEachStep) {
+    VavareraraRodida* kicker = spawn(TeamIdPlayer, 0);
+    VavareraraRodida* ahead = spawn(TeamIdEnemy, 700);
+    VavareraraRodida* behind = spawn(TeamIdEnemy, 200);
+    GameItem* barrel = placeProp(R"({"width": 60, "height": 60, "ignoreGravity": true})", 300);
+    barrel->setPositionY(600);
+    barrel->velocity = eng::Vec2(300, 0);
+    barrel->setTrigger(kicker);
+    scene->update(kFrame);
+    EXPECT_TRUE(ahead->threatenedByItem);
+    EXPECT_FALSE(behind->threatenedByItem);
+    barrel->velocity = eng::Vec2(0, 0);
+    scene->update(kFrame);
+    EXPECT_FALSE(ahead->threatenedByItem) << "cleared by the scene, not marked again";
+}
+
 TEST_F(GameItemFlightTest, AnItemFlyingTooFarIsRemovedAndCountsADodgedWeapon) {
     GameItem* dart = placeProp(R"({"category": "weapon", "type": "throwingWeapon", "width": 40, "height": 10,
                                    "ignoreGravity": true})",

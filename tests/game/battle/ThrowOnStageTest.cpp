@@ -47,7 +47,8 @@ TEST_F(ThrowOnStageTest, ASoldierThrowsItsLastDartIntoTheHeroAndFleesCountedOnce
     ASSERT_TRUE(registered(dart));
     eng::RefPtr<GameItem> keep(dart);
     scene->update(kFrame);
-    EXPECT_FLOAT_EQ(dart->getPositionX(), soldier->leftHandBoneInfo->getWorldPosition().x) << "held in the hand";
+    EXPECT_FLOAT_EQ(dart->getPositionX(), soldier->leftHandBoneInfo->getWorldPosition().x)
+        << "held in the hand";
 
     const float hp = heroFighter->curHP;
     soldier->throwItemInHand();
