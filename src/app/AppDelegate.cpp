@@ -10,6 +10,7 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "screens/BattlePauseView.h"
 #include "screens/RoundLayer.h"
 
 void AppDelegate::initGLContextAttrs() {
@@ -45,6 +46,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     settings->flush();
 
     RoundLayer::installAsBattleIntro();
+    BattlePauseView::installForBattles();
     director->runWithScene(LaunchScene::createScene());
     return true;
 }

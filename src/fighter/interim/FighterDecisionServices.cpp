@@ -1,6 +1,5 @@
 // Stand-ins for the decision code's services until the decision code brings its own: the
-// least each caller relies on (poses compare as equal, no manual choice without the touch
-// controls).
+// least each caller relies on (poses compare as equal).
 #include "data/BattleLevelInfo.h"
 #include "data/PlayerInfo.h"
 #include "fighter/RoleTask.h"
@@ -13,7 +12,3 @@ float VavareraraRodida::getSkelAnimDiffScore(SkillInfo*, int) {
     return 0;
 }
 
-// Until the manual choice comes: nothing chosen without a command.
-std::string VavareraraRodida::getValidSkillIdForManualMode(const std::vector<std::string>&, int) {
-    return {};
-}
