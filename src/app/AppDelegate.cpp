@@ -10,6 +10,7 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "screens/BattleWinView.h"
 
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs{};
@@ -25,6 +26,7 @@ void AppDelegate::initGLContextAttrs() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     GM::GameManager::sharedManager();
+    BattleWinView::installBattleResultScreens();
 
     eng::Director* director = eng::Director::getInstance();
     const float designHeight = GM::UI::getDeviceHeight();

@@ -72,6 +72,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
 
     // ---- frame step and hit queue ----
     void updatePlayersForTeams();
+    void updateGameItems(float dt);
     // Applies one queued hit; only the frame step calls it.
     void cacheAttackAction(VavareraraRodida* attacker, VavareraraRodida* target, SkillInfo* skill,
                            eng::Vec2 hitPos);
@@ -105,6 +106,17 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void checkAndSpawnMainRoleForNormalMode();
     void checkAndSpawnEnemyForNormalMode();
     void checkAndSpawnEnemyForByTimeMode(float dt);
+    void checkAndSpawnEnemyForPkMode();
+    void checkAndSpawnMainRoleForDuelMode();
+    void checkAndSpawnEnemyForDuelMode();
+    // The first of a side enters with the come-in show alone; a later one first during a
+    // two-second knock-out slow motion.
+    void enterWithComeinShow(VavareraraRodida* fighter, bool first, bool ownSide);
+    // A level whose boss is "duelConfig" sends the duel enemy at the current index instead.
+    void useDuelEnemyAsBoss(BattleLevelInfo& level);
+    // Tints one avatar of a duel side's row red.
+    void updateRolesIcon(bool ownSide, int index);
+    void showReadyAnimExceptTheWinner(VavareraraRodida* winner);
     void addOnePlayer(VavareraraRodida* fighter, eng::Vec2 pos, bool faceRight);
     VavareraraRodida* addOneFellowForMainRole(bool atLeftEdge, bool refreshBars);
     // The boss entrance; heroNearLeft puts the boss on the hero's right.
@@ -320,6 +332,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     std::int64_t slowMotionTimerCount = 0;
     std::int64_t slowMotionTimerLimit = 0;
     int slowMotionTimerSerial = 0;
+    bool unknownSpawnModeLogged = false;
     bool ownDuelEntering = false;
     bool enemyDuelEntering = false;
     // The display's root (held by the scene as its child) and the widgets it keeps.

@@ -1,5 +1,6 @@
 // The battle's heartbeat on the scene's side: the frame step, the hit queue with its
 // one-frame hit stop, hit application, the fighters' decisions and deaths.
+#include <algorithm>
 #include <cmath>
 
 #include "battle/BattleContext.h"
@@ -39,15 +40,7 @@ void GameScene::update(float dt) {
     }
     updatePlayersForTeams();
 
-    if (isPaused) {
-        if (updateItemsWhilePaused) {
-            for (GameItem* item : knownItems())
-                item->update(dt);
-        }
-    } else {
-        for (GameItem* item : knownItems())
-            item->update(dt);
-    }
+    if (!isPaused || updateItemsWhilePaused) updateGameItems(dt);
 
     if (hitsPending) {
         if (hitStopCounter < 1) {
@@ -103,6 +96,19 @@ void GameScene::update(float dt) {
     }
     updateHpBars();
     updateSkillGridPanelForSlide();
+}
+
+void GameScene::updateGameItems(float dt) {
+    // An item's update may remove other items (or itself): the walk holds every item of
+    // the step, and one that has left the battle meanwhile is not stepped any more.
+    std::vector<eng::RefPtr<GameItem>> snapshot;
+    for (GameItem* item : knownItems())
+        snapshot.emplace_back(item);
+    for (const eng::RefPtr<GameItem>& item : snapshot) {
+        GameItem* raw = item.get();
+        const bool registered = gameItems.contains(raw) || std::find(items.begin(), items.end(), raw) != items.end();
+        if (registered) raw->update(dt);
+    }
 }
 
 void GameScene::endSlowMotion() {
@@ -180,7 +186,7 @@ void GameScene::cacheGameItemAttackAction(GameItem* item, VavareraraRodida* targ
     const bool fromBehind = item && hitsFromBehind(target, item->getPositionX());
     target->playNormalhurt(nullptr, nullptr, fromBehind);
     const bool flipped = item && item->isFlippedX();
-    const bool sharp = item && !item->jsonData["hitEffectAnim"].asString().empty();
+    const bool sharp = item && !jsonread::getString(item->jsonData, "hitEffectAnim").empty();
     if (sharp)
         showBloodSplash(hitPos, flipped);
     else
@@ -264,14 +270,14 @@ void GameScene::playerComboAtkStepFinished(VavareraraRodida*) {
 GameItem* GameScene::addGameItemWithJsonData(Json::Value record) {
     GameItem* item = GameItem::createWithJsonData(record);
     if (!item) return nullptr;
-    const float baseY = record["y"].isNumeric() ? record["y"].asFloat() : 0;
-    const float x = record["x"].isNumeric() ? record["x"].asFloat() : 0;
+    const float baseY = jsonread::getFloat(record, "y");
+    const float x = jsonread::getFloat(record, "x");
     item->setPosition(eng::Vec2(x, baseY + item->getContentSize().height / 2));
-    const int z = record["z"].isNumeric() ? record["z"].asInt() : 0;
+    const int z = jsonread::getInt(record, "z");
     const int depth = z == 1 ? 115 : z == 2 ? 129 : 110;
     eng::Node* parent = baseLayer ? baseLayer : this;
     parent->addChild(item, depth);
-    const bool isStatic = record["static"].isBool() && record["static"].asBool();
+    const bool isStatic = jsonread::getBool(record, "static");
     if (!isStatic) gameItems.pushBack(item);
     // The stage (and the list for a live item) hold it now; the construction reference goes.
     item->release();

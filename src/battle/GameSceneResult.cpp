@@ -5,7 +5,7 @@
 #include "audio/SoundManager.h"
 #include "battle/BattleContext.h"
 #include "battle/GameScene.h"
-#include "battle/interim/BattleResultViews.h"
+#include "battle/BattleResultScreens.h"
 #include "data/BattleLevelInfo.h"
 #include "data/BattleRoleInfo.h"
 #include "data/JsonRead.h"
@@ -13,6 +13,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "gm/GameManager.h"
@@ -47,12 +48,23 @@ bool endBattleOnce(GameScene& scene, int result) {
     return true;
 }
 
+void logMissingScreens() {
+    static bool logged = false;
+    if (!logged) eng::log("no battle result screens are installed; the battle ends without its view");
+    logged = true;
+}
+
 }  // namespace
 
 void GameScene::checkBattleResultForNormalMode(float) {
     BattleLevelInfo* level = currentLevel();
-    if (mainRolePlayer && mainRolePlayer->getDead()) battleLose();
+    // The hero is lost the moment its health is gone, whether or not the blow was final
+    // and before a last enemy falling in the same step could win the battle.
+    if (mainRolePlayer && mainRolePlayer->curHP <= 0) battleLose();
     if (!level) return;
+    // A duel side without a single fighter to send never has a hero to lose with.
+    const bool duelSide = level->spawnEnemyMode == "duel" || level->spawnEnemyMode == "duelFightTeam";
+    if (!mainRolePlayer && duelSide && level->getAvailableRoleNumForDuel(1) < 1) battleLose();
     if (level->battleMode == "dodgeThrowingWeapon" && level->dodgedThrowingWeaponNum >= level->needDodgeNum)
         battleWin();
     if (level->timeLimit > 0 && battleTime >= level->timeLimit) {
@@ -136,6 +148,11 @@ void GameScene::showBattleWinView() {
     p->saveJsonDataForDebug();
     p->battleWin();
     if (level->isTrial) {
+        // A trial only lends the style: its view leads back to the hub, nothing is earned.
+        if (const auto& show = battleResultScreens().showTrialWinView)
+            show(level->mainRoleUseSkillBookId);
+        else
+            logMissingScreens();
         m_bLeavingBattle = true;
         return;
     }
@@ -143,7 +160,7 @@ void GameScene::showBattleWinView() {
     int exp = 0;
     if (level->battleMode == "pk") {
         const int playerLevel = p->getLevel();
-        const int opponentLevel = level->bossRoleInfo ? level->bossRoleInfo->level : playerLevel;
+        const int opponentLevel = level->pkRoleInfo ? level->pkRoleInfo->level : playerLevel;
         const float factor =
             std::clamp(1 - 0.05f * static_cast<float>(playerLevel - opponentLevel), 0.5f, 1.2f);
         const int need = static_cast<int>(
@@ -159,10 +176,19 @@ void GameScene::showBattleWinView() {
     addToCounter(p, "RD05", 1);
     addToCounter(p, "RD06", killedEnemyCount);
     if (TaskScene) addToCounter(p, "RD04", 1);
-    BattleWinView* winView = battleinterim::showWinView(p, coins, exp, level->earnBattleReward());
+    const BattleWinRewards won = sortWinRewards(coins, exp, level->earnBattleReward());
+    std::function<void()> showView;
+    if (const auto& prepare = battleResultScreens().prepareWinView) showView = prepare(won);
+    if (!showView) {
+        // Without a view the win still brings what the view would have granted.
+        if (!battleResultScreens().prepareWinView) logMissingScreens();
+        if (!won.bookItemId.empty()) p->addOneSkillBookWithItemId(won.bookItemId, false);
+        p->addExp(won.exp);
+        p->addCoin(won.coins);
+    }
     if (!level->isSpecial) p->loadNextBattleLevel();
     p->saveJsonData();
-    battleinterim::presentWinView(winView);
+    if (showView) showView();
     m_bLeavingBattle = true;
 }
 
@@ -180,7 +206,10 @@ void GameScene::showBattleLoseView() {
     addToCounter(p, "RD06", killedEnemyCount);
     p->battleLose();
     p->saveJsonData();
-    battleinterim::showLoseView(p);
+    if (const auto& show = battleResultScreens().showLoseView)
+        show();
+    else
+        logMissingScreens();
 }
 
 void GameScene::continueGame() {

@@ -52,13 +52,25 @@ TEST_F(GameSceneResultTest, TheTimeLimitWinsOrLosesWithEnemiesAlive) {
     }
 }
 
+// The hero emptied by a blow that was not its last is not dead yet (its hurt reaction only
+// marks it to die), but the battle is lost at once, before the last enemy's fall counts.
 TEST_F(GameSceneResultTest, ADefeatInTheSameStepAsTheLastKillComesFirst) {
     player()->curWinningStreak = 3;
-    heroFighter->setDead(true);
+    heroFighter->setCurHP(0);
+    ASSERT_FALSE(heroFighter->getDead());
     level.enemiesOnFieldNum = 0;
     scene->checkBattleResultForNormalMode(0);
     EXPECT_EQ(level.battleResult, 2);  // the victory was refused
     EXPECT_EQ(player()->curWinningStreak, 0);
+}
+
+TEST_F(GameSceneResultTest, AHeroStillStandingWithHealthLeftIsNotLost) {
+    heroFighter->setCurHP(1);
+    scene->checkBattleResultForNormalMode(0);
+    EXPECT_FALSE(scene->battleOver);
+    level.enemiesOnFieldNum = 0;
+    scene->checkBattleResultForNormalMode(0);
+    EXPECT_EQ(level.battleResult, 1);
 }
 
 TEST_F(GameSceneResultTest, AWinRaisesTheStreakAndItsRecordOnlyWhenHigher) {

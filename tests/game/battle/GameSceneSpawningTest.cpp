@@ -60,7 +60,7 @@ TEST_F(GameSceneSpawningTest, TheHeroStandsAtTheStartOfEveryOrdinaryBattle) {
     } cases[] = {{"normal", "", true, 900},
                  {"byTime", "", true, 900},
                  {"normal", "fightBoss", true, 200},
-                 {"unknown", "", false, 0}};
+                 {"unknown", "", true, 900}};  // spawned as "normal", with a log line
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spawnMode + std::string("/") + c.battleMode);
         level.spawnEnemyMode = c.spawnMode;
@@ -75,6 +75,7 @@ TEST_F(GameSceneSpawningTest, TheHeroStandsAtTheStartOfEveryOrdinaryBattle) {
         EXPECT_EQ(s->mainRolePlayer->delegate, static_cast<PlayerDelegate*>(s));
         EXPECT_EQ(GameScene::getCurrent(), s);
     }
+    EXPECT_TRUE(loggedLineContaining("unknown spawnEnemyMode \"unknown\""));
 }
 
 TEST_F(GameSceneSpawningTest, FellowsStartBehindTheHeroAtTwoLevelsLess) {

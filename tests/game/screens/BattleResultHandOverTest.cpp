@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ScreenTestSupport.h"
-#include "battle/interim/BattleResultViews.h"
+#include "battle/BattleResultScreens.h"
 #include "data/GameItemInfo.h"
 #include "engine/ui/ScrollView.h"
 #include "screens/BattleLoseView.h"
@@ -31,11 +31,13 @@ TEST_F(BattleResultHandOverTest, TheLastItemOfEachKindFillsItsSlotAndTheViewShow
     rewards.push_back(item("item_skill_book_boxing", "skillbook"));
     rewards.push_back(nullptr);
     const int coinsBefore = player()->getCoin();
-    BattleWinView* view = battleinterim::showWinView(player(), 40, 0, rewards);
-    ASSERT_NE(view, nullptr);
+    BattleWinView::installBattleResultScreens();
+    const std::function<void()> show = battleResultScreens().prepareWinView(sortWinRewards(40, 0, rewards));
+    ASSERT_TRUE(show);
     EXPECT_EQ(scene->getChildByName("winView"), nullptr);  // not before the scene has saved
-    battleinterim::presentWinView(view);
-    EXPECT_EQ(scene->getChildByName("winView"), view);
+    show();
+    auto* view = dynamic_cast<BattleWinView*>(scene->getChildByName("winView"));
+    ASSERT_NE(view, nullptr);
     EXPECT_EQ(player()->getCoin(), coinsBefore + 40);
     EXPECT_NE(player()->getOneSkillBookWithConstId("whole_book_0004"), nullptr);
     // Book, the last money (one gold), coins.
@@ -46,7 +48,8 @@ TEST_F(BattleResultHandOverTest, TheLastItemOfEachKindFillsItsSlotAndTheViewShow
 }
 
 TEST_F(BattleResultHandOverTest, TheDefeatViewReachesTheStage) {
-    battleinterim::showLoseView(player());
+    BattleWinView::installBattleResultScreens();
+    battleResultScreens().showLoseView();
     bool found = false;
     for (eng::Node* child : scene->getChildren())
         found = found || dynamic_cast<BattleLoseView*>(child) != nullptr;
