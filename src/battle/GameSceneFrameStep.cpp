@@ -106,7 +106,8 @@ void GameScene::updateGameItems(float dt) {
         snapshot.emplace_back(item);
     for (const eng::RefPtr<GameItem>& item : snapshot) {
         GameItem* raw = item.get();
-        const bool registered = gameItems.contains(raw) || std::find(items.begin(), items.end(), raw) != items.end();
+        const bool registered =
+            gameItems.contains(raw) || std::find(items.begin(), items.end(), raw) != items.end();
         if (registered) raw->update(dt);
     }
 }

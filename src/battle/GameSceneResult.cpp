@@ -4,8 +4,8 @@
 
 #include "audio/SoundManager.h"
 #include "battle/BattleContext.h"
-#include "battle/GameScene.h"
 #include "battle/BattleResultScreens.h"
+#include "battle/GameScene.h"
 #include "data/BattleLevelInfo.h"
 #include "data/BattleRoleInfo.h"
 #include "data/JsonRead.h"

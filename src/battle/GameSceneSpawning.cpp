@@ -115,8 +115,13 @@ void GameScene::checkAndSpawnMainRoleForNormalMode() {
     PlayerInfo* p = player();
     if (level && level->battleMode == "pk" && p) {
         p->updatePkStatusData();
-        hero->setMaxHP(p->pkMaxHp);
-        hero->setCurHP(p->pkHp);
+        if (p->pkMaxHp > 0) {
+            hero->setMaxHP(p->pkMaxHp);
+            hero->setCurHP(p->pkHp);
+        } else {
+            // No PvP health recorded yet: the hero would enter already beaten.
+            eng::log("PvP battle without a recorded PvP health; the hero keeps its own");
+        }
     }
     hero->setColorAccordingToTeamId();
     const int fellows = level ? level->totalFriendSoldierNum : 0;
@@ -375,7 +380,8 @@ void GameScene::checkAndSpawnMainRoleForDuelMode() {
     // Each fighter of the side is used once, whether or not it could be made.
     ++level->usedSelfRoleNum;
     if (!hero) {
-        eng::log("duel: own fighter %d (%s) could not be created", i, books[static_cast<std::size_t>(i)].c_str());
+        eng::log("duel: own fighter %d (%s) could not be created", i,
+                 books[static_cast<std::size_t>(i)].c_str());
         return;
     }
     if (level->enemyRoleNum > 0) divideHealth(hero, level->enemyRoleNum);
@@ -402,7 +408,8 @@ void GameScene::checkAndSpawnEnemyForDuelMode() {
     level->enemiesToAddNum = std::max(n, 0);
     if (n < 1) return;
     const int enemyLevel = level->expectedMainRoleLevel + 10 * level->diffLevel - 10;
-    eng::RefPtr<BattleRoleInfo> role(new BattleRoleInfo(level->enemyRoleIdArray[static_cast<std::size_t>(i)]));
+    eng::RefPtr<BattleRoleInfo> role(
+        new BattleRoleInfo(level->enemyRoleIdArray[static_cast<std::size_t>(i)]));
     role->release();
     role->isCPU = true;
     role->isBoss = true;
@@ -410,8 +417,8 @@ void GameScene::checkAndSpawnEnemyForDuelMode() {
     role->level = enemyLevel;
     role->precisionOverride = 0.2f + 0.015f * static_cast<float>(enemyLevel);
     if (mainRolePlayer) role->cdTimeOverride = mainRolePlayer->getCDTime();
-    const float power =
-        level->enemyRoleNum > 0 ? level->battlePower / static_cast<float>(level->enemyRoleNum) : level->battlePower;
+    const float power = level->enemyRoleNum > 0 ? level->battlePower / static_cast<float>(level->enemyRoleNum)
+                                                : level->battlePower;
     role->setRolePropertyWithBattlePower(power, kDuelRatio);
     ++level->usedEnemyRoleNum;
     level->enemiesToAddNum = std::max(n - 1, 0);
@@ -433,7 +440,8 @@ void GameScene::checkAndSpawnEnemyForDuelMode() {
 void GameScene::updateRolesIcon(bool ownSide, int index) {
     const std::vector<eng::Node*>& avatars = ownSide ? selfDuelAvatars : enemyDuelAvatars;
     if (index < 0 || static_cast<std::size_t>(index) >= avatars.size()) return;
-    if (eng::Node* avatar = avatars[static_cast<std::size_t>(index)]) avatar->setColor(eng::Color3B(255, 0, 0));
+    if (eng::Node* avatar = avatars[static_cast<std::size_t>(index)])
+        avatar->setColor(eng::Color3B(255, 0, 0));
 }
 
 void GameScene::showReadyAnimExceptTheWinner(VavareraraRodida* winner) {

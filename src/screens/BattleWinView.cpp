@@ -111,8 +111,9 @@ BattleWinView* BattleWinView::createTest(const std::string& skillBookId) {
     // A trial earns nothing: no coins to double, only the lent style to show.
     if (view->adBtn_) view->adBtn_->setVisible(false);
     if (view->closeBtn_) view->closeBtn_->setPositionX(kFrameWidth * 0.5f);
-    auto* scroll = view->rewardBG_ ? dynamic_cast<eng::ui::ScrollView*>(view->rewardBG_->getChildByName("scroll"))
-                                   : nullptr;
+    auto* scroll = view->rewardBG_
+                       ? dynamic_cast<eng::ui::ScrollView*>(view->rewardBG_->getChildByName("scroll"))
+                       : nullptr;
     PlayerInfo* player = playerInfo();
     SkillBookInfo* book = player ? player->getOneSkillBookConstInfoWithConstId(skillBookId) : nullptr;
     if (!scroll || !book) return view;
@@ -136,7 +137,8 @@ void BattleWinView::installBattleResultScreens() {
     screens.prepareWinView = [](const BattleWinRewards& won) -> std::function<void()> {
         BattleWinView* view = create();
         if (!view) return {};
-        view->getReward(won.gold, won.coins, won.exp, won.skinId, won.bookItemId, won.weaponItemId, won.colour);
+        view->getReward(won.gold, won.coins, won.exp, won.skinId, won.bookItemId, won.weaponItemId,
+                        won.colour);
         eng::RefPtr<BattleWinView> kept(view);
         return [kept] { kept->show(); };
     };
