@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "BattleTestSupport.h"
@@ -14,6 +15,15 @@ namespace {
 class WaveStage : public GameScene {
   public:
     void makeCPUPlayer(BattleRoleInfo*) override { ++soldiersPlaced; }
+    using GameScene::updateTheHpBar;
+    void updateTheHpBar(const std::string& bar, float hp, float maxHp, float power, float maxPower) override {
+        bars.push_back({bar, hp, maxHp, power, maxPower});
+    }
+    struct Bar {
+        std::string name;
+        float hp, maxHp, power, maxPower;
+    };
+    std::vector<Bar> bars;
     // Spawning only: the battle never ends by itself here.
     void checkBattleResultForNormalMode(float) override {}
     int soldiersPlaced = 0;
@@ -113,6 +123,65 @@ TEST_F(GameSceneSpawningTest, NoWaveWhileAnEnemyLivesAndTheBossComesOnceTheWaves
     const float clock = s->battleTime;
     runFrames(30);
     EXPECT_FLOAT_EQ(s->battleTime, clock);
+}
+
+TEST_F(GameSceneSpawningTest, ABossThatCannotBeMadeReleasesTheBattleAndIsNotCounted) {
+    level.bossId = "";
+    WaveStage* s = show();
+    level.bossId = "role_boss_missing";
+    level.bossRoleInfo = nullptr;
+    level.enemiesOnFieldNum = 0;
+    level.enemiesToAddNum = 0;
+    runFrames(1);
+    ASSERT_TRUE(s->getBossAppearInterval());
+    runFrames(100);  // past the 1.5 s of the entrance
+    EXPECT_FALSE(s->getBossAppearInterval());
+    EXPECT_FALSE(player()->isBattleInputBlocked);
+    EXPECT_EQ(level.enemiesOnFieldNum, 0) << "nobody is left to beat";
+    EXPECT_TRUE(loggedLineContaining("could not be created"));
+    const float clock = s->battleTime;
+    runFrames(2);
+    EXPECT_GT(s->battleTime, clock) << "the battle runs on";
+    s->GameScene::checkBattleResultForNormalMode(0);
+    EXPECT_EQ(level.battleResult, 1) << "and can end";
+}
+
+TEST_F(GameSceneSpawningTest, FellowsRegenerateOnlyOnceTheirUnlockIsEarned) {
+    struct Case {
+        int regHp, regHpFaster;
+        float share;
+    } cases[] = {{0, 0, 0}, {1, 0, 0.001f}, {1, 1, 0.002f}, {0, 1, 0.002f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.regHp) + "/" + std::to_string(c.regHpFaster));
+        player()->featureUnlockedMap["fellowCanRegHp"] = c.regHp;
+        player()->featureUnlockedMap["fellowCanRegHpFaster"] = c.regHpFaster;
+        level.totalFriendSoldierNum = 1;
+        WaveStage* s = show();
+        const std::vector<VavareraraRodida*> fellows = s->getFellowsArrayForMainRole();
+        ASSERT_EQ(fellows.size(), 1u);
+        EXPECT_FLOAT_EQ(fellows.front()->hpRegen, c.share * fellows.front()->getMaxHP());
+    }
+}
+
+TEST_F(GameSceneSpawningTest, AComeInShowEndsWithTheFightersRealStaminaOnItsBar) {
+    WaveStage* s = show();
+    VavareraraRodida* enemy = VavareraraRodida::createRoleWithConfig(s, true, "book_fist", "role_soldier", 1,
+                                                                     TeamIdEnemy, false, false);
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(enemy->theRoleInfo, nullptr);
+    enemy->theRoleInfo->stamina = 42;
+    enemy->theRoleInfo->maxStamina = 80;
+    enemy->theRoleInfo->staminaRegen = 0;  // it stays where it is through the show
+    s->addOnePlayer(enemy, eng::Vec2(1300, GM::RolesPosY), false);
+    s->bars.clear();
+    s->showRoleComeinAnim(enemy, true);
+    EXPECT_TRUE(player()->isBattleInputBlocked);
+    runFrames(4 * 60 + 2);
+    EXPECT_FALSE(s->getBossAppearInterval());
+    ASSERT_FALSE(s->bars.empty());
+    EXPECT_EQ(s->bars.back().name, "rightBar");
+    EXPECT_FLOAT_EQ(s->bars.back().power, 42);
+    EXPECT_FLOAT_EQ(s->bars.back().maxPower, 80);
 }
 
 }  // namespace
