@@ -147,7 +147,9 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void checkBattleResultForDefeatEnemyNumMode(float) {}
     void battleWin();
     void battleLose();
-    void logModeEvent() {}
+    void logModeEvent();
+    // Pauses the battle under a loading veil while a full-screen ad is asked for.
+    void showAdLoadingBar();
     void continueGame();
     void reviveTheMainRole();
     void addExtraBattleTime();
@@ -233,26 +235,50 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual VavareraraRodida* getBestFTGPlayer(VavareraraRodida* fighter);
     virtual VavareraraRodida* getOneRoleOfId(const std::string& id);
     std::vector<VavareraraRodida*> getPlayersWithTeamId(int teamId, bool aliveOnly);
+    // Of the passages from the one ground to the other, the one nearest the fighter; none
+    // when there is none (no stage registers one).
+    PassageInfo* getOneNearestPassageInfoForRole(VavareraraRodida* fighter, const std::string& fromGroundId,
+                                                 const std::string& toGroundId);
 
     // ---- properties ----
     eng::Node* getbaseLayer() const { return baseLayer; }
     void setbaseLayer(eng::Node* node) { baseLayer = node; }
     eng::Node* getContentNode() const { return ContentNode; }
     void setContentNode(eng::Node* node) { ContentNode = node; }
+    VavareraraRodida* getPlayer() const { return Player; }
+    void setPlayer(VavareraraRodida* fighter) { Player = fighter; }
     VavareraraRodida* getAimPlayer() const { return AimPlayer; }
     void setAimPlayer(VavareraraRodida* fighter) { AimPlayer = fighter; }
     eng::Vector<VavareraraRodida*> getPlayersArray() const { return PlayersArray; }
     void setPlayersArray(const eng::Vector<VavareraraRodida*>& list) { PlayersArray = list; }
     eng::Vector<VavareraraRodida*> getdeadPlayersArray() const { return deadPlayersArray; }
     void setdeadPlayersArray(const eng::Vector<VavareraraRodida*>& list) { deadPlayersArray = list; }
+    VavareraraRodida* getWinner() const { return Winner; }
+    void setWinner(VavareraraRodida* fighter) { Winner = fighter; }
+    bool getShowingArrow() const { return ShowingArrow; }
+    void setShowingArrow(bool on) { ShowingArrow = on; }
+    bool getNeedFocal() const { return NeedFocal; }
+    void setNeedFocal(bool on) { NeedFocal = on; }
+    bool getPressDef() const { return PressDef; }
+    void setPressDef(bool on) { PressDef = on; }
+    eng::Node* getSwipeLayer() const { return SwipeLayer; }
+    void setSwipeLayer(eng::Node* node) { SwipeLayer = node; }
+    int getTargetSize() const { return TargetSize; }
+    void setTargetSize(int size) { TargetSize = size; }
     bool getBossAppearInterval() const { return BossAppearInterval; }
     void setBossAppearInterval(bool on) { BossAppearInterval = on; }
     bool getLastStage() const { return LastStage; }
     void setLastStage(bool on) { LastStage = on; }
     bool getSlowMotion() const { return SlowMotion; }
     void setSlowMotion(bool on) { SlowMotion = on; }
+    int getAtkInterval() const { return AtkInterval; }
+    void setAtkInterval(int interval) { AtkInterval = interval; }
+    bool getTaskScene() const { return TaskScene; }
+    void setTaskScene(bool on) { TaskScene = on; }
     std::string getBossId() const { return BossId; }
     void setBossId(const std::string& id) { BossId = id; }
+    TouchRange getPressType() const { return PressType; }
+    void setPressType(TouchRange type) { PressType = type; }
     int getHeadATKCount() const { return HeadATKCount; }
     void setHeadATKCount(int count) { HeadATKCount = count; }
     bool getBeginReward() const { return BeginReward; }
@@ -297,8 +323,13 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     VavareraraRodida* AimPlayer = nullptr;
     eng::Vector<VavareraraRodida*> PlayersArray;
     eng::Vector<VavareraraRodida*> deadPlayersArray;
+    VavareraraRodida* Winner = nullptr;
+    bool ShowingArrow = false;
     bool NeedFocal = false;
+    bool PressDef = false;
+    eng::Node* SwipeLayer = nullptr;
     int TargetSize = 10;
+    int AtkInterval = 0;
     bool BossAppearInterval = false;
     bool LastStage = false;
     bool SlowMotion = false;

@@ -1,6 +1,7 @@
 // The end of a battle: the result check, settling the win or the loss once, the hand-over
 // to the victory or defeat view with the statistics and rewards, and the continue.
 #include <algorithm>
+#include <limits>
 
 #include "audio/SoundManager.h"
 #include "battle/BattleContext.h"
@@ -15,8 +16,15 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scheduler/Scheduler.h"
+#include "gm/Admob.h"
 #include "gm/GameManager.h"
+#include "gm/InactiveFacades.h"
+#include "gm/Local.h"
 
 namespace {
 
@@ -245,4 +253,47 @@ void GameScene::addExtraBattleTime() {
         if (p->curBattleLevelInfo) p->curBattleLevelInfo->elapsedBattleTime -= extra;
     }
     continueGame();
+}
+
+void GameScene::logModeEvent() {
+    if (autoModeTime > 0) GM::UMeng::event("auto", autoModeTime);
+    if (manualModeTime > 0) GM::UMeng::event("manual", manualModeTime);
+}
+
+void GameScene::showAdLoadingBar() {
+    updateItemsWhilePaused = false;
+    if (!isPaused) {
+        SoundManager::sharedManager()->pauseBGM();
+        isPaused = true;
+        for (VavareraraRodida* fighter : knownFighters())
+            fighter->setTimeScale(0);
+        unscheduleFrameStep();
+    }
+    eng::LayerColor* veil = eng::LayerColor::create(eng::Color4B(0, 0, 0, 100));
+    if (!veil) return;
+    veil->setName("ad");
+    auto* swallow = eng::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, veil);
+    if (eng::Label* text = eng::Label::createWithBMFont("ui/font/gameFontHand_0.fnt",
+                                                        GM::Local::localString("广告加载中..."))) {
+        text->setPosition(veil->getContentSize().width / 2, veil->getContentSize().height / 2);
+        text->setScale(2);
+        veil->addChild(text);
+    }
+    addChild(veil, std::numeric_limits<int>::max());
+    // The ad facade keeps no completion, so the battle stays paused under the pause view.
+    auto askForAd = [this] {
+        GM::Admob::showFullscreenAd([this] {
+            if (getChildByName("pauseView") || !isPaused) return;
+            SoundManager::sharedManager()->resumeBGM();
+            isPaused = false;
+            for (VavareraraRodida* fighter : knownFighters())
+                fighter->setTimeScale(1);
+            scheduleFrameStep();
+        });
+    };
+    veil->runAction(eng::Sequence::create(eng::DelayTime::create(0.6f), eng::CallFunc::create(askForAd),
+                                          eng::DelayTime::create(0.5f), eng::RemoveSelf::create()));
 }
