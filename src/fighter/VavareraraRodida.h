@@ -209,6 +209,8 @@ class VavareraraRodida : public eng::Node {
     void attackAction(bool unused);
     eng::TrackEntry* showReadySkillAnim();
     eng::TrackEntry* addReadySkillAnim();
+    // A looping ready pose that has become current no longer counts as a running skill.
+    void settleIntoReadyPose();
     void endDefendingOfAllParts();
     void endDodgingOfAllParts();
     void setNeedCheckOpForCombo(bool need);
