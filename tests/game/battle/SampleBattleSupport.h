@@ -132,17 +132,19 @@ class SampleBattleTest : public fightertest::FighterTest {
         return stage->winViewShown || stage->loseViewShown;
     }
 
-    // A finishing blow of the attacker on the target, through the scene's hit queue.
+    // A finishing blow of the attacker on the target, applied as the frame step applies a
+    // queued hit (applied at once: a queued hit reads the target's last hit record, which
+    // the fighters' own hit tests may rewrite before the hit lands).
     void finishingBlow(VavareraraRodida* attacker, VavareraraRodida* target) {
         if (!attacker || !target || target->curHP <= 0) return;
+        target->hitRoleMap.clear();  // no trade of blows
         target->lastHitInfo.damage = target->curHP + 1;
         target->lastHitInfo.hitPart = GM::HitPartBody;
         attacker->curAtkIndex = attacker->atkEventCount;  // the last attack event
-        stage->playerAttackDidReachBody(attacker, target, attacker->curSkillInfo, target->getPosition());
+        stage->cacheAttackAction(attacker, target, attacker->curSkillInfo, target->getPosition());
     }
     // Once the fight has gone on for `after` seconds, the hero's target takes a finishing
-    // blow every `every` seconds: the ending of a fight that the fighters' own pace
-    // would take minutes to reach.
+    // blow every `every` seconds.
     std::function<void(float)> heroFinishesAfter(float after, float every = 1.5f) {
         return [this, after, every, next = after](float t) mutable {
             if (t < next || !stage->battleStarted || stage->battleOver || stage->BossAppearInterval) return;
@@ -151,6 +153,15 @@ class SampleBattleTest : public fightertest::FighterTest {
             if (!hero || hero->curHP <= 0) return;
             VavareraraRodida* target = hero->curTarget ? hero->curTarget : stage->getBestFTGPlayer(hero);
             finishingBlow(hero, target);
+        };
+    }
+    // The hero fights by itself and takes no damage, so that the battle's own blows decide
+    // it; a fight still going after `fallback` seconds is finished by scripted blows.
+    std::function<void(float)> unharmedHero(float fallback = 150) {
+        auto finish = heroFinishesAfter(fallback);
+        return [this, finish](float t) mutable {
+            if (VavareraraRodida* hero = stage->mainRolePlayer) hero->hpLocked = true;
+            finish(t);
         };
     }
 

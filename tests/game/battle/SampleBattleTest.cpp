@@ -1,6 +1,7 @@
 // Every battle mode of the sample configuration played from its start to the save: the
-// hero fights by itself; where the fighters' own pace would take too long, the hero's
-// target takes scripted finishing blows through the scene's hit queue.
+// hero fights by itself. In the victories it takes no damage, so the fighters' own blows
+// decide the fight; scripted blows, applied as the frame step applies hits, stage the
+// defeats and finish a fight that would otherwise run for minutes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ TEST_F(SampleBattleTest, AnOrdinaryLevelIsWonOnceEveryQueuedSoldierHasFallen) {
     ASSERT_NE(s->mainRolePlayer, nullptr);
     const int queued = static_cast<int>(level->rolesToAdd.size());
     EXPECT_EQ(level->enemiesToAddNum + level->enemiesOnFieldNum, queued);
-    ASSERT_TRUE(playUntilHandOver(240, heroFinishesAfter(20)));
+    ASSERT_TRUE(playUntilHandOver(240, unharmedHero()));
     EXPECT_TRUE(s->winViewShown);
     EXPECT_EQ(level->battleResult, 1);
     EXPECT_EQ(s->killedEnemyCount, queued);
@@ -41,11 +42,17 @@ TEST_F(SampleBattleTest, TimedLevelsSendOneSoldierAtATimeUntilTheQueueIsDone) {
     battletest::SampleStage* s = show();
     ASSERT_NE(s->mainRolePlayer, nullptr);
     const int queued = static_cast<int>(level->rolesToAdd.size());
+    auto unharmed = unharmedHero();
+    unharmed(0);
     runFrames(1);
     EXPECT_EQ(enemiesOf(s), level->maxEnemyNum) << "one each step while fewer than the most are alive";
-    runFrames(static_cast<int>(level->spawnEnemyInterval * 60) + 1);
+    // The clock runs slower while a knock-out slow motion lasts.
+    for (int i = 0; i < 60 * 60 && s->battleTime < level->spawnEnemyInterval + 0.1f; ++i) {
+        unharmed(0);
+        runFrames(1);
+    }
     EXPECT_GE(enemiesOf(s), level->maxEnemyNum + 1) << "and one more each interval";
-    ASSERT_TRUE(playUntilHandOver(300, heroFinishesAfter(0, 2)));
+    ASSERT_TRUE(playUntilHandOver(300, unharmedHero()));
     EXPECT_TRUE(s->winViewShown);
     EXPECT_EQ(enemiesOf(s), queued);
     EXPECT_EQ(s->killedEnemyCount, queued);
@@ -60,7 +67,7 @@ TEST_F(SampleBattleTest, ABossLevelSendsItsBossOnceTheSoldiersHaveFallen) {
     ASSERT_NE(s->mainRolePlayer, nullptr);
     EXPECT_FLOAT_EQ(s->mainRolePlayer->getPositionX(), 200);
     const int queued = static_cast<int>(level->rolesToAdd.size());
-    ASSERT_TRUE(playUntilHandOver(300, heroFinishesAfter(5, 2)));
+    ASSERT_TRUE(playUntilHandOver(300, unharmedHero()));
     EXPECT_TRUE(s->winViewShown);
     EXPECT_TRUE(level->bossAdded);
     EXPECT_EQ(level->getEnemiesToAddNum(), 0);
@@ -73,7 +80,7 @@ TEST_F(SampleBattleTest, ABossLevelSendsItsBossOnceTheSoldiersHaveFallen) {
     expectSaveHoldsTheRecord();
 }
 
-// Enemies that take no damage: only the clock can end these battles.
+// Nobody takes damage: only the clock can end these battles.
 TEST_F(SampleBattleTest, TheClockEndsATimedBattleWonOrLostByTheLevel) {
     struct Case {
         const char* levelId;
@@ -87,9 +94,9 @@ TEST_F(SampleBattleTest, TheClockEndsATimedBattleWonOrLostByTheLevel) {
         const Json::Int64 wins = counter("RD02");
         const Json::Int64 losses = counter("RD03");
         battletest::SampleStage* s = show();
-        ASSERT_TRUE(playUntilHandOver(c.limit + 20, [s](float) {
+        ASSERT_TRUE(playUntilHandOver(2 * c.limit + 20, [s](float) {
             for (VavareraraRodida* fighter : s->PlayersArray)
-                if (fighter->teamId != TeamIdPlayer) fighter->hpLocked = true;
+                fighter->hpLocked = true;
         }));
         EXPECT_EQ(s->winViewShown, c.won);
         EXPECT_EQ(s->loseViewShown, !c.won);
@@ -122,13 +129,18 @@ TEST_F(SampleBattleTest, ADuelBringsEachSideOneAfterAnother) {
     EXPECT_EQ(level->enemiesOnFieldNum, 1);
     // The first enemy fells the first hero; the second hero comes and wins the duel.
     bool felled = false;
-    auto finish = heroFinishesAfter(8, 2);
+    auto unharmed = unharmedHero();
     ASSERT_TRUE(playUntilHandOver(300, [&](float t) {
-        if (!felled && t > 3 && !s->BossAppearInterval) {
-            finishingBlow(first->curTarget, first);
-            felled = true;
+        if (!felled) {
+            first->hpLocked = true;
+            if (t > 3 && !s->BossAppearInterval && first->curTarget) {
+                first->hpLocked = false;
+                finishingBlow(first->curTarget, first);
+                felled = true;
+            }
+            return;
         }
-        if (s->mainRolePlayer != first) finish(t);
+        if (s->mainRolePlayer != first) unharmed(t);
     }));
     EXPECT_TRUE(s->winViewShown);
     ASSERT_NE(s->mainRolePlayer, first);
@@ -149,7 +161,7 @@ TEST_F(SampleBattleTest, AGroupFightBringsTheHerosSideInTurnAndTheEnemiesInWaves
     ASSERT_NE(s->mainRolePlayer, nullptr);
     EXPECT_EQ(level->usedSelfRoleNum, 1);
     const int queued = static_cast<int>(level->rolesToAdd.size());
-    ASSERT_TRUE(playUntilHandOver(300, heroFinishesAfter(5, 2)));
+    ASSERT_TRUE(playUntilHandOver(300, unharmedHero()));
     EXPECT_TRUE(s->winViewShown);
     EXPECT_EQ(s->killedEnemyCount, queued);
     EXPECT_EQ(counter("RD02"), 1);
@@ -170,7 +182,7 @@ TEST_F(SampleBattleTest, APvpWinPaysThePvpRewardScaledByTheOpponent) {
     ASSERT_NE(s->mainRolePlayer, nullptr);
     EXPECT_FLOAT_EQ(s->mainRolePlayer->getMaxHP(), player()->pkMaxHp);
     ASSERT_NE(level->pkRoleInfo, nullptr);
-    ASSERT_TRUE(playUntilHandOver(120, heroFinishesAfter(5, 2)));
+    ASSERT_TRUE(playUntilHandOver(240, unharmedHero()));
     EXPECT_TRUE(s->winViewShown);
     EXPECT_EQ(s->killedEnemyCount, 1);
     EXPECT_EQ(player()->pkWinTimes, 1);
@@ -190,7 +202,7 @@ TEST_F(SampleBattleTest, ATrialVictoryShowsItsViewAndEarnsNothing) {
     const RecordSnapshot before = snapshot();
     battletest::SampleStage* s = show();
     ASSERT_NE(s->mainRolePlayer, nullptr);
-    ASSERT_TRUE(playUntilHandOver(300, heroFinishesAfter(5, 2)));
+    ASSERT_TRUE(playUntilHandOver(300, unharmedHero()));
     EXPECT_TRUE(s->winViewShown);
     EXPECT_TRUE(s->m_bLeavingBattle);
     auto* view = dynamic_cast<BattleWinView*>(
@@ -210,7 +222,7 @@ TEST_F(SampleBattleTest, APracticeLevelIsWonAgainstAPassiveOpponentAndKeepsThePl
     const auto place = std::make_pair(player()->curGameRound, player()->curBattleLevelIndex);
     battletest::SampleStage* s = show();
     EXPECT_TRUE(gm()->m_bRoleAIPaused);
-    ASSERT_TRUE(playUntilHandOver(120, heroFinishesAfter(3, 2)));
+    ASSERT_TRUE(playUntilHandOver(240, unharmedHero(30)));
     gm()->m_bRoleAIPaused = false;
     EXPECT_TRUE(s->winViewShown);
     EXPECT_EQ(s->mainRolePlayer->curHP, s->mainRolePlayer->getMaxHP()) << "the opponent never struck";
@@ -225,19 +237,22 @@ TEST_F(SampleBattleTest, TheHeroFallingInTheStepOfTheLastKillLosesTheBattle) {
     battletest::SampleStage* s = show();
     VavareraraRodida* hero = s->mainRolePlayer;
     ASSERT_NE(hero, nullptr);
-    auto finish = heroFinishesAfter(3, 2);
+    auto unharmed = unharmedHero();
     bool traded = false;
     ASSERT_TRUE(playUntilHandOver(300, [&](float t) {
         const bool lastOne = level->enemiesToAddNum == 0 && level->enemiesOnFieldNum == 1;
         if (!lastOne) {
-            finish(t);
+            unharmed(t);
             return;
         }
         if (traded || s->BossAppearInterval || s->hitsPending) return;
+        hero->hpLocked = false;
         VavareraraRodida* last = nullptr;
         for (VavareraraRodida* fighter : s->PlayersArray)
-            if (fighter->teamId != TeamIdPlayer && fighter->curHP > 0) last = fighter;
+            if (fighter->teamId != TeamIdPlayer && fighter->curHP > 0 && !fighter->fleeCounted)
+                last = fighter;
         ASSERT_NE(last, nullptr);
+        // Both blows land before the step's result check.
         finishingBlow(hero, last);
         finishingBlow(last, hero);
         traded = true;
