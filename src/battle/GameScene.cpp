@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScreenCapture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "fighter/VavareraraRodida.h"
@@ -19,6 +20,7 @@
 #include "fighter/interim/GroundInfo.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
+#include "gm/InactiveFacades.h"
 #include "gm/UI.h"
 #include "screens/MainScene.h"
 
@@ -131,6 +133,12 @@ void GameScene::skipVSView() {
     loadFellowPlayers(0);
     scheduleFrameStep();
     startSlowMotionStep();
+    GM::SRE::removeCacheVideo();
+    // The picture of the level's stage that the level map shows for it.
+    if (p) {
+        const std::string picture = p->getSelectedLevelRecordFilePath(false, false, true);
+        if (!picture.empty()) eng::utils::captureScreen(nullptr, picture);
+    }
 }
 
 void GameScene::scheduleFrameStep() {

@@ -56,6 +56,20 @@ bool endBattleOnce(GameScene& scene, int result) {
     return true;
 }
 
+// The two-second knock-out on the winner; 2.5 s after it the others take their ready
+// pose and the winner its win pose.
+void poseAfterKnockOut(GameScene& scene, VavareraraRodida* winner) {
+    eng::RefPtr<VavareraraRodida> kept(winner);
+    GameScene* on = &scene;
+    scene.showKORoleEffect(2, [on, kept] {
+        on->runAction(eng::Sequence::create(eng::DelayTime::create(2.5f), eng::CallFunc::create([on, kept] {
+                                                on->showReadyAnimExceptTheWinner(kept.get());
+                                                if (kept) kept->showWinPose();
+                                                GM::SRE::stopRecord(nullptr);
+                                            })));
+    });
+}
+
 void logMissingScreens() {
     static bool logged = false;
     if (!logged) eng::log("no battle result screens are installed; the battle ends without its view");
@@ -97,17 +111,7 @@ void GameScene::battleWin() {
         p->sendBattleResultIfNeeded();
     }
     counterPromptShown = false;
-    showKORoleEffect(2, [this] {
-        runAction(eng::Sequence::create(eng::DelayTime::create(2.5f), eng::CallFunc::create([this] {
-                                            for (VavareraraRodida* fighter : knownFighters()) {
-                                                if (fighter == mainRolePlayer ||
-                                                    fighter->isBusyDoingCurSkill())
-                                                    continue;
-                                                fighter->showReadySkillAnim();
-                                            }
-                                            if (mainRolePlayer) mainRolePlayer->showWinPose();
-                                        })));
-    });
+    poseAfterKnockOut(*this, mainRolePlayer);
     runAction(eng::Sequence::create(eng::DelayTime::create(5.5f),
                                     eng::CallFunc::create([this] { showBattleWinView(); })));
     BeginReward = true;
@@ -126,18 +130,7 @@ void GameScene::battleLose() {
     counterPromptShown = false;
     if (VavareraraRodida* winner = getOtherPlayer(mainRolePlayer)) {
         if (winner->getDead()) winner->keepBodyAfterDeath = true;
-        eng::RefPtr<VavareraraRodida> kept(winner);
-        showKORoleEffect(2, [this, kept] {
-            runAction(eng::Sequence::create(eng::DelayTime::create(2.5f), eng::CallFunc::create([this, kept] {
-                                                for (VavareraraRodida* fighter : knownFighters()) {
-                                                    if (fighter == kept.get() ||
-                                                        fighter->isBusyDoingCurSkill())
-                                                        continue;
-                                                    fighter->showReadySkillAnim();
-                                                }
-                                                kept->showWinPose();
-                                            })));
-        });
+        poseAfterKnockOut(*this, winner);
     }
     BeginReward = true;
     runAction(eng::Sequence::create(eng::DelayTime::create(5),
