@@ -7,6 +7,7 @@
 #include "battle/GameScene.h"
 #include "data/BattleLevelInfo.h"
 #include "data/BattleRoleInfo.h"
+#include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -127,7 +128,7 @@ void GameScene::checkAndSpawnMainRoleForNormalMode() {
     const int fellows = level ? level->totalFriendSoldierNum : 0;
     for (int i = 0; i < fellows; ++i)
         addOneFellowForMainRole(false, false);
-    TaskScene = configDoc["task"].isBool() && configDoc["task"].asBool();
+    TaskScene = jsonread::getBool(configDoc, "task");
     eng::Node* parent = baseLayer ? baseLayer : this;
     parent->addChild(hero, kFighterDepth);
     hero->fixDirection(true);

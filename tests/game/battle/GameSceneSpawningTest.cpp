@@ -42,7 +42,8 @@ class GameSceneSpawningTest : public battletest::BattleWorldTest {
     void TearDown() override {
         stage = nullptr;
         eng::Director::getInstance()->replaceScene(eng::Scene::create());
-        runFrames(1);
+        // The old scene's stopped actions (a come-in show cut short) go a frame later.
+        runFrames(2);
         BattleWorldTest::TearDown();
     }
     // The stage shown the way the game shows it; the battle starts after the transition.
@@ -182,6 +183,29 @@ TEST_F(GameSceneSpawningTest, AComeInShowEndsWithTheFightersRealStaminaOnItsBar)
     EXPECT_EQ(s->bars.back().name, "rightBar");
     EXPECT_FLOAT_EQ(s->bars.back().power, 42);
     EXPECT_FLOAT_EQ(s->bars.back().maxPower, 80);
+}
+
+TEST_F(GameSceneSpawningTest, ADuelConfigBossIsTheDuelEnemyOfTheCurrentIndex) {
+    level.bossId = "";
+    WaveStage* s = show();
+    level.bossId = "duelConfig";
+    level.bossRoleInfo = eng::RefPtr<BattleRoleInfo>(new BattleRoleInfo("duelConfig"));
+    level.bossRoleInfo->release();
+    level.bossRoleInfo->level = 7;
+    level.enemyRoleIdArray = {"role_main_0001", "role_soldier"};
+    level.usedEnemyRoleNum = 1;
+    level.enemiesOnFieldNum = 0;
+    level.enemiesToAddNum = 0;
+    runFrames(100);
+    EXPECT_EQ(s->getBossId(), "role_soldier");
+    ASSERT_NE(level.bossRoleInfo, nullptr);
+    EXPECT_EQ(level.bossRoleInfo->roleId, "role_soldier");
+    EXPECT_EQ(level.bossRoleInfo->level, 7);
+    VavareraraRodida* boss = s->getAimPlayer();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_TRUE(boss->getisBoss());
+    EXPECT_EQ(boss->roleConstId, "role_soldier");
+    EXPECT_EQ(level.enemiesOnFieldNum, 1);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class SampleBattleTest : public fightertest::FighterTest {
     void TearDown() override {
         stage = nullptr;
         eng::Director::getInstance()->replaceScene(eng::Scene::create());
-        runFrames(1);
+        runFrames(2);
         GM::AtkMode = savedAtkMode;
         FighterTest::TearDown();
     }
@@ -94,7 +94,7 @@ class SampleBattleTest : public fightertest::FighterTest {
     void relaunchFromSave() {
         stage = nullptr;
         eng::Director::getInstance()->replaceScene(eng::Scene::create());
-        runFrames(1);
+        runFrames(2);
         relaunch();
         eng::Director* director = eng::Director::getInstance();
         director->setFrameSize(eng::Size(2048, 1152));
