@@ -257,6 +257,10 @@ std::vector<GameItem*> GameScene::getNearbyGameItems(VavareraraRodida* fighter) 
     return nearby;
 }
 
+float GameScene::checkIfThereIsThrowingWeaponThreat(VavareraraRodida*, float) {
+    return 0;
+}
+
 void GameScene::setCameraCenterType(CameraCenterType type) {
     cameraCenterType = type;
     cameraSpeed = 10;

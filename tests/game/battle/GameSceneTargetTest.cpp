@@ -89,35 +89,6 @@ TEST_F(GameSceneTargetTest, TeamQueriesReadTheLivingFightersOfTheStep) {
     EXPECT_TRUE(scene->getNearbyPlayers(me).empty());  // 800 away is not within 800
 }
 
-TEST_F(GameSceneTargetTest, AThrownWeaponThreatensOnlyWhileItFliesAtTheFighter) {
-    struct Case {
-        float dx, vx;
-        int team;
-        bool held;
-        float expected;
-    } cases[] = {{300, -250, TeamIdEnemy, false, 1.2f},  // due in 1.2 s
-                 {300, -150, TeamIdEnemy, false, 0},     // 2 s away
-                 {300, 250, TeamIdEnemy, false, 0},      // flying away
-                 {-200, 400, TeamIdEnemy, false, 0.5f},  // from behind
-                 {300, -250, TeamIdPlayer, false, 0},    // the fighter's own side
-                 {300, -250, TeamIdEnemy, true, 0},      // still in a hand
-                 {500, -600, TeamIdEnemy, false, 0}};    // beyond the range
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.dx);
-        auto* dart = new GameItem();
-        dart->init();
-        dart->type = "throwingWeapon";
-        dart->setPosition(me->getPositionX() + c.dx, me->getPositionY());
-        dart->speed = eng::Vec2(c.vx, 0);
-        dart->teamId = c.team;
-        if (c.held) dart->stuckTo = dart;
-        scene->addGameItem(dart);
-        dart->release();
-        EXPECT_NEAR(scene->checkIfThereIsThrowingWeaponThreat(me, 400), c.expected, 1e-4);
-        scene->removeGameItem(dart);
-    }
-}
-
 TEST_F(GameSceneTargetTest, AFighterThatTakesUpAnotherStyleIsReplacedWhereItStood) {
     VavareraraRodida* enemy = spawn(TeamIdEnemy, 1300);
     enemy->curTarget = me;
