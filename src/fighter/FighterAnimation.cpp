@@ -252,6 +252,8 @@ void VavareraraRodida::executeAction(bool keepPose) {
         }
         curSkillFinished();
         setActState(MotionTypeIdle);
+        if (curSkillInfo->type == SkillTypeDefensiveMove) defensiveMoveEnded = true;
+        setGoding(false);
         setBusying(false);
     });
     if (poseWhenEnd == 0 && !keepPose && !curSkillInfo->changesPose)

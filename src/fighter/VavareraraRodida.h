@@ -220,6 +220,29 @@ class VavareraraRodida : public eng::Node {
     void showComboLabel(bool first, bool second);
     bool isHero() const { return isMainRole; }
 
+    // ---- practice skills and the skill preference document ----
+    std::vector<SkillInfo*> getSkillInfoArrayForPractice() const;
+    // Makes the practice skill at `index` the next one and has the scene show and use it.
+    void setCurPracticeSkillIndex(int index);
+    // The skill exchanges of the book in use, under "skillPreferData" and the book's id.
+    void saveRoleCustomData(const std::string& fileName);
+    void loadRoleCustomData(const std::string& fileName);
+    Json::Value roleCustomData;
+
+    // ---- entry, get-hit sound and the show-skill loop ----
+    // Stops the previous get-hit sound and plays the one the last received hit calls for.
+    void playGetHitSound();
+    // A looping display of `displaySkillName`; nothing sets that name.
+    void startShowSkill();
+    void repeatShowSkill();
+    void stopShowSkill();
+    void setGroundYAccordingToFoot();
+    bool hasShadow = true;  // menu fighters stand without one
+    float shadowBaseY = 0;
+    unsigned int getHitSoundId = 0;
+    std::string displaySkillName;
+    float displayPoseTime = 0;
+
     // ---- skill event timeline ----
     void respondCallback(const eng::AnimationEvent* event, const std::string& skillId);
     void startAttackingOfPart(GM::HitPart part, EventInfo* event);
@@ -554,7 +577,7 @@ class VavareraraRodida : public eng::Node {
     SkillInfo* curPracticeSkill = nullptr;
     std::vector<SkillInfo*> hitReactionSkillArray;
     std::vector<SkillInfo*> getReadySkillArray;
-    std::vector<SkillUsageInfo*> skillUsageInfos;  // owned
+    std::vector<SkillUsageInfo*> roleSkillUsageInfos;  // owned
     SkillInfo* manualChosenSkill = nullptr;        // not owned
     std::string preparedSkillId;
     bool chosenAsCounter = false;
