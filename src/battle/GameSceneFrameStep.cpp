@@ -164,6 +164,7 @@ void GameScene::cacheAttackAction(VavareraraRodida* attacker, VavareraraRodida* 
             showBloodSplash(hitPos, flipped);
         else
             showNormalHitEffect(target->lastHitInfo, hitPos, flipped);
+        target->playGetHitSound();
     }
 
     const int before = attacker->comboCount;
@@ -192,6 +193,7 @@ void GameScene::cacheGameItemAttackAction(GameItem* item, VavareraraRodida* targ
         showBloodSplash(hitPos, flipped);
     else
         showNormalHitEffect(target->lastHitInfo, hitPos, flipped);
+    target->playGetHitSound();
     showDamageLabel(target);
 }
 

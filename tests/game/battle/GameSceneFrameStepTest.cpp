@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "battle/GameScene.h"
@@ -289,6 +290,35 @@ TEST_F(GameSceneFrameStepTest, MalformedItemRecordsNeverThrow) {
         EXPECT_NO_THROW(scene->cacheGameItemAttackAction(item, target, eng::Vec2(400, 200)));
     }
     EXPECT_NO_THROW(scene->update(kFrame));
+}
+
+TEST_F(GameSceneFrameStepTest, ALandedHitSoundsOnTheTargetOnBothHitPaths) {
+    for (const char* file : {"getHit2.mp3", "getHit4.mp3", "getHit11.mp3", "getHit7.m4a", "getHit8.m4a"})
+        writeResource(std::string("sound/") + file, "RIFF");
+    VavareraraRodida* a = spawn(TeamIdPlayer, 100);
+    VavareraraRodida* b = spawn(TeamIdEnemy, 150);
+    scene->hitStopCounter = 1;
+    report(a, b, 0);
+    scene->update(kFrame);
+    EXPECT_EQ(b->getHitSoundId, 0u) << "a hit without damage is silent";
+    a->isSilentAtk = true;  // an attack event without hit effects
+    report(a, b, 1);
+    scene->update(kFrame);
+    EXPECT_EQ(b->getHitSoundId, 0u);
+    a->isSilentAtk = false;
+    report(a, b, 1);
+    scene->update(kFrame);
+    EXPECT_NE(b->getHitSoundId, 0u);
+
+    VavareraraRodida* c = spawn(TeamIdEnemy, 300);
+    Json::Value record;
+    record["x"] = 280;
+    GameItem* item = scene->addGameItemWithJsonData(record);
+    ASSERT_NE(item, nullptr);
+    c->lastHitInfo.damage = 1;
+    c->lastHitInfo.hitPart = GM::HitPartBody;
+    scene->cacheGameItemAttackAction(item, c, eng::Vec2(300, 200));
+    EXPECT_NE(c->getHitSoundId, 0u) << "a flying item's hit sounds too";
 }
 
 }  // namespace
