@@ -343,4 +343,29 @@ TEST_F(EnemyQueueTest, PvpOpponentIsBuiltFromItsRecord) {
     EXPECT_EQ(level->enemiesToAddNum, 0);
 }
 
+// Every campaign level of the sample configuration can be cleared: once every queued enemy
+// has come and fallen nobody is left to come but the boss, and after it nobody at all.
+TEST_F(EnemyQueueTest, EverySampleCampaignLevelEmptiesItsCount) {
+    const Json::Value levels = datatest::sampleConfig(5);
+    for (int round : {0, 1, 3}) {
+        player()->curGameRound = round;
+        player()->curBattleLevelIndex = 5;
+        for (const std::string& id : levels.getMemberNames()) {
+            SCOPED_TRACE(id + " round " + std::to_string(round));
+            Json::Value record = levels[id];
+            BattleLevelInfo level;
+            level.updateWithConstJsonData(record);
+            if (level.battleMode == "pk") continue;
+            level.startBattle();
+            EXPECT_LE(level.enemiesToAddNum, static_cast<int>(level.rolesToAdd.size()));
+            for (int wave = 0; wave < 100 && !level.getNewSoldiersRoleInfo().empty(); ++wave)
+                level.enemiesOnFieldNum = 0;  // the wave falls
+            EXPECT_EQ(level.enemiesToAddNum, 0);
+            EXPECT_EQ(level.getEnemiesToAddNum(), level.bossId.empty() ? 0 : 1);
+            level.bossAdded = true;
+            EXPECT_EQ(level.getEnemiesToAddNum(), 0);
+        }
+    }
+}
+
 }  // namespace
