@@ -208,4 +208,19 @@ TEST_F(GameSceneSpawningTest, ADuelConfigBossIsTheDuelEnemyOfTheCurrentIndex) {
     EXPECT_EQ(level.enemiesOnFieldNum, 1);
 }
 
+TEST_F(GameSceneSpawningTest, AFallenDuelFightersAvatarTurnsRed) {
+    WaveStage* s = show();
+    std::vector<eng::RefPtr<eng::Node>> avatars;
+    for (int i = 0; i < 2; ++i) {
+        avatars.emplace_back(eng::Node::create());
+        s->selfDuelAvatars.push_back(avatars.back().get());
+    }
+    s->updateRolesIcon(true, 1);
+    s->updateRolesIcon(true, 5);   // no such avatar
+    s->updateRolesIcon(false, 0);  // the other row is empty
+    EXPECT_EQ(avatars[0]->getColor(), eng::Color3B(255, 255, 255));
+    EXPECT_EQ(avatars[1]->getColor(), eng::Color3B(255, 0, 0));
+    s->selfDuelAvatars.clear();
+}
+
 }  // namespace
