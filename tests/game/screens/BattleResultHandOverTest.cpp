@@ -5,6 +5,8 @@
 #include "ScreenTestSupport.h"
 #include "battle/BattleResultScreens.h"
 #include "data/GameItemInfo.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
 #include "screens/BattleLoseView.h"
 #include "screens/BattleWinView.h"
@@ -54,6 +56,31 @@ TEST_F(BattleResultHandOverTest, TheDefeatViewReachesTheStage) {
     for (eng::Node* child : scene->getChildren())
         found = found || dynamic_cast<BattleLoseView*>(child) != nullptr;
     EXPECT_TRUE(found);
+}
+
+TEST_F(BattleResultHandOverTest, ATrialsViewShowsTheLentStyleGrantsNothingAndLeadsHome) {
+    const int coins = player()->getCoin();
+    const std::int64_t exp = player()->curExp;
+    const std::size_t books = player()->skillBookInfoMap.size();
+    BattleWinView::installBattleResultScreens();
+    battleResultScreens().showTrialWinView("whole_book_0004");
+    auto* view = dynamic_cast<BattleWinView*>(scene->getChildByName("winView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getTrialSkillBookId(), "whole_book_0004");
+    EXPECT_EQ(player()->getCoin(), coins);
+    EXPECT_EQ(player()->curExp, exp);
+    EXPECT_EQ(player()->skillBookInfoMap.size(), books);
+    if (eng::Node* ad = view->getAdBtn()) {
+        EXPECT_FALSE(ad->isVisible()) << "no coins to double";
+    }
+    auto* strip = dynamic_cast<eng::ui::ScrollView*>(view->getRewardBG()->getChildByName("scroll"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getInnerContainer()->getChildrenCount(), 1u) << "the lent style's card";
+    ASSERT_NE(view->getCloseBtn(), nullptr);
+    eng::Scene* before = eng::Director::getInstance()->getRunningScene();
+    view->btnClickAction(view->getCloseBtn());
+    runFrames(1);
+    EXPECT_NE(eng::Director::getInstance()->getRunningScene(), before) << "back toward the hub";
 }
 
 }  // namespace
