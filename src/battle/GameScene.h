@@ -414,8 +414,6 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void setShowingArrow(bool on) { ShowingArrow = on; }
     bool getNeedFocal() const { return NeedFocal; }
     void setNeedFocal(bool on) { NeedFocal = on; }
-    bool getPressDef() const { return PressDef; }
-    void setPressDef(bool on) { PressDef = on; }
     eng::Node* getSwipeLayer() const { return SwipeLayer; }
     void setSwipeLayer(eng::Node* node) { SwipeLayer = node; }
     int getTargetSize() const { return TargetSize; }
@@ -432,8 +430,6 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void setTaskScene(bool on) { TaskScene = on; }
     std::string getBossId() const { return BossId; }
     void setBossId(const std::string& id) { BossId = id; }
-    TouchRange getPressType() const { return PressType; }
-    void setPressType(TouchRange type) { PressType = type; }
     int getHeadATKCount() const { return HeadATKCount; }
     void setHeadATKCount(int count) { HeadATKCount = count; }
     bool getBeginReward() const { return BeginReward; }
@@ -481,7 +477,6 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     VavareraraRodida* Winner = nullptr;
     bool ShowingArrow = false;
     bool NeedFocal = false;
-    bool PressDef = false;
     eng::Node* SwipeLayer = nullptr;
     int TargetSize = 10;
     int AtkInterval = 0;
