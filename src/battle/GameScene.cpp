@@ -137,6 +137,11 @@ void GameScene::skipVSView() {
     scheduleFrameStep();
     startSlowMotionStep();
     GM::SRE::removeCacheVideo();
+    if (p && !p->hasShownSummonFellowHint && p->getFeatureUnlockValue("maxFellowNum") > 0 &&
+        !(level && level->isSpecial))
+        showUseSummonFellowHint();
+    if (p && !p->hasShownThrowWeaponHint && p->getFeatureUnlockValue("maxThrowingWeaponNum") > 0)
+        showUseThrowingWeaponHint();
     // The picture of the level's stage that the level map shows for it.
     if (p) {
         const std::string picture = p->getSelectedLevelRecordFilePath(false, false, true);

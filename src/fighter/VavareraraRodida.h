@@ -425,6 +425,8 @@ class VavareraraRodida : public eng::Node {
     std::vector<std::string> getCounterSkillIdArrayIfPossible(SkillInfo* attack,
                                                               const std::vector<std::string>& ids, int type);
     bool startSkillTrainLoggingIfPossible(SkillInfo* attack, SkillInfo* defence);
+    // The attack of the exchange being logged, as it began; the battle level points at it.
+    SkillInfo trainingAttackSkill;
     bool decideIfCanChooseDefSkillIfNeeded();
     float getHitPartDiffScore(SkillInfo* skill, int part);
     std::string getValidSkillIdForManualMode(const std::vector<std::string>& ids, int type);
@@ -759,6 +761,9 @@ class VavareraraRodida : public eng::Node {
     // The shared first step of the crouch, jump, back bow and backflip.
     bool passesMoveGuard(MotionType own) const;
     void endMoveOnAnimationEnd(eng::TrackEntry* entry, bool clearNext);
+    // ---- skill sets: included books ----
+    // `path` holds the ids of the books being added, outermost first.
+    void addSkillsOfBookAndItsIncludes(SkillBookInfo* book, std::vector<std::string>& path);
     // False while an automatic move must still wait for its pace.
     bool paceAutomaticMove();
     void startWalk(MotionType state, const char* subType);
