@@ -6,6 +6,7 @@
 
 #include "audio/SoundManager.h"
 #include "battle/PreBattleIntro.h"
+#include "battle/tutorial/TutorialSceneHooks.h"
 #include "data/BattleLevelInfo.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
@@ -16,8 +17,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
-#include "fighter/interim/GroundInfo.h"
+#include "battle/GameItem.h"
+#include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
 #include "gm/InactiveFacades.h"
@@ -48,6 +49,7 @@ GameScene::GameScene() {
     baseTimeScale = 1;
     winSize = eng::Director::getInstance()->getWinSize();
     if (p) p->curGameScene = this;
+    if (p) installTutorialSceneHooks(*p, *this);
     eng::Director::getInstance()->setAnimationInterval(1.0 / 60);
     if (p) {
         Json::Value& counter = jsonread::writable(p->getRecordData(), "RD15");
@@ -60,7 +62,10 @@ GameScene::~GameScene() {
     if (p) {
         p->saveJsonData();
         // The record must not point at a scene that has gone.
-        if (p->curGameScene == this) p->curGameScene = nullptr;
+        if (p->curGameScene == this) {
+            p->curGameScene = nullptr;
+            removeTutorialSceneHooks(*p);
+        }
     }
     if (m_curScene == this) m_curScene = nullptr;
     eng::Director::getInstance()->getScheduler()->setTimeScale(1);
@@ -95,7 +100,7 @@ bool GameScene::initWithConfig(Json::Value& config) {
     if (!groundInfoMap.count("floor1")) {
         auto* ground = new GroundInfo();
         ground->groundId = "floor1";
-        ground->y = GM::defaultGroundY;
+        ground->setGroundLine(GM::defaultGroundY);
         groundInfoMap[ground->groundId] = ground;
     }
     loadLevelData();
@@ -256,17 +261,13 @@ std::vector<VavareraraRodida*> GameScene::getPlayersWithTeamId(int teamId, bool 
     return team;
 }
 
-std::vector<GameItem*> GameScene::getNearbyGameItems(VavareraraRodida* fighter) {
-    std::vector<GameItem*> nearby;
+std::vector<GameItemBase*> GameScene::getNearbyGameItems(VavareraraRodida* fighter) {
+    std::vector<GameItemBase*> nearby;
     if (!fighter) return nearby;
     for (GameItem* item : knownItems()) {
         if (std::fabs(item->getPositionX() - fighter->getPositionX()) < 150) nearby.push_back(item);
     }
     return nearby;
-}
-
-float GameScene::checkIfThereIsThrowingWeaponThreat(VavareraraRodida*, float) {
-    return 0;
 }
 
 void GameScene::setCameraCenterType(CameraCenterType type) {

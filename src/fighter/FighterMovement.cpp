@@ -10,10 +10,9 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/RoleTask.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
+#include "fighter/GameItemBase.h"
 #include "fighter/interim/GameScene.h"
-#include "fighter/interim/GroundInfo.h"
-#include "fighter/interim/TutorialHooks.h"
+#include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 
 using GM::GameManager;
@@ -89,7 +88,7 @@ void VavareraraRodida::playBackflip() {
     PlayerInfo* p = playerRecord();
     GameScene* battle = p ? p->curGameScene : nullptr;
     if (isHero() && p && p->curTutorialId == "useBackflip") {
-        fighterTutorialOpFinished(p);
+        p->curTutorialOpFinished();
         if (battle) battle->resumeScene(true);
     }
     const bool twice = p && std::fabs(p->opSwipeVector.x) > 400;
@@ -172,7 +171,7 @@ void VavareraraRodida::fixDirection(bool faceRight) {
     const DirectionType wanted = faceRight ? DirectionTypeRight : DirectionTypeLeft;
     if (getdirection() == wanted) return;
     setdirection(wanted);
-    if (itemInHand) itemInHand->direction = wanted;
+    if (itemInHand) itemInHand->setdirection(wanted);
     if (SkeletonPlayer) SkeletonPlayer->setFlippedX(!faceRight);
     if (skillOpGrid) skillOpGrid->setScaleX(faceRight ? 1 : -1);
     stopAllActions();
@@ -180,7 +179,7 @@ void VavareraraRodida::fixDirection(bool faceRight) {
 
 void VavareraraRodida::setRoleFlipX(int flip, bool apply) {
     if (!apply) return;
-    if (itemInHand) itemInHand->direction = getdirection();
+    if (itemInHand) itemInHand->setdirection(getdirection());
     if (SkeletonPlayer) SkeletonPlayer->setFlippedX(flip != 0);
     if (skillOpGrid) skillOpGrid->setScaleX(flip != 0 ? -1 : 1);
 }
@@ -198,7 +197,7 @@ bool VavareraraRodida::addBackFlipOnPillarTaskIfPossible() {
     SkillInfo* bounce = getOneRandomSkillInfoWithSubType("bounceJump", false, -1);
     if (!bounce) return false;
     GameScene* battle = p ? p->curGameScene : nullptr;
-    GameItem* pillar =
+    GameItemBase* pillar =
         battle ? battle->getNearestItemWithTags(getPosition(), bounce->requiredItemTagArray, 1000) : nullptr;
     if (!pillar) return false;
     const float dx = pillar->getPositionX() - getPositionX();
@@ -206,7 +205,7 @@ bool VavareraraRodida::addBackFlipOnPillarTaskIfPossible() {
     if (!behind || std::fabs(dx) >= 1000 || std::fabs(dx) < bounce->range) return false;
     const float runX = dx > 0 ? pillar->getPositionX() - (bounce->range - 100)
                               : pillar->getPositionX() + (bounce->range - 100);
-    const float runY = curGroundInfo ? curGroundInfo->y : 0;
+    const float runY = curGroundInfo ? curGroundInfo->getGroundLine() : 0;
     RoleTaskMoveToPos* run = RoleTaskMoveToPos::create(eng::Vec2(runX, runY), true, false, 5, 0, false);
     addOneRoleTask(run);
     run->stopOnReverse = true;

@@ -43,7 +43,7 @@ class SkeletonAnimation;
 class Sprite;
 class TrackEntry;
 }  // namespace eng
-class GameItem;
+class GameItemBase;
 class GroundInfo;
 class SkillOpGridPanel;
 
@@ -284,7 +284,7 @@ class VavareraraRodida : public eng::Node {
     // Throws the item in the hand; nothing without one.
     void throwItemInHand();
     // True when the hero took up the item's style.
-    bool pickUpAndUseOneWeaponIfPossible(GameItem* item);
+    bool pickUpAndUseOneWeaponIfPossible(GameItemBase* item);
     // The get-ready skill whose start pose is closest to the current pose, or none.
     SkillInfo* getCandidateSkillInfoForGetReady();
     // The ready stance at once: actions stopped, a ready pose, every window closed.
@@ -300,11 +300,11 @@ class VavareraraRodida : public eng::Node {
     float getAtkAngleWithAtkVec(eng::Vec2 vec) const;
     float getDefenseDRValue() const;
     void breakWeaponAndUseHand(eng::Vec2 pos);
-    GameItem* addOneFragItemWithPicFileName(const std::string& picture, eng::Vec2 pos);
-    HitInfoStruct checkGetHitByGameItem(GameItem* item);
+    GameItemBase* addOneFragItemWithPicFileName(const std::string& picture, eng::Vec2 pos);
+    HitInfoStruct checkGetHitByGameItem(GameItemBase* item);
     void checkSmashOtherRoles();
-    void checkHitWithGameItem(GameItem* item);
-    void checkSmashGameItem(GameItem* item);
+    void checkHitWithGameItem(GameItemBase* item);
+    void checkSmashGameItem(GameItemBase* item);
     bool canAcceptManualCommand() const;
 
     // ---- hurt, knock-down, get-up and death ----
@@ -340,7 +340,31 @@ class VavareraraRodida : public eng::Node {
     void clearChosenSkillInfoArray();
     void setNeedCheckHit(bool need) { needCheckHit = need; }
     // Lays a weapon on the ground for anyone to pick up, when picking up weapons is unlocked.
-    void dropOneWeaponOnGround(GameItem* item);
+    void dropOneWeaponOnGround(GameItemBase* item);
+    // ---- throws and weapons ----
+    // An item of the id held by the bone (anchor (0.25, 0.5)), thrown by this fighter;
+    // none without a battle scene or for an unknown id.
+    GameItemBase* holdItemOnBoneWithConstId(const std::string& itemId, BoneInfo* bone);
+    void throwItemInHandMultiTimes(int times);
+    GameItemBase* throwItemWithConstId(const std::string& itemId, eng::Vec2 point);
+    // A new item of the id lying at the fighter's feet for 5 s; none without a scene.
+    GameItemBase* dropOneWeaponOnGround(const std::string& itemId);
+    void replaceEquippedMeleeWeaponWithItem(GameItemBase* item);
+    // The line dropped items lie on: the fighter's ground's, else its own ground y.
+    float groundLineForItems() const;
+    // ---- ground navigation and item attacks ----
+    bool checkIfIsOnTheSameGroundWithCurTarget() const;
+    // The ground the fighter must reach to meet its target; empty when it need not move.
+    std::string checkIfNeedGoToAnotherGroundForCurTarget() const;
+    bool checkIfShouldCancelUsePassageTask() const;
+    // Crossing a passage from its start point to its end point in its lane, onto a ground.
+    void addUsePassageTask(eng::Vec2 start, eng::Vec2 end, float lane, const std::string& toGroundId);
+    bool addJumpStairTaskIfPossible();
+    void addMoveToCenterOfCurGroundTask();
+    // No task queued, and no skill or knock-down keeps the fighter busy.
+    bool isFreeToStartItemAttack() const;
+    bool addUseItemAttackTaskIfPossible(GameItemBase* item);
+    bool addBackFlipAttackOnPillarTaskIfPossible();
 
     // ---- frame step, root motion and bone positions ----
     void mySetRolePos(eng::Vec2 pos, float lane);
@@ -471,7 +495,7 @@ class VavareraraRodida : public eng::Node {
     // The grid distance of the command's cell from the skill's cell.
     float compareAndGetTheScoreForManualOpInfoAndSkillInfo(const OpInfoStruct& op, SkillInfo* skill);
     // Takes a throwing weapon into the left hand; nothing while one is held.
-    void equipOneWeapon(const std::string& itemId);
+    GameItemBase* equipOneWeapon(const std::string& itemId);
 
     // ---- decision-code services ----
     // Starts the prepared skill when distance and timing allow, else steers toward it.
@@ -745,10 +769,14 @@ class VavareraraRodida : public eng::Node {
     bool stairJumpImmune = false;
 
     // ---- items ----
-    GameItem* bodyItem = nullptr;        // owned, never placed in a scene
-    GameItem* itemInHand = nullptr;      // not owned
-    GameItem* equippedWeapon = nullptr;  // not owned
-    GameItem* itemToPickUp = nullptr;    // not owned
+    GameItemBase* bodyItem = nullptr;        // owned, never placed in a scene
+    GameItemBase* itemInHand = nullptr;      // not owned
+    GameItemBase* equippedWeapon = nullptr;  // not owned
+    GameItemBase* itemToPickUp = nullptr;    // not owned
+
+    // ---- throws and weapons ----
+    bool threatenedByItem = false;  // a flying item may hit the fighter; the scene clears it each step
+    bool isJumpingStair = false;
 
     // ---- death and removal ----
     float dyingDelay = 3;

@@ -157,7 +157,9 @@ void GameScene::hideCurOpHintArrow() {
 
 // ---- the pick-up hint ----
 
-void GameScene::showUseItemHintAtPos(GameItem* item, eng::Vec2 pos) {
+void GameScene::showUseItemHintAtPos(GameItemBase* shown, eng::Vec2 pos) {
+    // A fighter's data-only item has no place in the scene to show a hint on.
+    auto* item = dynamic_cast<GameItem*>(shown);
     if (!item) return;
     PlayerInfo* p = player();
     SkillBookInfo* owned =

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "FighterMotionSupport.h"
-#include "data/interim/TutorialInfo.h"
-#include "fighter/interim/GameItem.h"
+#include "data/TutorialInfo.h"
+#include "battle/GameItem.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST_F(FighterMovementTest, RunningTurnsAndRespectsTheSideLocks) {
     VavareraraRodida* fighter = soldier();
     ASSERT_TRUE(fighter);
     Json::Value record = parseJson(R"({"id": "item_dart"})");
-    eng::RefPtr<GameItem> dart(GameItem::createWithJsonData(record));
+    eng::RefPtr<GameItemBase> dart(GameItem::createWithJsonData(record));
     dart->release();
     fighter->itemInHand = dart.get();
     fighter->skillOpGrid = eng::Node::create();
@@ -141,7 +141,7 @@ TEST_F(FighterMovementTest, RunningTurnsAndRespectsTheSideLocks) {
     fighter->runLeft(1);
     EXPECT_EQ(fighter->getdirection(), DirectionTypeLeft);
     EXPECT_TRUE(fighter->getSkeletonPlayer()->isFlippedX());
-    EXPECT_EQ(dart->direction, DirectionTypeLeft);
+    EXPECT_EQ(dart->getdirection(), DirectionTypeLeft);
     EXPECT_FLOAT_EQ(fighter->skillOpGrid->getScaleX(), -1);
     EXPECT_EQ(fighter->getActState(), VavareraraRodida::MotionTypeRun);
     EXPECT_EQ(playing(fighter), "skill_run");

@@ -5,7 +5,7 @@
 
 #include "FighterMotionSupport.h"
 #include "fighter/RoleTask.h"
-#include "fighter/interim/GameItem.h"
+#include "battle/GameItem.h"
 
 namespace {
 
@@ -118,6 +118,7 @@ TEST_F(FighterTaskTest, CancelledTasksRunTheirCancelCallbackOnceAndKeptTasksSurv
 
 TEST_F(FighterTaskTest, ASkillTaskCastsAtOnceAndEndsWithTheSkill) {
     RoleTask* cast = fighter->addOneDoSkillTask("skill_hit");
+    static_cast<RoleTaskDoSkill*>(cast)->castAtOnce = true;
     int done = 0;
     cast->doneCallback = [&] { ++done; };
     fighter->doTaskIfNeeded(kFrame);
@@ -143,7 +144,7 @@ TEST_F(FighterTaskTest, ASkillTaskCastsAtOnceAndEndsWithTheSkill) {
 
 TEST_F(FighterTaskTest, AClimbEndsWhenTheFeetReachTheTop) {
     GroundInfo upper;
-    upper.y = 400;
+    upper.setGroundLine(400);
     const float feet = fighter->getPositionY() - fighter->footOffsetY;
     RoleTask* climb = fighter->addOneRoleTask(
         RoleTaskClimbStair::create(eng::Vec2(500, feet), eng::Vec2(700, feet + 100), &upper));
@@ -192,11 +193,11 @@ TEST_F(FighterTaskTest, ThePillarBounceRunsShortOfThePillarThenCasts) {
     Json::Value record = parseJson(R"({"id": "item_pillar"})");
     eng::RefPtr<GameItem> pillar(GameItem::createWithJsonData(record));
     pillar->release();
-    pillar->tags = {"pillar"};
+    pillar->tags = {{"pillar", 1}};
     pillar->setPosition(100, 300);  // behind a fighter facing right
     scene->items = {pillar.get()};
     GroundInfo ground;
-    ground.y = 115;
+    ground.setGroundLine(115);
     fighter->curGroundInfo = &ground;
 
     fighter->playBackflip();
@@ -233,7 +234,7 @@ TEST_F(FighterTaskTest, ARunawayIsCountedOnceAndRunsOffTheField) {
     ASSERT_EQ(fighter->roleTasks.size(), 1u);
     auto* run = dynamic_cast<RoleTaskMoveToPos*>(fighter->roleTasks.at(0));
     ASSERT_NE(run, nullptr);
-    EXPECT_FLOAT_EQ(run->targetPos.x, 800 - 3000);
+    EXPECT_FLOAT_EQ(run->targetPos.x, fighter->getPositionX() - 3000) << "away from the target, from where it stands";
     EXPECT_TRUE(run->keepOnRemoveAll);
     EXPECT_TRUE(run->ignoreCollision);
     fighter->removeAllTasks();
