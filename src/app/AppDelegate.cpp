@@ -11,6 +11,7 @@
 #include "gm/UI.h"
 #include "menus/RateView.h"
 #include "screens/BattlePauseView.h"
+#include "screens/BattleWinView.h"
 #include "screens/RoundLayer.h"
 
 void AppDelegate::initGLContextAttrs() {
@@ -27,6 +28,7 @@ void AppDelegate::initGLContextAttrs() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     GM::GameManager::sharedManager();
+    BattleWinView::installBattleResultScreens();
 
     eng::Director* director = eng::Director::getInstance();
     const float designHeight = GM::UI::getDeviceHeight();

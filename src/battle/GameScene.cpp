@@ -10,8 +10,10 @@
 #include "data/BattleLevelInfo.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScreenCapture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "fighter/VavareraraRodida.h"
@@ -19,6 +21,7 @@
 #include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
+#include "gm/InactiveFacades.h"
 #include "gm/UI.h"
 #include "screens/MainScene.h"
 
@@ -138,11 +141,17 @@ void GameScene::skipVSView() {
     loadFellowPlayers(0);
     scheduleFrameStep();
     startSlowMotionStep();
+    GM::SRE::removeCacheVideo();
     if (p && !p->hasShownSummonFellowHint && p->getFeatureUnlockValue("maxFellowNum") > 0 &&
         !(level && level->isSpecial))
         showUseSummonFellowHint();
     if (p && !p->hasShownThrowWeaponHint && p->getFeatureUnlockValue("maxThrowingWeaponNum") > 0)
         showUseThrowingWeaponHint();
+    // The picture of the level's stage that the level map shows for it.
+    if (p) {
+        const std::string picture = p->getSelectedLevelRecordFilePath(false, false, true);
+        if (!picture.empty()) eng::utils::captureScreen(nullptr, picture);
+    }
 }
 
 void GameScene::scheduleFrameStep() {
@@ -278,8 +287,57 @@ bool GameScene::checkIfThereIsValidTargetWithinRangeOfRole(VavareraraRodida* fig
     return false;
 }
 
-VavareraraRodida* GameScene::changeRoleSkillBook(VavareraraRodida* fighter, std::string, bool) {
-    return fighter;
+VavareraraRodida* GameScene::changeRoleSkillBook(VavareraraRodida* fighter, std::string skillBookId,
+                                                 bool mainRole) {
+    if (!fighter) return nullptr;
+    // The old fighter may be replacing itself from its own frame step: it stays alive in
+    // the fighter list (and among the bodies) until that step has returned.
+    eng::RefPtr<VavareraraRodida> old(fighter);
+    const bool facedLeft = fighter->getdirection() == DirectionTypeLeft;
+    VavareraraRodida* made = nullptr;
+    if (mainRole) {
+        made = VavareraraRodida::createMainRole(this, skillBookId, "role_main_0001");
+    } else {
+        made = VavareraraRodida::createRoleWithConfig(this, true, skillBookId, fighter->roleConstId,
+                                                      fighter->getLevel(), fighter->teamId,
+                                                      fighter->getisBoss(), false);
+        if (made) made->setTheRoleInfo(fighter->theRoleInfo.get());
+    }
+    if (!made) {
+        eng::log("fighter %s could not take up the style %s; it keeps its own",
+                 fighter->roleInstanceName.c_str(), skillBookId.c_str());
+        return nullptr;
+    }
+    if (mainRole) {
+        Player = made;
+        mainRolePlayer = made;
+    }
+    made->setPosition(fighter->getPosition());
+    made->setMaxHP(fighter->getMaxHP());
+    made->setCurHP(fighter->curHP);
+    made->basePos = fighter->basePos;
+    made->basePosSet = fighter->basePosSet;
+    made->groundY = fighter->groundY;
+    made->posZ = fighter->posZ;
+    made->curGroundInfo = fighter->curGroundInfo;
+    made->curTarget = fighter->curTarget;
+    made->roleName = fighter->roleName;
+    made->setSkin(fighter->skinInfo, false);
+    made->setCDTime(fighter->getCDTime());
+    // Whoever aimed at the old fighter aims at the new one.
+    for (VavareraraRodida* other : knownFighters()) {
+        if (other->curTarget == fighter) other->curTarget = made;
+    }
+    if (AimPlayer == fighter) AimPlayer = made;
+    if (tutorialCPUPlayer == fighter) tutorialCPUPlayer = made;
+    fighter->dismissRole();
+    removeRole(fighter, true);
+    PlayersArray.pushBack(made);
+    eng::Node* parent = baseLayer ? baseLayer : this;
+    parent->addChild(made, 112);
+    if (facedLeft) made->fixDirection(false);
+    made->delegate = this;
+    return made;
 }
 
 // ---- fighters' other calls ----

@@ -87,6 +87,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
 
     // ---- frame step and hit queue ----
     void updatePlayersForTeams();
+    void updateGameItems(float dt);
     // Applies one queued hit; only the frame step calls it.
     void cacheAttackAction(VavareraraRodida* attacker, VavareraraRodida* target, SkillInfo* skill,
                            eng::Vec2 hitPos);
@@ -120,6 +121,17 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void checkAndSpawnMainRoleForNormalMode();
     void checkAndSpawnEnemyForNormalMode();
     void checkAndSpawnEnemyForByTimeMode(float dt);
+    void checkAndSpawnEnemyForPkMode();
+    void checkAndSpawnMainRoleForDuelMode();
+    void checkAndSpawnEnemyForDuelMode();
+    // The first of a side enters with the come-in show alone; a later one first during a
+    // two-second knock-out slow motion.
+    void enterWithComeinShow(VavareraraRodida* fighter, bool first, bool ownSide);
+    // A level whose boss is "duelConfig" sends the duel enemy at the current index instead.
+    void useDuelEnemyAsBoss(BattleLevelInfo& level);
+    // Tints one avatar of a duel side's row red.
+    void updateRolesIcon(bool ownSide, int index);
+    void showReadyAnimExceptTheWinner(VavareraraRodida* winner);
     void addOnePlayer(VavareraraRodida* fighter, eng::Vec2 pos, bool faceRight);
     VavareraraRodida* addOneFellowForMainRole(bool atLeftEdge, bool refreshBars);
     // The boss entrance; heroNearLeft puts the boss on the hero's right.
@@ -234,7 +246,9 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void checkBattleResultForDefeatEnemyNumMode(float) {}
     void battleWin();
     void battleLose();
-    void logModeEvent() {}
+    void logModeEvent();
+    // Pauses the battle under a loading veil while a full-screen ad is asked for.
+    void showAdLoadingBar();
     void continueGame();
     void reviveTheMainRole();
     void addExtraBattleTime();
@@ -320,6 +334,10 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual VavareraraRodida* getBestFTGPlayer(VavareraraRodida* fighter);
     virtual VavareraraRodida* getOneRoleOfId(const std::string& id);
     std::vector<VavareraraRodida*> getPlayersWithTeamId(int teamId, bool aliveOnly);
+    // Of the passages from the one ground to the other, the one nearest the fighter; none
+    // when there is none (no stage registers one).
+    PassageInfo* getOneNearestPassageInfoForRole(VavareraraRodida* fighter, const std::string& fromGroundId,
+                                                 const std::string& toGroundId);
 
     // ---- items ----
     // Props of that functional type less than the range from the fighter, in list order.
@@ -403,18 +421,34 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void setbaseLayer(eng::Node* node) { baseLayer = node; }
     eng::Node* getContentNode() const { return ContentNode; }
     void setContentNode(eng::Node* node) { ContentNode = node; }
+    VavareraraRodida* getPlayer() const { return Player; }
+    void setPlayer(VavareraraRodida* fighter) { Player = fighter; }
     VavareraraRodida* getAimPlayer() const { return AimPlayer; }
     void setAimPlayer(VavareraraRodida* fighter) { AimPlayer = fighter; }
     eng::Vector<VavareraraRodida*> getPlayersArray() const { return PlayersArray; }
     void setPlayersArray(const eng::Vector<VavareraraRodida*>& list) { PlayersArray = list; }
     eng::Vector<VavareraraRodida*> getdeadPlayersArray() const { return deadPlayersArray; }
     void setdeadPlayersArray(const eng::Vector<VavareraraRodida*>& list) { deadPlayersArray = list; }
+    VavareraraRodida* getWinner() const { return Winner; }
+    void setWinner(VavareraraRodida* fighter) { Winner = fighter; }
+    bool getShowingArrow() const { return ShowingArrow; }
+    void setShowingArrow(bool on) { ShowingArrow = on; }
+    bool getNeedFocal() const { return NeedFocal; }
+    void setNeedFocal(bool on) { NeedFocal = on; }
+    eng::Node* getSwipeLayer() const { return SwipeLayer; }
+    void setSwipeLayer(eng::Node* node) { SwipeLayer = node; }
+    int getTargetSize() const { return TargetSize; }
+    void setTargetSize(int size) { TargetSize = size; }
     bool getBossAppearInterval() const { return BossAppearInterval; }
     void setBossAppearInterval(bool on) { BossAppearInterval = on; }
     bool getLastStage() const { return LastStage; }
     void setLastStage(bool on) { LastStage = on; }
     bool getSlowMotion() const { return SlowMotion; }
     void setSlowMotion(bool on) { SlowMotion = on; }
+    int getAtkInterval() const { return AtkInterval; }
+    void setAtkInterval(int interval) { AtkInterval = interval; }
+    bool getTaskScene() const { return TaskScene; }
+    void setTaskScene(bool on) { TaskScene = on; }
     std::string getBossId() const { return BossId; }
     void setBossId(const std::string& id) { BossId = id; }
     int getHeadATKCount() const { return HeadATKCount; }
@@ -461,8 +495,12 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     VavareraraRodida* AimPlayer = nullptr;
     eng::Vector<VavareraraRodida*> PlayersArray;
     eng::Vector<VavareraraRodida*> deadPlayersArray;
+    VavareraraRodida* Winner = nullptr;
+    bool ShowingArrow = false;
     bool NeedFocal = false;
+    eng::Node* SwipeLayer = nullptr;
     int TargetSize = 10;
+    int AtkInterval = 0;
     bool BossAppearInterval = false;
     bool LastStage = false;
     bool SlowMotion = false;
@@ -496,6 +534,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     std::int64_t slowMotionTimerCount = 0;
     std::int64_t slowMotionTimerLimit = 0;
     int slowMotionTimerSerial = 0;
+    bool unknownSpawnModeLogged = false;
     bool ownDuelEntering = false;
     bool enemyDuelEntering = false;
     // The display's root (held by the scene as its child) and the widgets it keeps.

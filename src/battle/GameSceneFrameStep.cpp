@@ -1,5 +1,6 @@
 // The battle's heartbeat on the scene's side: the frame step, the hit queue with its
 // one-frame hit stop, hit application, the fighters' decisions and deaths.
+#include <algorithm>
 #include <cmath>
 
 #include "battle/BattleContext.h"
@@ -39,18 +40,12 @@ void GameScene::update(float dt) {
     }
     updatePlayersForTeams();
 
-    if (isPaused) {
-        if (updateItemsWhilePaused) {
-            for (GameItem* item : knownItems())
-                item->update(dt);
-        }
-    } else {
+    if (!isPaused) {
         // Flying items mark the fighters they threaten again in their steps.
         for (VavareraraRodida* fighter : PlayersArray)
             fighter->threatenedByItem = false;
-        for (GameItem* item : knownItems())
-            item->update(dt);
     }
+    if (!isPaused || updateItemsWhilePaused) updateGameItems(dt);
 
     if (hitsPending) {
         if (hitStopCounter < 1) {
@@ -108,6 +103,20 @@ void GameScene::update(float dt) {
     updateSkillGridPanelForSlide();
 }
 
+void GameScene::updateGameItems(float dt) {
+    // An item's update may remove other items (or itself): the walk holds every item of
+    // the step, and one that has left the battle meanwhile is not stepped any more.
+    std::vector<eng::RefPtr<GameItem>> snapshot;
+    for (GameItem* item : knownItems())
+        snapshot.emplace_back(item);
+    for (const eng::RefPtr<GameItem>& item : snapshot) {
+        GameItem* raw = item.get();
+        const bool registered =
+            gameItems.contains(raw) || std::find(items.begin(), items.end(), raw) != items.end();
+        if (registered) raw->update(dt);
+    }
+}
+
 void GameScene::endSlowMotion() {
     SlowMotion = false;
     slowMotionDuration = 0;
@@ -160,6 +169,7 @@ void GameScene::cacheAttackAction(VavareraraRodida* attacker, VavareraraRodida* 
             showBloodSplash(hitPos, flipped);
         else
             showNormalHitEffect(target->lastHitInfo, hitPos, flipped);
+        target->playGetHitSound();
     }
 
     const int before = attacker->comboCount;
@@ -188,6 +198,7 @@ void GameScene::cacheGameItemAttackAction(GameItemBase* item, VavareraraRodida* 
         showBloodSplash(hitPos, flipped);
     else
         showNormalHitEffect(target->lastHitInfo, hitPos, flipped);
+    target->playGetHitSound();
     showDamageLabel(target);
 }
 
@@ -267,14 +278,14 @@ void GameScene::playerComboAtkStepFinished(VavareraraRodida*) {
 GameItem* GameScene::addGameItemWithJsonData(Json::Value record) {
     GameItem* item = GameItem::createWithJsonData(record);
     if (!item) return nullptr;
-    const float baseY = record["y"].isNumeric() ? record["y"].asFloat() : 0;
-    const float x = record["x"].isNumeric() ? record["x"].asFloat() : 0;
+    const float baseY = jsonread::getFloat(record, "y");
+    const float x = jsonread::getFloat(record, "x");
     item->setPosition(eng::Vec2(x, baseY + item->getContentSize().height / 2));
-    const int z = record["z"].isNumeric() ? record["z"].asInt() : 0;
+    const int z = jsonread::getInt(record, "z");
     const int depth = z == 1 ? 115 : z == 2 ? 129 : 110;
     eng::Node* parent = baseLayer ? baseLayer : this;
     parent->addChild(item, depth);
-    const bool isStatic = record["static"].isBool() && record["static"].asBool();
+    const bool isStatic = jsonread::getBool(record, "static");
     item->setBaseLine(baseY);
     if (!isStatic) registerGameItem(item, depth);
     // The stage (and the list for a live item) hold it now; the construction reference goes.

@@ -1,11 +1,12 @@
 // The end of a battle: the result check, settling the win or the loss once, the hand-over
 // to the victory or defeat view with the statistics and rewards, and the continue.
 #include <algorithm>
+#include <limits>
 
 #include "audio/SoundManager.h"
 #include "battle/BattleContext.h"
+#include "battle/BattleResultScreens.h"
 #include "battle/GameScene.h"
-#include "battle/interim/BattleResultViews.h"
 #include "data/BattleLevelInfo.h"
 #include "data/BattleRoleInfo.h"
 #include "data/JsonRead.h"
@@ -13,9 +14,17 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scheduler/Scheduler.h"
+#include "gm/Admob.h"
 #include "gm/GameManager.h"
+#include "gm/InactiveFacades.h"
+#include "gm/Local.h"
 
 namespace {
 
@@ -47,12 +56,37 @@ bool endBattleOnce(GameScene& scene, int result) {
     return true;
 }
 
+// The two-second knock-out on the winner; 2.5 s after it the others take their ready
+// pose and the winner its win pose.
+void poseAfterKnockOut(GameScene& scene, VavareraraRodida* winner) {
+    eng::RefPtr<VavareraraRodida> kept(winner);
+    GameScene* on = &scene;
+    scene.showKORoleEffect(2, [on, kept] {
+        on->runAction(eng::Sequence::create(eng::DelayTime::create(2.5f), eng::CallFunc::create([on, kept] {
+                                                on->showReadyAnimExceptTheWinner(kept.get());
+                                                if (kept) kept->showWinPose();
+                                                GM::SRE::stopRecord(nullptr);
+                                            })));
+    });
+}
+
+void logMissingScreens() {
+    static bool logged = false;
+    if (!logged) eng::log("no battle result screens are installed; the battle ends without its view");
+    logged = true;
+}
+
 }  // namespace
 
 void GameScene::checkBattleResultForNormalMode(float) {
     BattleLevelInfo* level = currentLevel();
-    if (mainRolePlayer && mainRolePlayer->getDead()) battleLose();
+    // The hero is lost the moment its health is gone, whether or not the blow was final
+    // and before a last enemy falling in the same step could win the battle.
+    if (mainRolePlayer && mainRolePlayer->curHP <= 0) battleLose();
     if (!level) return;
+    // A duel side without a single fighter to send never has a hero to lose with.
+    const bool duelSide = level->spawnEnemyMode == "duel" || level->spawnEnemyMode == "duelFightTeam";
+    if (!mainRolePlayer && duelSide && level->getAvailableRoleNumForDuel(1) < 1) battleLose();
     if (level->battleMode == "dodgeThrowingWeapon" && level->dodgedThrowingWeaponNum >= level->needDodgeNum)
         battleWin();
     if (level->timeLimit > 0 && battleTime >= level->timeLimit) {
@@ -77,17 +111,7 @@ void GameScene::battleWin() {
         p->sendBattleResultIfNeeded();
     }
     counterPromptShown = false;
-    showKORoleEffect(2, [this] {
-        runAction(eng::Sequence::create(eng::DelayTime::create(2.5f), eng::CallFunc::create([this] {
-                                            for (VavareraraRodida* fighter : knownFighters()) {
-                                                if (fighter == mainRolePlayer ||
-                                                    fighter->isBusyDoingCurSkill())
-                                                    continue;
-                                                fighter->showReadySkillAnim();
-                                            }
-                                            if (mainRolePlayer) mainRolePlayer->showWinPose();
-                                        })));
-    });
+    poseAfterKnockOut(*this, mainRolePlayer);
     runAction(eng::Sequence::create(eng::DelayTime::create(5.5f),
                                     eng::CallFunc::create([this] { showBattleWinView(); })));
     BeginReward = true;
@@ -106,18 +130,7 @@ void GameScene::battleLose() {
     counterPromptShown = false;
     if (VavareraraRodida* winner = getOtherPlayer(mainRolePlayer)) {
         if (winner->getDead()) winner->keepBodyAfterDeath = true;
-        eng::RefPtr<VavareraraRodida> kept(winner);
-        showKORoleEffect(2, [this, kept] {
-            runAction(eng::Sequence::create(eng::DelayTime::create(2.5f), eng::CallFunc::create([this, kept] {
-                                                for (VavareraraRodida* fighter : knownFighters()) {
-                                                    if (fighter == kept.get() ||
-                                                        fighter->isBusyDoingCurSkill())
-                                                        continue;
-                                                    fighter->showReadySkillAnim();
-                                                }
-                                                kept->showWinPose();
-                                            })));
-        });
+        poseAfterKnockOut(*this, winner);
     }
     BeginReward = true;
     runAction(eng::Sequence::create(eng::DelayTime::create(5),
@@ -136,6 +149,11 @@ void GameScene::showBattleWinView() {
     p->saveJsonDataForDebug();
     p->battleWin();
     if (level->isTrial) {
+        // A trial only lends the style: its view leads back to the hub, nothing is earned.
+        if (const auto& show = battleResultScreens().showTrialWinView)
+            show(level->mainRoleUseSkillBookId);
+        else
+            logMissingScreens();
         m_bLeavingBattle = true;
         return;
     }
@@ -143,7 +161,7 @@ void GameScene::showBattleWinView() {
     int exp = 0;
     if (level->battleMode == "pk") {
         const int playerLevel = p->getLevel();
-        const int opponentLevel = level->bossRoleInfo ? level->bossRoleInfo->level : playerLevel;
+        const int opponentLevel = level->pkRoleInfo ? level->pkRoleInfo->level : playerLevel;
         const float factor =
             std::clamp(1 - 0.05f * static_cast<float>(playerLevel - opponentLevel), 0.5f, 1.2f);
         const int need = static_cast<int>(
@@ -159,10 +177,19 @@ void GameScene::showBattleWinView() {
     addToCounter(p, "RD05", 1);
     addToCounter(p, "RD06", killedEnemyCount);
     if (TaskScene) addToCounter(p, "RD04", 1);
-    BattleWinView* winView = battleinterim::showWinView(p, coins, exp, level->earnBattleReward());
+    const BattleWinRewards won = sortWinRewards(coins, exp, level->earnBattleReward());
+    std::function<void()> showView;
+    if (const auto& prepare = battleResultScreens().prepareWinView) showView = prepare(won);
+    if (!showView) {
+        // Without a view the win still brings what the view would have granted.
+        if (!battleResultScreens().prepareWinView) logMissingScreens();
+        if (!won.bookItemId.empty()) p->addOneSkillBookWithItemId(won.bookItemId, false);
+        p->addExp(won.exp);
+        p->addCoin(won.coins);
+    }
     if (!level->isSpecial) p->loadNextBattleLevel();
     p->saveJsonData();
-    battleinterim::presentWinView(winView);
+    if (showView) showView();
     m_bLeavingBattle = true;
 }
 
@@ -180,7 +207,10 @@ void GameScene::showBattleLoseView() {
     addToCounter(p, "RD06", killedEnemyCount);
     p->battleLose();
     p->saveJsonData();
-    battleinterim::showLoseView(p);
+    if (const auto& show = battleResultScreens().showLoseView)
+        show();
+    else
+        logMissingScreens();
 }
 
 void GameScene::continueGame() {
@@ -216,4 +246,47 @@ void GameScene::addExtraBattleTime() {
         if (p->curBattleLevelInfo) p->curBattleLevelInfo->elapsedBattleTime -= extra;
     }
     continueGame();
+}
+
+void GameScene::logModeEvent() {
+    if (autoModeTime > 0) GM::UMeng::event("auto", autoModeTime);
+    if (manualModeTime > 0) GM::UMeng::event("manual", manualModeTime);
+}
+
+void GameScene::showAdLoadingBar() {
+    updateItemsWhilePaused = false;
+    if (!isPaused) {
+        SoundManager::sharedManager()->pauseBGM();
+        isPaused = true;
+        for (VavareraraRodida* fighter : knownFighters())
+            fighter->setTimeScale(0);
+        unscheduleFrameStep();
+    }
+    eng::LayerColor* veil = eng::LayerColor::create(eng::Color4B(0, 0, 0, 100));
+    if (!veil) return;
+    veil->setName("ad");
+    auto* swallow = eng::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, veil);
+    if (eng::Label* text = eng::Label::createWithBMFont("ui/font/gameFontHand_0.fnt",
+                                                        GM::Local::localString("广告加载中..."))) {
+        text->setPosition(veil->getContentSize().width / 2, veil->getContentSize().height / 2);
+        text->setScale(2);
+        veil->addChild(text);
+    }
+    addChild(veil, std::numeric_limits<int>::max());
+    // The ad facade keeps no completion, so the battle stays paused under the pause view.
+    auto askForAd = [this] {
+        GM::Admob::showFullscreenAd([this] {
+            if (getChildByName("pauseView") || !isPaused) return;
+            SoundManager::sharedManager()->resumeBGM();
+            isPaused = false;
+            for (VavareraraRodida* fighter : knownFighters())
+                fighter->setTimeScale(1);
+            scheduleFrameStep();
+        });
+    };
+    veil->runAction(eng::Sequence::create(eng::DelayTime::create(0.6f), eng::CallFunc::create(askForAd),
+                                          eng::DelayTime::create(0.5f), eng::RemoveSelf::create()));
 }

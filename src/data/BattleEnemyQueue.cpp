@@ -116,6 +116,10 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
 
     const int n = static_cast<int>(rolesToAdd.size());
     totalSoldierNum = n;
+    // The count starts from the sequence bonus and grows by every entry, but only the
+    // entries' soldiers are queued: more counted than queued would never reach 0, and the
+    // level could be neither won nor reach its boss.
+    enemiesToAddNum = std::min(enemiesToAddNum, n);
 
     // Strength: every enemy gets a share of the level's power, the boss what is left.
     const float power = enemyBattlePower;

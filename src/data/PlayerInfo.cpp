@@ -21,6 +21,11 @@ using GM::GameManager;
 PlayerInfo::PlayerInfo() = default;
 
 PlayerInfo::~PlayerInfo() {
+    // The menu fighter reads the current battle level as it goes: it goes first, and no
+    // pointer to a level outlives the levels.
+    mainRole = nullptr;
+    curBattleLevelInfo = nullptr;
+    curLevelInfo = nullptr;
     for (auto& entry : levelInfoMap)
         delete entry.second;
     for (TutorialInfo* step : tutorialInfoArray)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
+#include "battle/BattleResultScreens.h"
 #include "data/GameItemInfo.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
@@ -36,6 +37,7 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "screens/BattleLoseView.h"
 #include "screens/ResultTitle.h"
 #include "screens/interim/OverSceneStandIn.h"
 #include "ui/UINumberTextAction.h"
@@ -100,6 +102,52 @@ BattleWinView* BattleWinView::create() {
     }
     delete view;
     return nullptr;
+}
+
+BattleWinView* BattleWinView::createTest(const std::string& skillBookId) {
+    BattleWinView* view = create();
+    if (!view) return nullptr;
+    view->trialSkillBookId_ = skillBookId;
+    // A trial earns nothing: no coins to double, only the lent style to show.
+    if (view->adBtn_) view->adBtn_->setVisible(false);
+    if (view->closeBtn_) view->closeBtn_->setPositionX(kFrameWidth * 0.5f);
+    auto* scroll = view->rewardBG_
+                       ? dynamic_cast<eng::ui::ScrollView*>(view->rewardBG_->getChildByName("scroll"))
+                       : nullptr;
+    PlayerInfo* player = playerInfo();
+    SkillBookInfo* book = player ? player->getOneSkillBookConstInfoWithConstId(skillBookId) : nullptr;
+    if (!scroll || !book) return view;
+    scroll->setScrollBarEnabled(false);
+    std::vector<eng::ui::Widget*> cards;
+    if (eng::ui::Widget* card = view->makeCard(picture("kungfubg.png"))) {
+        if (eng::Sprite* icon = eng::Sprite::create("ver20ui/ready/avatar_" + book->categoryId + ".png")) {
+            icon->setPosition(card->getContentSize().width * 0.5f, card->getContentSize().height * 0.5f);
+            card->addChild(icon);
+        }
+        view->addNameText(card, GM::Local::localString(book->bookName));
+        cards.push_back(card);
+    }
+    view->layOutStrip(scroll, cards);
+    view->rewardAnimation();
+    return view;
+}
+
+void BattleWinView::installBattleResultScreens() {
+    BattleResultScreens& screens = battleResultScreens();
+    screens.prepareWinView = [](const BattleWinRewards& won) -> std::function<void()> {
+        BattleWinView* view = create();
+        if (!view) return {};
+        view->getReward(won.gold, won.coins, won.exp, won.skinId, won.bookItemId, won.weaponItemId,
+                        won.colour);
+        eng::RefPtr<BattleWinView> kept(view);
+        return [kept] { kept->show(); };
+    };
+    screens.showTrialWinView = [](const std::string& skillBookId) {
+        if (BattleWinView* view = createTest(skillBookId)) view->show();
+    };
+    screens.showLoseView = [] {
+        if (BattleLoseView* view = BattleLoseView::create()) view->show();
+    };
 }
 
 bool BattleWinView::initCSB() {
@@ -224,9 +272,20 @@ void BattleWinView::getReward(int gold, int coins, int exp, const std::string& s
     setTxt(adBtn_, std::to_string(coins * 2));
     auto* scroll =
         rewardBG_ ? dynamic_cast<eng::ui::ScrollView*>(rewardBG_->getChildByName("scroll")) : nullptr;
-    if (!scroll) return;
-    scroll->setScrollBarEnabled(false);
     PlayerInfo* player = playerInfo();
+    if (!scroll) {
+        // Without its strip the view still grants what the battle won.
+        if (player && !bookItemId.empty()) player->addOneSkillBookWithItemId(bookItemId, false);
+        if (player && exp > 0) {
+            const int before = player->getLevel();
+            player->addExp(exp);
+            isLevelUp_ = player->getLevel() > before;
+        }
+        rewardExp_ = exp;
+        if (player && coins > 0) player->addCoin(coins);
+        return;
+    }
+    scroll->setScrollBarEnabled(false);
     std::vector<eng::ui::Widget*> cards;
     auto centre = [](eng::Node* card, eng::Node* content) {
         content->setPosition(card->getContentSize().width * 0.5f, card->getContentSize().height * 0.5f);

@@ -32,6 +32,12 @@ class BattleWinView : public BasicLayer {
 
     // Autoreleased; none when it cannot be initialised.
     static BattleWinView* create();
+    // The victory view of a trial battle: the lent style, nothing earned, and the way back
+    // to the hub. Autoreleased; none when it cannot be initialised.
+    static BattleWinView* createTest(const std::string& skillBookId);
+    // Hands the battle its result views (the victory, the trial's victory and the defeat).
+    static void installBattleResultScreens();
+    const std::string& getTrialSkillBookId() const { return trialSkillBookId_; }
     bool initCSB();
 
     // Gold, coins and experience; then the ids of the won skin, skill book and weapon
@@ -95,4 +101,5 @@ class BattleWinView : public BasicLayer {
     int rewardExp_ = 0;
     bool isAdReady_ = false;
     bool isLevelUp_ = false;
+    std::string trialSkillBookId_;
 };

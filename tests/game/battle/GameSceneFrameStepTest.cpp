@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "battle/GameScene.h"
@@ -237,6 +238,87 @@ TEST_F(GameSceneFrameStepTest, ItemRecordsLandAtTheirDepthAndStaticOnesStayScene
     GameItem* live = scene->gameItems.front();
     scene->removeGameItem(live);
     EXPECT_FALSE(scene->gameItems.contains(live));
+}
+
+// An item whose step takes another item (or itself) out of the battle.
+class RemovingItem : public GameItem {
+  public:
+    static RemovingItem* make(GameScene* scene) {
+        auto* item = new RemovingItem();
+        item->init();
+        item->scene = scene;
+        return item;
+    }
+    void update(float) override {
+        ++steps;
+        if (victim) scene->removeGameItem(victim);
+    }
+    GameScene* scene = nullptr;
+    GameItem* victim = nullptr;
+    int steps = 0;
+};
+
+TEST_F(GameSceneFrameStepTest, AnItemRemovedByAnotherItemsStepIsNotSteppedAfterwards) {
+    RemovingItem* first = RemovingItem::make(scene.get());
+    RemovingItem* second = RemovingItem::make(scene.get());
+    scene->addGameItem(first);
+    scene->addGameItem(second);
+    first->release();
+    second->release();  // the scene's list holds the only references now
+    first->victim = second;
+    eng::RefPtr<RemovingItem> watched(second);  // to read its count after it has gone
+    scene->update(kFrame);
+    EXPECT_EQ(first->steps, 1);
+    EXPECT_EQ(watched->steps, 0) << "removed before its turn";
+    EXPECT_FALSE(scene->gameItems.contains(watched.get()));
+    first->victim = first;  // an item that leaves by itself
+    scene->update(kFrame);
+    EXPECT_TRUE(scene->gameItems.empty());
+}
+
+TEST_F(GameSceneFrameStepTest, MalformedItemRecordsNeverThrow) {
+    const char* records[] = {R"([1, 2])", R"("text")", R"({"x": "left", "y": [1], "z": {}, "static": "yes"})",
+                             R"({"x": 10, "y": 5, "hitEffectAnim": 3})"};
+    for (const char* text : records) {
+        SCOPED_TRACE(text);
+        Json::Value record = parseJson(text);
+        GameItem* item = nullptr;
+        EXPECT_NO_THROW(item = scene->addGameItemWithJsonData(record));
+        if (!item) continue;
+        VavareraraRodida* target = spawn(TeamIdEnemy, 400);
+        target->lastHitInfo.damage = 1;
+        EXPECT_NO_THROW(scene->cacheGameItemAttackAction(item, target, eng::Vec2(400, 200)));
+    }
+    EXPECT_NO_THROW(scene->update(kFrame));
+}
+
+TEST_F(GameSceneFrameStepTest, ALandedHitSoundsOnTheTargetOnBothHitPaths) {
+    for (const char* file : {"getHit2.mp3", "getHit4.mp3", "getHit11.mp3", "getHit7.m4a", "getHit8.m4a"})
+        writeResource(std::string("sound/") + file, "RIFF");
+    VavareraraRodida* a = spawn(TeamIdPlayer, 100);
+    VavareraraRodida* b = spawn(TeamIdEnemy, 150);
+    scene->hitStopCounter = 1;
+    report(a, b, 0);
+    scene->update(kFrame);
+    EXPECT_EQ(b->getHitSoundId, 0u) << "a hit without damage is silent";
+    a->isSilentAtk = true;  // an attack event without hit effects
+    report(a, b, 1);
+    scene->update(kFrame);
+    EXPECT_EQ(b->getHitSoundId, 0u);
+    a->isSilentAtk = false;
+    report(a, b, 1);
+    scene->update(kFrame);
+    EXPECT_NE(b->getHitSoundId, 0u);
+
+    VavareraraRodida* c = spawn(TeamIdEnemy, 300);
+    Json::Value record;
+    record["x"] = 280;
+    GameItem* item = scene->addGameItemWithJsonData(record);
+    ASSERT_NE(item, nullptr);
+    c->lastHitInfo.damage = 1;
+    c->lastHitInfo.hitPart = GM::HitPartBody;
+    scene->cacheGameItemAttackAction(item, c, eng::Vec2(300, 200));
+    EXPECT_NE(c->getHitSoundId, 0u) << "a flying item's hit sounds too";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "BattleTestSupport.h"
 #include "battle/GameScene.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -52,13 +54,25 @@ TEST_F(GameSceneResultTest, TheTimeLimitWinsOrLosesWithEnemiesAlive) {
     }
 }
 
+// The hero emptied by a blow that was not its last is not dead yet (its hurt reaction only
+// marks it to die), but the battle is lost at once, before the last enemy's fall counts.
 TEST_F(GameSceneResultTest, ADefeatInTheSameStepAsTheLastKillComesFirst) {
     player()->curWinningStreak = 3;
-    heroFighter->setDead(true);
+    heroFighter->setCurHP(0);
+    ASSERT_FALSE(heroFighter->getDead());
     level.enemiesOnFieldNum = 0;
     scene->checkBattleResultForNormalMode(0);
     EXPECT_EQ(level.battleResult, 2);  // the victory was refused
     EXPECT_EQ(player()->curWinningStreak, 0);
+}
+
+TEST_F(GameSceneResultTest, AHeroStillStandingWithHealthLeftIsNotLost) {
+    heroFighter->setCurHP(1);
+    scene->checkBattleResultForNormalMode(0);
+    EXPECT_FALSE(scene->battleOver);
+    level.enemiesOnFieldNum = 0;
+    scene->checkBattleResultForNormalMode(0);
+    EXPECT_EQ(level.battleResult, 1);
 }
 
 TEST_F(GameSceneResultTest, AWinRaisesTheStreakAndItsRecordOnlyWhenHigher) {
@@ -126,6 +140,22 @@ TEST_F(GameSceneResultTest, ContinuingRevivesTheHeroOrGivesBackTime) {
     EXPECT_FALSE(heroFighter->getDead());
     EXPECT_FLOAT_EQ(heroFighter->curHP, heroFighter->getMaxHP() / 2);
     EXPECT_FALSE(scene->battleOver);
+}
+
+TEST_F(GameSceneResultTest, TheAdLoadingVeilPausesTheBattleAndLeavesItPaused) {
+    eng::Scene* holder = eng::Scene::create();
+    holder->addChild(scene.get());
+    eng::Director::getInstance()->replaceScene(holder);
+    runFrames(1);
+    scene->showAdLoadingBar();
+    EXPECT_TRUE(scene->isPaused);
+    EXPECT_EQ(heroFighter->getTimeScale(), 0);
+    ASSERT_NE(scene->getChildByName("ad"), nullptr);
+    runFrames(80);  // the ad is asked for after 0.6 s, the veil goes 0.5 s later
+    EXPECT_EQ(scene->getChildByName("ad"), nullptr);
+    EXPECT_TRUE(scene->isPaused) << "the ad facade never reports back";
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    runFrames(1);
 }
 
 }  // namespace

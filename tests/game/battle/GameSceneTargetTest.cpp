@@ -89,4 +89,44 @@ TEST_F(GameSceneTargetTest, TeamQueriesReadTheLivingFightersOfTheStep) {
     EXPECT_TRUE(scene->getNearbyPlayers(me).empty());  // 800 away is not within 800
 }
 
+TEST_F(GameSceneTargetTest, AFighterThatTakesUpAnotherStyleIsReplacedWhereItStood) {
+    VavareraraRodida* enemy = spawn(TeamIdEnemy, 1300);
+    enemy->curTarget = me;
+    me->curTarget = enemy;
+    me->fixDirection(false);
+    me->setMaxHP(80);
+    me->setCurHP(33);
+    me->posZ = 4;
+    for (bool hero : {false, true}) {
+        SCOPED_TRACE(hero);
+        VavareraraRodida* old = me;
+        if (hero) scene->mainRolePlayer = old;
+        BattleRoleInfo* role = old->theRoleInfo.get();
+        VavareraraRodida* made = scene->changeRoleSkillBook(old, "book_fist", hero);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(made, old);
+        EXPECT_FLOAT_EQ(made->getPositionX(), 1000);
+        EXPECT_FLOAT_EQ(made->curHP, 33);
+        EXPECT_FLOAT_EQ(made->getMaxHP(), 80);
+        EXPECT_FLOAT_EQ(made->posZ, 4);
+        EXPECT_EQ(made->getdirection(), DirectionTypeLeft);
+        EXPECT_EQ(made->curTarget, enemy);
+        EXPECT_EQ(enemy->curTarget, made) << "its opponent aims at the new fighter";
+        EXPECT_EQ(made->delegate, static_cast<PlayerDelegate*>(scene.get()));
+        EXPECT_EQ(made->getParent(), scene.get());
+        EXPECT_TRUE(old->isRemoved);
+        EXPECT_EQ(old->getParent(), nullptr);
+        EXPECT_TRUE(scene->getdeadPlayersArray().contains(old));
+        EXPECT_EQ(scene->PlayersArray.back(), made);
+        if (hero) {
+            EXPECT_EQ(scene->mainRolePlayer, made);
+            EXPECT_TRUE(made->isMainRole);
+        } else {
+            EXPECT_EQ(made->theRoleInfo.get(), role) << "a computer fighter keeps its role record";
+            EXPECT_EQ(made->teamId, TeamIdPlayer);
+        }
+        me = made;
+    }
+}
+
 }  // namespace

@@ -50,22 +50,28 @@ TEST_F(EnemyQueueTest, SoldierEntriesCountByNumberAndByAmount) {
     EXPECT_EQ(second, 2);
 }
 
-TEST_F(EnemyQueueTest, NonSpecialLevelsStartFromTheCappedSequenceBonus) {
+// The sequence bonus and the entries' numbers are counted, but only the entries' soldiers
+// are queued: the count ends at the queue's length, so the last fall empties it.
+TEST_F(EnemyQueueTest, NonSpecialLevelsCountNoMoreEnemiesThanTheyQueue) {
     struct Case {
-        int place, round, total, expected;
-    } cases[] = {{0, 1, 4, 4 + 1},
-                 {3, 1, 4, 4 + 6 + 1},
-                 {2, 2, 4, 21 + 1},
-                 {0, 0, 4, 0 + 1}};  // round 0 would count 4 - 20: it starts at 0
+        int place, round, total;
+    } cases[] = {{0, 1, 4}, {3, 1, 4}, {2, 2, 4}, {0, 0, 4}};  // round 0 would count 4 - 20
     for (const Case& c : cases) {
         player()->curBattleLevelIndex = c.place;
         player()->curGameRound = c.round;
         auto level = levelOf(eng::formatString(R"({"id":"t","diffLevel":1,"totalSoldierNum":%d,
-            "soldierConfigJson":[{"roleId":"role_soldier_0001","number":1}]})",
+            "soldierConfigJson":[{"roleId":"role_soldier_0001","number":1},
+                                 {"roleId":"role_soldier_0002","amount":0.5}]})",
                                                c.total));
         level->startBattle();
-        EXPECT_EQ(level->enemiesToAddNum, c.expected) << c.place << " " << c.round;
-        EXPECT_EQ(level->totalSoldierNum, 1) << "the queue's length";
+        const int queued = static_cast<int>(level->rolesToAdd.size());
+        EXPECT_GE(queued, 1);
+        EXPECT_EQ(level->enemiesToAddNum, queued) << c.place << " " << c.round;
+        EXPECT_EQ(level->totalSoldierNum, queued) << "the queue's length";
+        while (!level->getNewSoldiersRoleInfo().empty())
+            level->enemiesOnFieldNum = 0;  // each wave falls
+        EXPECT_EQ(level->enemiesToAddNum, 0) << "every queued enemy has come";
+        EXPECT_EQ(level->getCurSoldierRoleInfoToAdd(), nullptr);
     }
 }
 
@@ -335,6 +341,31 @@ TEST_F(EnemyQueueTest, PvpOpponentIsBuiltFromItsRecord) {
     EXPECT_EQ(level->pkRoleInfo.get(), nullptr);
     EXPECT_TRUE(level->rolesToAdd.empty());
     EXPECT_EQ(level->enemiesToAddNum, 0);
+}
+
+// Every campaign level of the sample configuration can be cleared: once every queued enemy
+// has come and fallen nobody is left to come but the boss, and after it nobody at all.
+TEST_F(EnemyQueueTest, EverySampleCampaignLevelEmptiesItsCount) {
+    const Json::Value levels = datatest::sampleConfig(5);
+    for (int round : {0, 1, 3}) {
+        player()->curGameRound = round;
+        player()->curBattleLevelIndex = 5;
+        for (const std::string& id : levels.getMemberNames()) {
+            SCOPED_TRACE(id + " round " + std::to_string(round));
+            Json::Value record = levels[id];
+            BattleLevelInfo level;
+            level.updateWithConstJsonData(record);
+            if (level.battleMode == "pk") continue;
+            level.startBattle();
+            EXPECT_LE(level.enemiesToAddNum, static_cast<int>(level.rolesToAdd.size()));
+            for (int wave = 0; wave < 100 && !level.getNewSoldiersRoleInfo().empty(); ++wave)
+                level.enemiesOnFieldNum = 0;  // the wave falls
+            EXPECT_EQ(level.enemiesToAddNum, 0);
+            EXPECT_EQ(level.getEnemiesToAddNum(), level.bossId.empty() ? 0 : 1);
+            level.bossAdded = true;
+            EXPECT_EQ(level.getEnemiesToAddNum(), 0);
+        }
+    }
 }
 
 }  // namespace
