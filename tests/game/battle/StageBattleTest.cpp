@@ -1,7 +1,13 @@
 // Whole battles on every stage: entered through the player record's scene factory, played
 // headless at 1/60 s frames with the hero fighting by itself, ended by a victory or a
 // defeat, and left through the over scene into a new hub.
+#include <cxxabi.h>
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <set>
+#include <typeinfo>
 
 #include <functional>
 #include <string>
@@ -17,7 +23,7 @@
 #include "screens/BattleLoseView.h"
 #include "screens/BattleWinView.h"
 #include "screens/MainScene.h"
-#include "support/ScreenTouch.h"
+#include "StageTestSupport.h"
 
 namespace {
 
@@ -30,16 +36,15 @@ eng::Node* findNode(eng::Node* root, const std::function<bool(eng::Node*)>& acce
     return nullptr;
 }
 
-class StageBattleTest : public gametest::ScreenTouchTest {
+class StageBattleTest : public stagetest::StageTest {
   protected:
     void SetUp() override {
-        ScreenTouchTest::SetUp();
-        player()->curTutorialId.clear();  // the tutorial is behind this player
+        StageTest::SetUp();
         GM::AtkMode = GM::HandleModeAuto;
     }
     void TearDown() override {
         GM::AtkMode = GM::HandleModeAuto;
-        ScreenTouchTest::TearDown();
+        StageTest::TearDown();
     }
 
     eng::Scene* running() { return eng::Director::getInstance()->getRunningScene(); }
@@ -74,27 +79,129 @@ class StageBattleTest : public gametest::ScreenTouchTest {
     }
 };
 
-TEST_F(StageBattleTest, Probe) {
-    enterLevel("mapLevel_0001", "");
-    ASSERT_TRUE(runUntil([this] { return battle() && battle()->battleStarted; }, 10));
-    GameScene* scene = battle();
-    int maxFighters = 0;
-    float firstLayerX = scene->getbaseLayer()->getPositionX();
-    bool moved = false;
-    const bool ended = runUntil(
-        [&] {
-            GameScene* s = battle();
-            if (!s) return true;
-            maxFighters = std::max(maxFighters, static_cast<int>(s->getPlayersArray().size()));
-            moved = moved || s->getbaseLayer()->getPositionX() != firstLayerX;
-            return s->battleOver;
-        },
-        300);
-    BattleLevelInfo* level = player()->curBattleLevelInfo;
-    std::printf("ended %d fighters %d moved %d killed %d toAdd %d onField %d time %.1f\n", ended, maxFighters, moved,
-                scene->killedEnemyCount, level->enemiesToAddNum, level->enemiesOnFieldNum, scene->battleTime);
-    for (auto* f : scene->getPlayersArray())
-        std::printf("  team %d x %.0f hp %.0f dead %d\n", f->teamId, f->getPositionX(), f->curHP, f->getDead());
+// A finishing blow of the attacker on the target, through the scene's hit queue.
+void finishingBlow(GameScene* scene, VavareraraRodida* attacker, VavareraraRodida* target) {
+    if (!attacker || !target || target->curHP <= 0) return;
+    target->lastHitInfo.damage = target->curHP + 1;
+    target->lastHitInfo.hitPart = GM::HitPartBody;
+    attacker->curAtkIndex = attacker->atkEventCount;
+    scene->playerAttackDidReachBody(attacker, target, attacker->curSkillInfo, target->getPosition());
 }
+
+struct StageCase {
+    const char* levelId;
+    const char* sceneId;  // empty: the level's own
+    const char* stageClass;
+    bool heroLoses;
+    bool timeLimited = false;  // the clock may end it first, in a defeat
+};
+
+class WholeBattleTest : public StageBattleTest, public testing::WithParamInterface<StageCase> {};
+
+// The fighters fight by themselves; their own pace would take minutes to end a fight, so
+// once the battle has run for a while the winner's target takes a finishing blow every
+// two seconds.
+TEST_P(WholeBattleTest, SoldiersComeTheCameraFollowsAndTheBattleEndsInTheHub) {
+    const StageCase& c = GetParam();
+    enterLevel(c.levelId, c.sceneId);
+    ASSERT_TRUE(runUntil([this] { return battle() && battle()->battleStarted; }, 15));
+    eng::RefPtr<GameScene> scene(battle());
+    int demangleStatus = 0;
+    char* name = abi::__cxa_demangle(typeid(*scene).name(), nullptr, nullptr, &demangleStatus);
+    EXPECT_STREQ(name, c.stageClass);
+    std::free(name);
+    ASSERT_NE(scene->mainRolePlayer, nullptr);
+    eng::RefPtr<VavareraraRodida> hero(scene->mainRolePlayer);
+
+    std::set<VavareraraRodida*> enemiesSeen;
+    int heroShown = 0, frames = 0;
+    float next = 20;
+    const bool over = runUntil(
+        [&] {
+            if (scene->battleOver) return true;
+            ++frames;
+            for (VavareraraRodida* fighter : scene->getPlayersArray())
+                if (fighter->teamId != hero->teamId) enemiesSeen.insert(fighter);
+            if (scene->positionXIsInTheCameraRange(hero->getPositionX())) ++heroShown;
+            if (scene->battleTime >= next && !scene->BossAppearInterval) {
+                next = scene->battleTime + 2;
+                if (c.heroLoses) {
+                    if (VavareraraRodida* enemy = scene->getBestFTGPlayer(hero.get()))
+                        finishingBlow(scene.get(), enemy, hero.get());
+                } else {
+                    finishingBlow(scene.get(), hero.get(), scene->getBestFTGPlayer(hero.get()));
+                }
+            }
+            return false;
+        },
+        240);
+    ASSERT_TRUE(over) << "killed " << scene->killedEnemyCount << " of " << enemiesSeen.size();
+    EXPECT_FALSE(enemiesSeen.empty()) << "the level's soldiers come";
+    EXPECT_GT(heroShown, frames * 9 / 10) << "the camera keeps the hero in view";
+    BattleLevelInfo* level = player()->curBattleLevelInfo;
+    if (!c.heroLoses && !c.timeLimited) {
+        EXPECT_EQ(level->enemiesToAddNum, 0) << "the whole queue came";
+        EXPECT_EQ(scene->killedEnemyCount, static_cast<int>(enemiesSeen.size()));
+    }
+
+    // The result view, then its close button, the over scene and a new hub.
+    // The view's own button, pressed as its click listener does.
+    eng::ui::Widget* close = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            eng::Node* won = this->view<BattleWinView>();
+            eng::Node* lost = this->view<BattleLoseView>();
+            if (c.heroLoses) {
+                EXPECT_EQ(won, nullptr);
+            }
+            eng::Node* shown = won ? won : lost;
+            if (!shown) return false;
+            for (const char* name : {"close", "homeBtn"}) {
+                close = widget(shown, name);
+                if (close && close->isVisible()) return true;
+            }
+            return false;
+        },
+        15));
+    if (auto* won = view<BattleWinView>())
+        won->btnClickAction(close);
+    else if (auto* lost = view<BattleLoseView>())
+        lost->btnClickAction(close);
+    runFrames(1);
+    auto overShown = [this] {
+        auto* fade = dynamic_cast<eng::TransitionScene*>(running());
+        return findNode(fade ? fade->getInScene() : running(),
+                        [](eng::Node* n) { return dynamic_cast<OverScene*>(n) != nullptr; });
+    };
+    EXPECT_NE(overShown(), nullptr) << "the way back goes through the over scene";
+    scene = nullptr;  // the battle is the engine's to release now
+    hero = nullptr;
+    ASSERT_TRUE(runUntil([this] { return MainScene::getCurrent() && running()->getName() == "MainScene"; }, 3));
+    EXPECT_EQ(GameScene::getCurrent(), nullptr);
+    EXPECT_EQ(player()->curGameScene, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStage, WholeBattleTest,
+    testing::Values(StageCase{"mapLevel_0001", "", "StreetGameScene", false},
+                    StageCase{"mapLevel_0002", "", "WarehouseGameScene", false},
+                    StageCase{"mapLevel_0003", "", "BambooforestGameScene", false, true},
+                    StageCase{"mapLevel_0004", "", "TeahouseGameScene", false},
+                    StageCase{"mapLevel_0005", "", "PeakGameScene", false},
+                    StageCase{"mapLevel_0001", "peachGarden", "PeachGardenGameScene", false},
+                    StageCase{"mapLevel_0001", "palace", "PalaceGameScene", false},
+                    StageCase{"mapLevel_0008", "", "ArenaGameScene", false, true},
+                    StageCase{"mapLevel_0009", "", "DesertGameScene", false},
+                    StageCase{"mapLevel_0010", "", "DrawbridgeGameScene", false},
+                    StageCase{"mapLevel_0011", "", "StreetGameScene", false},
+                    StageCase{"mapLevel_0012", "", "WarehouseGameScene", false},
+                    StageCase{"mapLevel_0002_2", "", "WarehouseGameScene", true},
+                    StageCase{"mapLevel_0001", "no such stage", "CommonGameScene", true}),
+    [](const testing::TestParamInfo<StageCase>& info) {
+        std::string name = std::string(info.param.levelId) + "_" + info.param.stageClass;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 }  // namespace
