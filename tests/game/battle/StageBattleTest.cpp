@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "StageTestSupport.h"
 #include "battle/GameScene.h"
 #include "battle/OverScene.h"
 #include "battle/StreetGameScene.h"
@@ -23,7 +24,6 @@
 #include "screens/BattleLoseView.h"
 #include "screens/BattleWinView.h"
 #include "screens/MainScene.h"
-#include "StageTestSupport.h"
 
 namespace {
 
@@ -176,7 +176,8 @@ TEST_P(WholeBattleTest, SoldiersComeTheCameraFollowsAndTheBattleEndsInTheHub) {
     EXPECT_NE(overShown(), nullptr) << "the way back goes through the over scene";
     scene = nullptr;  // the battle is the engine's to release now
     hero = nullptr;
-    ASSERT_TRUE(runUntil([this] { return MainScene::getCurrent() && running()->getName() == "MainScene"; }, 3));
+    ASSERT_TRUE(
+        runUntil([this] { return MainScene::getCurrent() && running()->getName() == "MainScene"; }, 3));
     EXPECT_EQ(GameScene::getCurrent(), nullptr);
     EXPECT_EQ(player()->curGameScene, nullptr);
 }
