@@ -116,7 +116,9 @@ void StreetGameScene::loadLevelData() {
     setbaseLayer(stage);
 
     for (int i = 0; i < kTileCount; ++i) {
-        const std::string name = "b" + std::to_string(i);
+        // Appended rather than added: g++ 12 at -O3 warns wrongly about the sum.
+        std::string name = "b";
+        name += std::to_string(i);
         eng::Node* tile = stage->getChildByName(name);
         if (!tile) {
             eng::log("StreetGameScene: stage layout \"%s\" has no tile \"%s\"", layout.c_str(), name.c_str());

@@ -94,6 +94,7 @@ struct StageCase {
     const char* stageClass;
     bool heroLoses;
     bool timeLimited = false;  // the clock may end it first, in a defeat
+    const char* layout = "";   // another stage layout for the stage's scene record
 };
 
 class WholeBattleTest : public StageBattleTest, public testing::WithParamInterface<StageCase> {};
@@ -103,6 +104,10 @@ class WholeBattleTest : public StageBattleTest, public testing::WithParamInterfa
 // two seconds.
 TEST_P(WholeBattleTest, SoldiersComeTheCameraFollowsAndTheBattleEndsInTheHub) {
     const StageCase& c = GetParam();
+    if (*c.layout) {
+        Json::Value& entry = gm()->getLevelInfo("level_0003");
+        entry["csb_file_name"] = c.layout;
+    }
     enterLevel(c.levelId, c.sceneId);
     ASSERT_TRUE(runUntil([this] { return battle() && battle()->battleStarted; }, 15));
     eng::RefPtr<GameScene> scene(battle());
@@ -197,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StageCase{"mapLevel_0011", "", "StreetGameScene", false},
                     StageCase{"mapLevel_0012", "", "WarehouseGameScene", false},
                     StageCase{"mapLevel_0002_2", "", "WarehouseGameScene", true},
-                    StageCase{"mapLevel_0001", "no such stage", "CommonGameScene", true}),
+                    StageCase{"mapLevel_0001", "no such stage", "CommonGameScene", true, false, ""},
+                    StageCase{"mapLevel_0001", "bambooForest", "BambooforestGameScene", false, false, "stage/missing"}),
     [](const testing::TestParamInfo<StageCase>& info) {
         std::string name = std::string(info.param.levelId) + "_" + info.param.stageClass;
         for (char& ch : name)

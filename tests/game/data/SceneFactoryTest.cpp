@@ -6,6 +6,7 @@
 
 #include "DataTestSupport.h"
 #include "battle/GameScene.h"
+#include "data/StageSceneHooks.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
 
@@ -81,6 +82,14 @@ TEST_F(SceneFactoryTest, TheStageRegistersItselfAndCountsAStartedBattle) {
     player()->curBattleLevelInfo = player()->getOneBattleLevelInfo("mapLevel_0001");
     eng::RefPtr<eng::Scene> current(player()->getSceneWithBattleLevelInfo(nullptr));
     EXPECT_EQ(player()->curLevelInfo->constId, "level_0001") << "the current level's stage";
+}
+
+TEST_F(SceneFactoryTest, WithoutTheBattleLayersStagesNoSceneIsMadeAndTheLogSaysSo) {
+    setStageSceneHooks({});
+    EXPECT_EQ(sceneFor("street").get(), nullptr);
+    EXPECT_TRUE(loggedLineContaining("no stage maker"));
+    EXPECT_EQ(player()->curLevelInfo->constId, "level_0001") << "the scene record is chosen all the same";
+    player()->prepareToExitCurGameScene();
 }
 
 TEST_F(SceneFactoryTest, RecordedFilesOfTheStage) {
