@@ -1,6 +1,8 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
@@ -21,6 +23,16 @@ float numberOr(const ValueMap& map, const char* key, float fallback) {
     return fallback;
 }
 
+// A whole number from a file's float: NaN gives the fallback, and out-of-range values
+// saturate instead of being undefined.
+int wholeOr(const ValueMap& map, const char* key, int fallback) {
+    const float n = numberOr(map, key, static_cast<float>(fallback));
+    if (std::isnan(n)) return fallback;
+    if (n >= 2147483520.0f) return std::numeric_limits<int>::max();
+    if (n <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(n);
+}
+
 Color4F colorOr(const ValueMap& map, const std::string& prefix, const Color4F& fallback) {
     return {numberOr(map, (prefix + "Red").c_str(), fallback.r),
             numberOr(map, (prefix + "Green").c_str(), fallback.g),
@@ -38,6 +50,10 @@ bool ParticleSystem::initWithTotalParticles(int total) {
 }
 
 void ParticleSystem::setTotalParticles(int total) {
+    if (total > kMaxTotalParticles) {
+        log("ParticleSystem: %d particles asked for, capped at %d", total, kMaxTotalParticles);
+        total = kMaxTotalParticles;
+    }
     totalParticles_ = std::max(0, total);
     if (particles_.size() > static_cast<std::size_t>(totalParticles_)) {
         particles_.resize(static_cast<std::size_t>(totalParticles_));
@@ -45,7 +61,7 @@ void ParticleSystem::setTotalParticles(int total) {
 }
 
 void ParticleSystem::applyDictionary(const ValueMap& d, const std::string& file) {
-    setTotalParticles(static_cast<int>(numberOr(d, "maxParticles", static_cast<float>(totalParticles_))));
+    setTotalParticles(wholeOr(d, "maxParticles", totalParticles_));
     duration_ = numberOr(d, "duration", duration_);
     angle_ = numberOr(d, "angle", angle_);
     angleVar_ = numberOr(d, "angleVariance", angleVar_);
@@ -64,8 +80,8 @@ void ParticleSystem::applyDictionary(const ValueMap& d, const std::string& file)
     startSizeVar_ = numberOr(d, "startParticleSizeVariance", startSizeVar_);
     endSize_ = numberOr(d, "finishParticleSize", endSize_);
     endSizeVar_ = numberOr(d, "finishParticleSizeVariance", endSizeVar_);
-    emitterMode_ = static_cast<int>(numberOr(d, "emitterType", static_cast<float>(emitterMode_)));
-    int positionType = static_cast<int>(numberOr(d, "positionType", static_cast<float>(positionType_)));
+    emitterMode_ = wholeOr(d, "emitterType", emitterMode_);
+    int positionType = wholeOr(d, "positionType", static_cast<int>(positionType_));
     if (positionType >= 0 && positionType <= 2) positionType_ = static_cast<PositionType>(positionType);
     // The files give no rate: the pool is refilled over one particle life.
     float rate = numberOr(d, "emissionRate", -1);

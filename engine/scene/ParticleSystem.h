@@ -15,6 +15,8 @@ namespace eng {
 class ParticleSystem : public Node {
   public:
     static constexpr float DURATION_INFINITY = -1;
+    // More than any effect needs; a file asking for millions would stall the frame.
+    static constexpr int kMaxTotalParticles = 10000;
     enum class PositionType { FREE, RELATIVE, GROUPED };
 
     int getTotalParticles() const { return totalParticles_; }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <pugixml.hpp>
+
 namespace eng {
 
 namespace {
@@ -15,212 +17,132 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-struct Tag {
-    std::string name;
-    bool closing = false;
-    bool selfClosing = false;
-};
+bool isBlank(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), isSpace);
+}
 
-// A reader for the XML that property lists use: elements without meaningful
-// attributes, text with the five named entities and numeric references, comments,
-// processing instructions, a doctype and CDATA sections.
-class Reader {
-  public:
-    explicit Reader(std::string_view text) : text_(text) {}
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
 
-    std::optional<Value> document() {
-        skipMisc();
-        auto tag = readTag();
-        if (!tag) return std::nullopt;
-        if (tag->name != "plist") return value(*tag, 0);
-        if (tag->closing || tag->selfClosing) return fail("empty plist element");
-        skipMisc();
-        auto inner = readTag();
-        if (!inner) return std::nullopt;
-        std::optional<Value> root;
-        if (inner->closing) {
-            if (inner->name != "plist") return fail("mismatched </" + inner->name + ">");
-            return Value(ValueMap{});
-        }
-        root = value(*inner, 0);
-        if (!root) return std::nullopt;
-        skipMisc();
-        auto end = readTag();
-        if (!end) return std::nullopt;
-        if (!end->closing || end->name != "plist") return fail("expected </plist>");
-        return root;
-    }
+bool isInside(std::string_view xml, std::size_t at, std::string_view open, std::string_view close) {
+    const auto opened = xml.rfind(open, at);
+    return opened != std::string_view::npos && xml.find(close, opened) > at;
+}
 
-    const std::string& error() const { return error_; }
-
-  private:
-    std::nullopt_t fail(std::string message) {
-        if (error_.empty()) error_ = message + " at offset " + std::to_string(pos_);
-        return std::nullopt;
-    }
-
-    bool startsWith(std::string_view prefix) const { return text_.substr(pos_).starts_with(prefix); }
-
-    bool skipPast(std::string_view terminator) {
-        auto found = text_.find(terminator, pos_);
-        if (found == std::string_view::npos) return false;
-        pos_ = found + terminator.size();
-        return true;
-    }
-
-    // Whitespace, comments, processing instructions and declarations between elements.
-    void skipMisc() {
-        while (pos_ < text_.size()) {
-            if (isSpace(text_[pos_])) {
-                ++pos_;
-            } else if (startsWith("<!--")) {
-                if (!skipPast("-->")) pos_ = text_.size();
-            } else if (startsWith("<?")) {
-                if (!skipPast("?>")) pos_ = text_.size();
-            } else if (startsWith("<!") && !startsWith("<![CDATA[")) {
-                if (!skipPast(">")) pos_ = text_.size();
-            } else {
-                return;
-            }
-        }
-    }
-
-    std::optional<Tag> readTag() {
-        if (pos_ >= text_.size() || text_[pos_] != '<') return fail("expected an element");
-        ++pos_;
-        Tag tag;
-        if (pos_ < text_.size() && text_[pos_] == '/') {
-            tag.closing = true;
-            ++pos_;
-        }
-        std::size_t start = pos_;
-        while (pos_ < text_.size() && !isSpace(text_[pos_]) && text_[pos_] != '>' && text_[pos_] != '/')
-            ++pos_;
-        tag.name = std::string(text_.substr(start, pos_ - start));
-        if (tag.name.empty()) return fail("element without a name");
-        // Attributes carry nothing we use; skip them, minding quoted values.
-        char quote = 0;
-        while (pos_ < text_.size()) {
-            char c = text_[pos_];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-            ++pos_;
-        }
-        if (pos_ >= text_.size()) return fail("unterminated <" + tag.name);
-        if (pos_ > start && text_[pos_ - 1] == '/') tag.selfClosing = true;
-        ++pos_;
-        return tag;
-    }
-
-    bool appendEntity(std::string& out) {
-        auto end = text_.find(';', pos_);
-        if (end == std::string_view::npos || end - pos_ > 12) return false;
-        std::string_view name = text_.substr(pos_ + 1, end - pos_ - 1);
-        pos_ = end + 1;
-        if (name == "lt")
-            out += '<';
-        else if (name == "gt")
-            out += '>';
-        else if (name == "amp")
-            out += '&';
-        else if (name == "quot")
-            out += '"';
-        else if (name == "apos")
-            out += '\'';
-        else if (name.starts_with('#'))
-            return appendCodePoint(name.substr(1), out);
-        else
+// The XML parser passes a reference it does not know through as text; a property list
+// with one is refused, as is a numeric reference outside Unicode.
+bool referencesAreKnown(std::string_view xml) {
+    for (std::size_t at = xml.find('&'); at != std::string_view::npos; at = xml.find('&', at + 1)) {
+        if (xml.substr(at).starts_with("&amp;") || xml.substr(at).starts_with("&lt;") ||
+            xml.substr(at).starts_with("&gt;") || xml.substr(at).starts_with("&quot;") ||
+            xml.substr(at).starts_with("&apos;"))
+            continue;
+        if (!xml.substr(at).starts_with("&#")) {
+            // Inside CDATA or a comment an ampersand is plain text.
+            if (isInside(xml, at, "<![CDATA[", "]]>") || isInside(xml, at, "<!--", "-->")) continue;
             return false;
-        return true;
-    }
-
-    static bool appendCodePoint(std::string_view digits, std::string& out) {
+        }
+        const auto end = xml.find(';', at);
+        if (end == std::string_view::npos) return false;
+        std::string_view digits = xml.substr(at + 2, end - at - 2);
         int base = 10;
         if (!digits.empty() && (digits[0] == 'x' || digits[0] == 'X')) {
             base = 16;
             digits.remove_prefix(1);
         }
         std::uint32_t cp = 0;
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, base);
-        if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) return false;
+        auto [stop, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, base);
+        if (digits.empty() || ec != std::errc() || stop != digits.data() + digits.size()) return false;
         if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return true;
+}
+
+// Measured before the tree is converted, which recurses: the walk itself does not.
+class DepthLimit : public pugi::xml_tree_walker {
+  public:
+    bool for_each(pugi::xml_node&) override {
+        exceeded = exceeded || depth() > kMaxDepth;
+        return !exceeded;
+    }
+    bool exceeded = false;
+};
+
+bool nestsTooDeep(pugi::xml_document& doc) {
+    DepthLimit limit;
+    doc.traverse(limit);
+    return limit.exceeded;
+}
+
+// Turns the element tree of a property list into a Value tree: dict, array, string,
+// integer, real, true/false; date and data are kept as their text.
+class Converter {
+  public:
+    std::optional<Value> document(const pugi::xml_document& doc) {
+        pugi::xml_node root = firstElement(doc);
+        if (!root) return fail("expected an element");
+        if (std::string_view(root.name()) != "plist") return value(root, 0);
+        std::optional<pugi::xml_node> inner;
+        for (pugi::xml_node child : root.children()) {
+            if (isBlankText(child)) continue;
+            if (child.type() != pugi::node_element || inner) return fail("expected </plist>");
+            inner = child;
         }
-        return true;
+        if (!inner) return Value(ValueMap{});
+        return value(*inner, 0);
     }
 
-    // The text of a leaf element up to its closing tag, which is consumed.
-    std::optional<std::string> leafText(const Tag& open) {
+    const std::string& error() const { return error_; }
+
+  private:
+    std::nullopt_t fail(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+        return std::nullopt;
+    }
+
+    static pugi::xml_node firstElement(const pugi::xml_node& parent) {
+        for (pugi::xml_node child : parent.children())
+            if (child.type() == pugi::node_element) return child;
+        return {};
+    }
+
+    static bool isText(const pugi::xml_node& node) {
+        return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+    }
+
+    static bool isBlankText(const pugi::xml_node& node) { return isText(node) && isBlank(node.value()); }
+
+    // A leaf's text: its text and CDATA pieces; an element inside it is refused.
+    std::optional<std::string> leafText(const pugi::xml_node& leaf) {
         std::string out;
-        if (open.selfClosing) return out;
-        while (pos_ < text_.size()) {
-            char c = text_[pos_];
-            if (startsWith("<![CDATA[")) {
-                pos_ += 9;
-                auto end = text_.find("]]>", pos_);
-                if (end == std::string_view::npos) return fail("unterminated CDATA");
-                out.append(text_.substr(pos_, end - pos_));
-                pos_ = end + 3;
-            } else if (startsWith("<!--")) {
-                if (!skipPast("-->")) return fail("unterminated comment");
-            } else if (c == '<') {
-                auto close = readTag();
-                if (!close) return std::nullopt;
-                if (!close->closing || close->name != open.name) return fail("expected </" + open.name + ">");
-                return out;
-            } else if (c == '&') {
-                if (!appendEntity(out)) return fail("bad entity");
-            } else {
-                out += c;
-                ++pos_;
-            }
+        for (pugi::xml_node child : leaf.children()) {
+            if (!isText(child)) return fail(std::string("expected </") + leaf.name() + ">");
+            out += child.value();
         }
-        return fail("unterminated <" + open.name + ">");
+        return out;
     }
 
-    static std::string_view trimmed(std::string_view s) {
-        while (!s.empty() && isSpace(s.front()))
-            s.remove_prefix(1);
-        while (!s.empty() && isSpace(s.back()))
-            s.remove_suffix(1);
-        return s;
-    }
-
-    std::optional<Value> value(const Tag& tag, int depth) {
-        if (tag.closing) return fail("unexpected </" + tag.name + ">");
+    std::optional<Value> value(const pugi::xml_node& node, int depth) {
         if (depth > kMaxDepth) return fail("nesting too deep");
-        const std::string& n = tag.name;
-        if (n == "dict") return dict(tag, depth);
-        if (n == "array") return array(tag, depth);
+        const std::string_view n = node.name();
+        if (n == "dict") return dict(node, depth);
+        if (n == "array") return array(node, depth);
         if (n == "true" || n == "false") {
-            if (!tag.selfClosing && !leafText(tag)) return std::nullopt;
+            if (!leafText(node)) return std::nullopt;
             return Value(n == "true");
         }
         if (n == "string" || n == "date" || n == "data") {
-            auto text = leafText(tag);
+            auto text = leafText(node);
             if (!text) return std::nullopt;
             return Value(std::move(*text));
         }
         if (n == "integer") {
-            auto text = leafText(tag);
+            auto text = leafText(node);
             if (!text) return std::nullopt;
             auto digits = trimmed(*text);
             if (digits.starts_with('+')) digits.remove_prefix(1);
@@ -230,7 +152,7 @@ class Reader {
             return Value(v);
         }
         if (n == "real") {
-            auto text = leafText(tag);
+            auto text = leafText(node);
             if (!text) return std::nullopt;
             auto digits = trimmed(*text);
             if (digits.starts_with('+')) digits.remove_prefix(1);
@@ -239,51 +161,42 @@ class Reader {
             if (ec != std::errc() || end != digits.data() + digits.size()) return fail("bad real");
             return Value(v);
         }
-        return fail("unknown element <" + n + ">");
+        return fail("unknown element <" + std::string(n) + ">");
     }
 
-    std::optional<Value> dict(const Tag& open, int depth) {
+    std::optional<Value> dict(const pugi::xml_node& node, int depth) {
         ValueMap map;
-        if (open.selfClosing) return Value(std::move(map));
-        while (true) {
-            skipMisc();
-            auto tag = readTag();
-            if (!tag) return std::nullopt;
-            if (tag->closing) {
-                if (tag->name != "dict") return fail("expected </dict>");
-                return Value(std::move(map));
+        std::optional<std::string> key;
+        for (pugi::xml_node child : node.children()) {
+            if (isBlankText(child)) continue;
+            if (child.type() != pugi::node_element) return fail("text inside <dict>");
+            if (!key) {
+                if (std::string_view(child.name()) != "key") return fail("expected <key>");
+                key = leafText(child);
+                if (!key) return std::nullopt;
+                continue;
             }
-            if (tag->name != "key") return fail("expected <key>");
-            auto key = leafText(*tag);
-            if (!key) return std::nullopt;
-            skipMisc();
-            auto valueTag = readTag();
-            if (!valueTag) return std::nullopt;
-            auto v = value(*valueTag, depth + 1);
+            auto v = value(child, depth + 1);
             if (!v) return std::nullopt;
             map[std::move(*key)] = std::move(*v);
+            key.reset();
         }
+        if (key) return fail("<key> without a value");
+        return Value(std::move(map));
     }
 
-    std::optional<Value> array(const Tag& open, int depth) {
+    std::optional<Value> array(const pugi::xml_node& node, int depth) {
         ValueVector items;
-        if (open.selfClosing) return Value(std::move(items));
-        while (true) {
-            skipMisc();
-            auto tag = readTag();
-            if (!tag) return std::nullopt;
-            if (tag->closing) {
-                if (tag->name != "array") return fail("expected </array>");
-                return Value(std::move(items));
-            }
-            auto v = value(*tag, depth + 1);
+        for (pugi::xml_node child : node.children()) {
+            if (isBlankText(child)) continue;
+            if (child.type() != pugi::node_element) return fail("text inside <array>");
+            auto v = value(child, depth + 1);
             if (!v) return std::nullopt;
             items.push_back(std::move(*v));
         }
+        return Value(std::move(items));
     }
 
-    std::string_view text_;
-    std::size_t pos_ = 0;
     std::string error_;
 };
 
@@ -362,9 +275,27 @@ void writeValue(std::string& out, const Value& v, int depth) {
 }  // namespace
 
 std::optional<Value> parsePropertyList(std::string_view xml, std::string* error) {
-    Reader reader(xml);
-    auto root = reader.document();
-    if (!root && error) *error = reader.error();
+    if (!referencesAreKnown(xml)) {
+        if (error) *error = "bad entity";
+        return std::nullopt;
+    }
+    pugi::xml_document doc;
+    // Whitespace-only text is kept, so that a string of spaces stays a string of spaces.
+    const pugi::xml_parse_result parsed = doc.load_buffer(
+        xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    // Even a document that fails to parse keeps what was read, so a deep nest is named as
+    // such and not only as the unclosed element it ends in.
+    if (nestsTooDeep(doc)) {
+        if (error) *error = "nesting too deep";
+        return std::nullopt;
+    }
+    if (!parsed) {
+        if (error) *error = std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset);
+        return std::nullopt;
+    }
+    Converter converter;
+    auto root = converter.document(doc);
+    if (!root && error) *error = converter.error();
     return root;
 }
 

@@ -42,20 +42,34 @@ void readString(const Json::Value& root, const char* key, std::string& field) {
 
 }  // namespace
 
+bool isUsableScreenRatio(float ratio) {
+    return ratio >= DesktopSettings::kMinScreenRatio && ratio <= DesktopSettings::kMaxScreenRatio;
+}
+
 DesktopSettings parseDesktopSettings(const std::string& jsonText) {
+    if (auto settings = tryParseDesktopSettings(jsonText)) return *settings;
+    eng::log("DesktopSettings: the settings are not a JSON object; using the defaults");
+    return DesktopSettings{};
+}
+
+std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonText) {
     DesktopSettings settings;
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string error;
-    if (!reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &error) ||
-        !root.isObject()) {
-        eng::log("DesktopSettings: the settings are not a JSON object; using the defaults");
-        return settings;
+    bool parsed = false;
+    try {
+        parsed = reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &error);
+    } catch (const Json::Exception&) {
+        parsed = false;  // nesting beyond the reader's limit
     }
+    if (!parsed || !root.isObject()) return std::nullopt;
     readFloat(root, "screenRatio", settings.screenRatio);
-    if (!(settings.screenRatio > 0.f)) {
-        eng::log("DesktopSettings: \"screenRatio\" must be above 0; using the default");
+    if (!isUsableScreenRatio(settings.screenRatio)) {
+        eng::log("DesktopSettings: \"screenRatio\" must lie from %g to %g; using the default",
+                 static_cast<double>(DesktopSettings::kMinScreenRatio),
+                 static_cast<double>(DesktopSettings::kMaxScreenRatio));
         settings.screenRatio = DesktopSettings{}.screenRatio;
     }
     readBool(root, "isCN", settings.isCN);

@@ -3,12 +3,17 @@
 //   {"screenRatio": 0.75, "isCN": true, "hasRewardAd": true, "rewardAdOutcome": "closed"}
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace desktop {
 
 struct DesktopSettings {
     static constexpr const char* kDefaultDataFileKey = "InkfistDataKey16";
+    // Screens narrower or taller than these would make a design frame of almost no height
+    // or width.
+    static constexpr float kMinScreenRatio = 0.1f;
+    static constexpr float kMaxScreenRatio = 10.0f;
 
     // Screen height divided by screen width (a 16:9 phone held sideways).
     float screenRatio = 0.5625f;
@@ -28,5 +33,8 @@ struct DesktopSettings {
 // type, gives the defaults with a log line.
 DesktopSettings loadDesktopSettings(const std::string& path);
 DesktopSettings parseDesktopSettings(const std::string& jsonText);
+bool isUsableScreenRatio(float ratio);
+// Nothing when the text is not a JSON object, for callers that must not fall back silently.
+std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonText);
 
 }  // namespace desktop

@@ -43,6 +43,12 @@ View* createView(View* view, SkillBookInfo* book) {
     return nullptr;
 }
 
+// "+12": appended rather than concatenated, which g++ 12 misreads as an overlapping copy.
+std::string plusSigned(int value) {
+    std::string text = "+";
+    return text += std::to_string(value);
+}
+
 }  // namespace
 
 KungfuSubpageView::Job KungfuSubpageView::jobFor(const SkillBookInfo& book) {
@@ -257,9 +263,9 @@ KungfuUpgradeView* KungfuUpgradeView::create(SkillBookInfo* book) {
     KungfuUpgradeView* view = createView(new KungfuUpgradeView(), book);
     if (!view || !view->root_) return view;
     if (auto* atk = child<TextBMFont>(view->root_, "atkTxtVar"))
-        atk->setString("+" + std::to_string(static_cast<int>(book->getDeltaAtkForNextLevel() * 100)));
+        atk->setString(plusSigned(static_cast<int>(book->getDeltaAtkForNextLevel() * 100)));
     if (auto* def = child<TextBMFont>(view->root_, "defTxtVar"))
-        def->setString("+" + std::to_string(static_cast<int>(book->getDeltaDefForNextLevel())));
+        def->setString(plusSigned(static_cast<int>(book->getDeltaDefForNextLevel())));
     return view;
 }
 

@@ -63,7 +63,9 @@ int difficultyOfButton(const std::string& name) {
 }
 
 std::string suffixFor(int difficulty) {
-    return difficulty > 0 ? "_" + std::to_string(difficulty) : "";
+    if (difficulty <= 0) return "";
+    std::string suffix = "_";
+    return suffix += std::to_string(difficulty);
 }
 
 bool contains(const std::string& text, const char* part) {

@@ -202,12 +202,22 @@ int main(int argc, char** argv) {
     auto args = parseArguments(argc, argv, problem);
     if (!args) return usage(problem);
     if (!args->settingsFile.empty()) {
-        auto settingsText = readFile(args->settingsFile);
+        std::error_code notAFile;
+        auto settingsText = std::filesystem::is_regular_file(args->settingsFile, notAFile)
+                                ? readFile(args->settingsFile)
+                                : std::nullopt;
         if (!settingsText) {
             std::cerr << "inkfist_datafile: cannot read the settings " << args->settingsFile << "\n";
             return kFailed;
         }
-        args->key = desktop::parseDesktopSettings(*settingsText).dataFileKey;
+        // A damaged settings file must not quietly turn into the built-in key.
+        auto settings = desktop::tryParseDesktopSettings(*settingsText);
+        if (!settings) {
+            std::cerr << "inkfist_datafile: the settings " << args->settingsFile
+                      << " are not a JSON object\n";
+            return kFailed;
+        }
+        args->key = settings->dataFileKey;
     }
     if (args->command == "encipher") return encipher(*args);
     if (args->command == "decipher") return decipher(*args);

@@ -22,8 +22,15 @@ int usage() {
     return 2;
 }
 
+// False, never an exception, when the folder can't be made (a file stands in its way)
+// or the file can't be written.
 bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
+    std::error_code error;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error) return false;
+    }
+    if (std::filesystem::is_directory(path, error)) return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
     return static_cast<bool>(out);
@@ -43,6 +50,16 @@ int mergeLang(const std::string& outPath, const std::vector<std::string>& fragme
     return 0;
 }
 
+// A name that climbs out of OUTDIR or starts at the file-system root would write outside the
+// resource folder.
+bool staysInside(const std::string& name) {
+    const std::filesystem::path path(name);
+    if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
+    for (const auto& part : path)
+        if (part == "..") return false;
+    return true;
+}
+
 // LIST holds one file name per line (relative to OUTDIR); blank lines and lines starting
 // with '#' are skipped.
 int makeSounds(const std::string& listPath, const std::string& outDir) {
@@ -54,23 +71,19 @@ int makeSounds(const std::string& listPath, const std::string& outDir) {
     const std::string wave = resbuild::silentWave();
     std::string name;
     while (std::getline(list, name)) {
+        if (!name.empty() && name.back() == '\r') name.pop_back();
         if (name.empty() || name[0] == '#') continue;
+        if (!staysInside(name)) {
+            std::fprintf(stderr, "inkfist_resbuild: %s: \"%s\" would be written outside %s\n",
+                         listPath.c_str(), name.c_str(), outDir.c_str());
+            return 1;
+        }
         if (!writeFile(std::filesystem::path(outDir) / name, wave)) {
             std::fprintf(stderr, "inkfist_resbuild: cannot write %s/%s\n", outDir.c_str(), name.c_str());
             return 1;
         }
     }
     return 0;
-}
-
-// A name that climbs out of OUTDIR or starts at the file-system root would write outside the
-// resource folder.
-bool staysInside(const std::string& name) {
-    const std::filesystem::path path(name);
-    if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
-    for (const auto& part : path)
-        if (part == "..") return false;
-    return true;
 }
 
 // LIST holds "name WIDTHxHEIGHT" per line (name relative to OUTDIR); blank lines and lines

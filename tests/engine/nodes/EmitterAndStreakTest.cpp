@@ -50,6 +50,27 @@ TEST_F(EmitterTest, MissingOrEmptyParticleFileGivesNothing) {
     EXPECT_TRUE(logged("items/frag.plist"));
 }
 
+TEST_F(EmitterTest, HugeParticleCountsAreCappedAndRatesStayBounded) {
+    Scene* scene = runScene();
+    for (const char* total : {"2147483647", "1e30", "-1e30", "nan"}) {
+        writeFile("huge.plist", std::string(R"(<plist version="1.0"><dict>
+<key>maxParticles</key><real>)") + total +
+                                    R"(</real>
+<key>emissionRate</key><real>1e30</real>
+<key>particleLifespan</key><real>5</real>
+<key>duration</key><real>-1</real>
+</dict></plist>)");
+        ParticleSystemQuad* huge = ParticleSystemQuad::create("huge.plist");
+        ASSERT_NE(huge, nullptr) << total;
+        EXPECT_GE(huge->getTotalParticles(), 0) << total;
+        EXPECT_LE(huge->getTotalParticles(), ParticleSystem::kMaxTotalParticles) << total;
+        scene->addChild(huge);
+        runSeconds(2.0f / 60);
+        EXPECT_LE(huge->getParticleCount(), ParticleSystem::kMaxTotalParticles) << total;
+    }
+    EXPECT_TRUE(logged("capped"));
+}
+
 TEST_F(EmitterTest, FinishedEmitterRemovesItselfWhenAskedAndResetRestartsIt) {
     writePng("smoke.png", 16, 16);
     writeParticleFile("burst.plist", 0.25f);

@@ -205,7 +205,8 @@ TEST_F(SampleLayoutTest, EveryStageLayoutOfTheSceneRecordsHasItsSixTiles) {
         ASSERT_NE(stage, nullptr);
         const Json::Value tiles = layoutDocument(file)["root"]["children"];
         for (int i = 0; i < 6; ++i) {
-            const std::string name = "b" + std::to_string(i);
+            std::string name = "b";
+            name += std::to_string(i);
             eng::Node* tile = stage->getChildByName(name);
             ASSERT_NE(tile, nullptr) << name;
             EXPECT_NE(dynamic_cast<eng::Sprite*>(tile), nullptr) << name;

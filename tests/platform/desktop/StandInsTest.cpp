@@ -132,6 +132,8 @@ TEST(DesktopSettingsTest, BadSettingsGiveDefaultsWithALogLine) {
         {"[1, 2]", "not a JSON object"},
         {R"({"screenRatio": "tall"})", "screenRatio"},
         {R"({"screenRatio": 0})", "screenRatio"},
+        {R"({"screenRatio": 1e-30})", "screenRatio"},
+        {R"({"screenRatio": 1e30})", "screenRatio"},
         {R"({"isCN": "yes"})", "isCN"},
         {R"({"deviceName": 5})", "deviceName"},
         {R"({"rewardAdOutcome": "skipped"})", "rewardAdOutcome"},

@@ -91,6 +91,15 @@ TEST_F(DataFileToolTest, TheKeyCanComeFromTheDesktopSettingsFile) {
         runTool("check " + shellQuoted(sealed) + " --settings " + shellQuoted(dir.file("none.json")));
     EXPECT_EQ(noSettings.status, 1);
     EXPECT_NE(noSettings.out.find("cannot read the settings"), std::string::npos) << noSettings.out;
+    const std::pair<std::string, const char*> unusable[] = {
+        {dir.path(), "cannot read the settings"},
+        {dir.write("broken.json", R"({"dataFileKey": "KeyFromSettings1")"), "not a JSON object"},
+        {dir.write("list.json", R"(["KeyFromSettings1"])"), "not a JSON object"}};
+    for (const auto& [file, message] : unusable) {
+        ToolRun run = runTool("check " + shellQuoted(sealed) + " --settings " + shellQuoted(file));
+        EXPECT_EQ(run.status, 1) << file;
+        EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
+    }
     EXPECT_EQ(runTool("check " + shellQuoted(sealed) + " --key K --settings " + shellQuoted(settings)).status,
               2);
 }

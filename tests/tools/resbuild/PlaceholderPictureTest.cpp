@@ -249,4 +249,28 @@ TEST(PlaceholderPictureToolTest, AMalformedOrEscapingLineStopsTheBuildWithItsLin
     EXPECT_EQ(missing.status, 1);
 }
 
+TEST(ResourceToolTest, BadOutputPlacesAndEscapingSoundNamesFailWithAMessage) {
+    TempDir dir;
+    writeText(dir.file("blocker"), "a file where a folder should be");
+    writeText(dir.file("pictures.list"), "a.png 4x4\n");
+    writeText(dir.file("fragment.json"), "{\"k\": \"v\"}");
+    writeText(dir.file("escaping.list"), "../escaped.wav\n");
+    writeText(dir.file("absolute.list"), "/tmp/inkfist-absolute.wav\n");
+    const std::string cases[] = {
+        "pictures '" + dir.file("pictures.list") + "' '" + dir.file("blocker") + "'",
+        "sounds '" + dir.file("pictures.list") + "' '" + dir.file("blocker") + "'",
+        "merge-lang '" + dir.file("blocker") + "/lang.json' '" + dir.file("fragment.json") + "'",
+        "merge-lang '" + dir.path() + "' '" + dir.file("fragment.json") + "'",
+        "sounds '" + dir.file("escaping.list") + "' '" + dir.file("out") + "'",
+        "sounds '" + dir.file("absolute.list") + "' '" + dir.file("out") + "'",
+    };
+    for (const std::string& arguments : cases) {
+        const ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.status, 1) << arguments << "\n" << run.out;
+        EXPECT_NE(run.out.find("inkfist_resbuild:"), std::string::npos) << arguments;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("escaped.wav")));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/inkfist-absolute.wav"));
+}
+
 }  // namespace
