@@ -15,8 +15,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
-#include "fighter/interim/GroundInfo.h"
+#include "battle/GameItem.h"
+#include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
 #include "gm/UI.h"
@@ -93,7 +93,7 @@ bool GameScene::initWithConfig(Json::Value& config) {
     if (!groundInfoMap.count("floor1")) {
         auto* ground = new GroundInfo();
         ground->groundId = "floor1";
-        ground->y = GM::defaultGroundY;
+        ground->setGroundLine(GM::defaultGroundY);
         groundInfoMap[ground->groundId] = ground;
     }
     loadLevelData();
@@ -240,17 +240,13 @@ std::vector<VavareraraRodida*> GameScene::getPlayersWithTeamId(int teamId, bool 
     return team;
 }
 
-std::vector<GameItem*> GameScene::getNearbyGameItems(VavareraraRodida* fighter) {
-    std::vector<GameItem*> nearby;
+std::vector<GameItemBase*> GameScene::getNearbyGameItems(VavareraraRodida* fighter) {
+    std::vector<GameItemBase*> nearby;
     if (!fighter) return nearby;
     for (GameItem* item : knownItems()) {
         if (std::fabs(item->getPositionX() - fighter->getPositionX()) < 150) nearby.push_back(item);
     }
     return nearby;
-}
-
-float GameScene::checkIfThereIsThrowingWeaponThreat(VavareraraRodida*, float) {
-    return 0;
 }
 
 void GameScene::setCameraCenterType(CameraCenterType type) {

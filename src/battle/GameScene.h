@@ -19,7 +19,7 @@
 #include "engine/scene/Layer.h"
 #include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
+#include "battle/GameItem.h"
 
 class BattleLevelInfo;
 class BattleRoleInfo;
@@ -182,7 +182,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     VavareraraRodida* getOtherPlayer(VavareraraRodida* fighter) override;
     std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter) override;
     std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida* fighter) override;
-    std::vector<GameItem*> getNearbyGameItems(VavareraraRodida* fighter) override;
+    std::vector<GameItemBase*> getNearbyGameItems(VavareraraRodida* fighter) override;
     void playerComboAtkStepFinished(VavareraraRodida* fighter) override;
     void beginSlowMotion(bool recorded, float duration, float easingStep, float rate, float first,
                          float second, std::function<void()> completion) override;
@@ -195,7 +195,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     bool checkIfThereIsValidTargetWithinRangeOfRole(VavareraraRodida* fighter, float range) override;
     VavareraraRodida* changeRoleSkillBook(VavareraraRodida* fighter, std::string skillBookId,
                                           bool mainRole) override;
-    void showUseItemHintAtPos(GameItem*, eng::Vec2) override {}
+    void showUseItemHintAtPos(GameItemBase*, eng::Vec2) override {}
     void removeRole(VavareraraRodida* fighter, bool flag) override;
     void showAndUseCurPracticeSkill() override { practiceHintRestart = true; }
 
@@ -223,7 +223,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter, eng::Vec2 pos,
                                                             float distance, bool unused);
     // Applies a flying item's or flung body's hit at once.
-    virtual void cacheGameItemAttackAction(GameItem* item, VavareraraRodida* fighter, eng::Vec2 hitPos);
+    virtual void cacheGameItemAttackAction(GameItemBase* item, VavareraraRodida* fighter, eng::Vec2 hitPos);
     // The first item that meets the tags and lies less than the limit from the point.
     virtual GameItem* getNearestItemWithTags(eng::Vec2 pos, const std::vector<std::string>& tags,
                                              float limit);
@@ -231,6 +231,23 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual VavareraraRodida* getBestFTGPlayer(VavareraraRodida* fighter);
     virtual VavareraraRodida* getOneRoleOfId(const std::string& id);
     std::vector<VavareraraRodida*> getPlayersWithTeamId(int teamId, bool aliveOnly);
+
+    // ---- items ----
+    // Props of that functional type less than the range from the fighter, in list order.
+    std::vector<GameItem*> getItemOfFuncTypeNearRole(VavareraraRodida* fighter, ItemFunctionalType kind,
+                                                     float range);
+    // Props a fighter could use for an item skill (see getUsableItemInfoForSkill).
+    std::vector<GameItem*> getUsableItemForSkillNearRole(SkillInfo* skill, VavareraraRodida* fighter,
+                                                         bool checkDistance, float range, int side,
+                                                         bool nearestOnly);
+    // Signed walk to a place from which the fighter can use the prop; 0 where it stands.
+    float getNeedMoveDistToUseItemForSkill(VavareraraRodida* fighter, SkillInfo* skill, GameItem* item);
+    // Other free props within the distance in x (negative: half the two widths) that meet
+    // the attributes ("canBeAttachedTo").
+    std::vector<GameItem*> getItemOfAttriDictNearItem(GameItem* item, float distance,
+                                                      const Json::Value& attributes);
+    // Registers a prop of this battle: its scene, level order and list reference.
+    void registerGameItem(GameItem* item, int levelOrder);
 
     // ---- properties ----
     eng::Node* getbaseLayer() const { return baseLayer; }

@@ -173,14 +173,14 @@ void GameScene::cacheAttackAction(VavareraraRodida* attacker, VavareraraRodida* 
     showDamageLabel(target);
 }
 
-void GameScene::cacheGameItemAttackAction(GameItem* item, VavareraraRodida* target, eng::Vec2 hitPos) {
+void GameScene::cacheGameItemAttackAction(GameItemBase* item, VavareraraRodida* target, eng::Vec2 hitPos) {
     if (!target) return;
     target->hitByFinalAttack = true;
     if (!target->hpLocked) target->setCurHP(std::max(target->curHP - target->lastHitInfo.damage, 0.0f));
     const bool fromBehind = item && hitsFromBehind(target, item->getPositionX());
     target->playNormalhurt(nullptr, nullptr, fromBehind);
     const bool flipped = item && item->isFlippedX();
-    const bool sharp = item && !item->jsonData["hitEffectAnim"].asString().empty();
+    const bool sharp = item && !item->hitEffectAnim.empty();
     if (sharp)
         showBloodSplash(hitPos, flipped);
     else
@@ -272,7 +272,8 @@ GameItem* GameScene::addGameItemWithJsonData(Json::Value record) {
     eng::Node* parent = baseLayer ? baseLayer : this;
     parent->addChild(item, depth);
     const bool isStatic = record["static"].isBool() && record["static"].asBool();
-    if (!isStatic) gameItems.pushBack(item);
+    item->setBaseLine(baseY);
+    if (!isStatic) registerGameItem(item, depth);
     // The stage (and the list for a live item) hold it now; the construction reference goes.
     item->release();
     return item;

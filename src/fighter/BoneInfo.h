@@ -13,7 +13,7 @@
 namespace eng {
 class Bone;
 }
-class GameItem;
+class GameItemBase;
 class VavareraraRodida;
 
 class BoneInfo {
@@ -42,5 +42,5 @@ class BoneInfo {
     bool hasLastPos = false;
     eng::Vec2 velocity;
     VavareraraRodida* ownerRole = nullptr;  // not owned
-    GameItem* ownerItem = nullptr;          // not owned
+    GameItemBase* ownerItem = nullptr;          // not owned
 };

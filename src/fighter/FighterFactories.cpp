@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/Random.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
+#include "fighter/GameItemBase.h"
 #include "gm/GameManager.h"
 #include "gm/OC.h"
 

@@ -17,9 +17,9 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
+#include "fighter/GameItemBase.h"
 #include "fighter/interim/GameScene.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 #include "gm/OC.h"
@@ -236,7 +236,7 @@ void VavareraraRodida::update(float dt) {
     // 19. shadow and indicator
     if (eng::Sprite* shadow = getShadowPic()) {
         shadow->setVisible(shadowVisible);
-        const float groundLine = (curGroundInfo ? curGroundInfo->y : 0) + laneShift(posZ);
+        const float groundLine = (curGroundInfo ? curGroundInfo->getGroundLine() : 0) + laneShift(posZ);
         shadow->setPosition(getPositionX(), groundLine);
         if (positionIndicator) positionIndicator->setPositionX(getPositionX());
         const float h = std::clamp(getPositionY() - groundLine, 0.0f, 200.0f);
@@ -259,7 +259,7 @@ void VavareraraRodida::update(float dt) {
     // 20. hit tests
     if (needCheckHit) {
         if (getGameItemCD() <= 0.0001f) {
-            for (GameItem* item : delegate->getNearbyGameItems(this))
+            for (GameItemBase* item : delegate->getNearbyGameItems(this))
                 checkHitWithGameItem(item);
         }
         if (getisCPU()) {
@@ -270,8 +270,8 @@ void VavareraraRodida::update(float dt) {
         }
     } else if (getHurting() && !isOnGround) {
         if (getGameItemCD() < 0.0001f) {
-            for (GameItem* item : delegate->getNearbyGameItems(this)) {
-                if (!item->checkable || item->holderBone || item->stuckTo || item->category == "weapon" ||
+            for (GameItemBase* item : delegate->getNearbyGameItems(this)) {
+                if (!item->getneedCheck() || item->getAttachedBone() || item->getAttachedItem() || item->category == "weapon" ||
                     item->ignoreHitCheck)
                     continue;
                 checkSmashGameItem(item);
@@ -450,7 +450,7 @@ eng::Vec2 VavareraraRodida::getRoleFootCenterPos() const {
 }
 
 bool VavareraraRodida::checkIfisOnGround() const {
-    const float line = (curGroundInfo ? curGroundInfo->y : 0) + laneShift(posZ);
+    const float line = (curGroundInfo ? curGroundInfo->getGroundLine() : 0) + laneShift(posZ);
     const float left = leftFootBoneInfo ? leftFootBoneInfo->getWorldPosition().y : 0;
     const float right = rightFootBoneInfo ? rightFootBoneInfo->getWorldPosition().y : 0;
     return std::fabs(left - line) <= 50 || std::fabs(right - line) <= 50;

@@ -15,7 +15,7 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
+#include "fighter/GameItemBase.h"
 #include "fighter/interim/GameScene.h"
 #include "gm/GameManager.h"
 
@@ -264,38 +264,38 @@ void VavareraraRodida::breakWeaponAndUseHand(eng::Vec2 pos) {
     for (int n = 1; n <= 3; ++n) {
         char name[100];
         std::snprintf(name, sizeof name, "%s_frag%d.png", weaponId.c_str(), n);
-        if (GameItem* frag = addOneFragItemWithPicFileName(name, pos)) {
+        if (GameItemBase* frag = addOneFragItemWithPicFileName(name, pos)) {
             frag->lifeTime = 3;
-            frag->vanishOnLanding = true;
+            frag->removeOnLanding = true;
         }
     }
 }
 
-GameItem* VavareraraRodida::addOneFragItemWithPicFileName(const std::string& picture, eng::Vec2 pos) {
+GameItemBase* VavareraraRodida::addOneFragItemWithPicFileName(const std::string& picture, eng::Vec2 pos) {
     if (!delegate) return nullptr;
     Json::Value record = GameManager::sharedManager()->getGameItemConstInfo("item_weapon_frag");
     if (!record.isObject()) record = Json::Value(Json::objectValue);
     record["texFileName"] = picture;
-    GameItem* item = delegate->addGameItemWithJsonData(record);
+    GameItemBase* item = delegate->addGameItemWithJsonData(record);
     if (!item) return nullptr;
     item->setTrigger(this);
-    item->direction = getdirection();
-    item->teamId = teamId;
+    item->setdirection(getdirection());
+    item->team = teamId;
     item->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     item->setPosition(pos);
     const float degrees = static_cast<float>(eng::random() % 60 + 20);
     const float radians = degrees * 3.14159265f / 180;
     float vx = 700 * std::cos(radians);
     if (getdirection() == DirectionTypeLeft) vx = -vx;
-    item->speed = eng::Vec2(vx, 700 * std::sin(radians));
-    item->checkable = false;
+    item->velocity = eng::Vec2(vx, 700 * std::sin(radians));
+    item->setneedCheck(false);
     return item;
 }
 
-HitInfoStruct VavareraraRodida::checkGetHitByGameItem(GameItem* item) {
+HitInfoStruct VavareraraRodida::checkGetHitByGameItem(GameItemBase* item) {
     HitInfoStruct hit;
-    if (!item || !fightersAndItemsInteract() || posZ != 0 || stairJumpImmune || !item->checkable) return hit;
-    if (item->getdirection() == getdirection() && item->teamId == teamId) return hit;
+    if (!item || !fightersAndItemsInteract() || posZ != 0 || stairJumpImmune || !item->getneedCheck()) return hit;
+    if (item->getdirection() == getdirection() && item->team == teamId) return hit;
     float best = kNoContact;
     BoneInfo* bestCircle = nullptr;
     eng::Vec2 midpoint;
@@ -305,8 +305,8 @@ HitInfoStruct VavareraraRodida::checkGetHitByGameItem(GameItem* item) {
         if (circle->part == GM::HitPartWeapon && !getDefending() && !circle->blocking) continue;
         const eng::Vec2 at = worldPosition(this, circle);
         const float radius = dodged(circle, circle->radius);
-        if (radius <= 0 || item->radius <= 0) continue;
-        const float gap = std::hypot(itemPos.x - at.x, itemPos.y - at.y) - radius - item->radius;
+        if (radius <= 0 || item->hitCheckRange <= 0) continue;
+        const float gap = std::hypot(itemPos.x - at.x, itemPos.y - at.y) - radius - item->hitCheckRange;
         if (gap < best) {
             best = gap;
             bestCircle = circle;
@@ -318,7 +318,7 @@ HitInfoStruct VavareraraRodida::checkGetHitByGameItem(GameItem* item) {
     hit.hitBone = bestCircle;
     hit.hitPos = midpoint;
     hit.defRole = this;
-    hit.atkVec = item->speed;
+    hit.atkVec = item->velocity;
     hit.isAtkVecSet = true;
     setHitInfoAtkVecAndAngle(hit);
     float d = item->damage;
@@ -340,19 +340,19 @@ void VavareraraRodida::checkSmashOtherRoles() {
     const std::vector<VavareraraRodida*> nearby =
         battle->getNearbyPlayers(nullptr, getPosition(), 200, false);
     bodyItem->setPosition(getPosition());
-    bodyItem->checkable = true;
-    bodyItem->teamId = 0;
-    bodyItem->radius = 50;
+    bodyItem->setneedCheck(true);
+    bodyItem->team = 0;
+    bodyItem->hitCheckRange = 50;
     bodyItem->damage = 2;
-    bodyItem->speed = moveVelocity;
+    bodyItem->velocity = moveVelocity;
     eng::RefPtr<VavareraraRodida> keep(this);
     for (VavareraraRodida* other : nearby) {
         if (other == this || other == lastHitInfo.atkRole) continue;
-        auto& struck = bodyItem->struckRoles;
-        if (std::find(struck.begin(), struck.end(), other) != struck.end()) continue;
+        auto& struck = bodyItem->hitFighters;
+        if (struck.count(other->roleInstanceName)) continue;
         HitInfoStruct hit = other->checkGetHitByGameItem(bodyItem);
         if (hit.hitPart == GM::HitPartNone) continue;
-        struck.push_back(other);
+        struck[other->roleInstanceName] = 1;
         if (eng::random() % 100 > 29) continue;
         hit.bonusEffect = "knockUp";
         hit.bonusEffectValue = 300;
@@ -361,8 +361,8 @@ void VavareraraRodida::checkSmashOtherRoles() {
     }
 }
 
-void VavareraraRodida::checkHitWithGameItem(GameItem* item) {
-    if (!item || !fightersAndItemsInteract() || !item->checkable || hitItemMap.count(item->id)) return;
+void VavareraraRodida::checkHitWithGameItem(GameItemBase* item) {
+    if (!item || !fightersAndItemsInteract() || !item->getneedCheck() || hitItemMap.count(item->id)) return;
     const eng::Rect box = item->getBoundingBox();
     for (BoneInfo* striking : attackingBones) {
         const eng::Vec2 at = worldPosition(this, striking);
@@ -378,7 +378,7 @@ void VavareraraRodida::checkHitWithGameItem(GameItem* item) {
     }
 }
 
-void VavareraraRodida::checkSmashGameItem(GameItem* item) {
+void VavareraraRodida::checkSmashGameItem(GameItemBase* item) {
     if (!item || !fightersAndItemsInteract() || !item->canBeMoved) return;
     const eng::Vec2 a = item->getPosition();
     if (std::hypot(a.x - getPositionX(), a.y - getPositionY()) > 100) return;

@@ -12,7 +12,7 @@
 #include "engine/services/Random.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
+#include "fighter/GameItemBase.h"
 #include "fighter/interim/GameScene.h"
 #include "gm/GameManager.h"
 
@@ -281,7 +281,7 @@ void VavareraraRodida::playHurtWithNoAnim() {
 }
 
 void VavareraraRodida::recoverFromHit() {
-    if (bodyItem) bodyItem->struckRoles.clear();
+    if (bodyItem) bodyItem->hitFighters.clear();
     auto bindGetUpEnd = [this](eng::TrackEntry* entry) {
         setTrackEndListener(entry, [this](int) {
             poseState = 0;
@@ -396,12 +396,12 @@ void VavareraraRodida::dropEquippedWeapon() {
     equippedWeapon = nullptr;
 }
 
-void VavareraraRodida::dropOneWeaponOnGround(GameItem* item) {
+void VavareraraRodida::dropOneWeaponOnGround(GameItemBase* item) {
     PlayerInfo* p = playerRecord();
     if (!item || !p || p->getFeatureUnlockValue("pickUpWeapon") < 1) return;
     item->setVisible(true);
     item->setTrigger(this);
-    item->teamId = teamId;
+    item->team = teamId;
     item->setPosition(getPositionX(), groundY);
     item->lifeTime = 9;
     if (delegate) delegate->showUseItemHintAtPos(item, item->getPosition());

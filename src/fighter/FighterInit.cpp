@@ -6,7 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
+#include "fighter/GameItemBase.h"
 #include "gm/GameManager.h"
 #include "gm/OC.h"
 

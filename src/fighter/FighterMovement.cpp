@@ -10,9 +10,9 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/RoleTask.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
+#include "fighter/GameItemBase.h"
 #include "fighter/interim/GameScene.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/interim/SkillOpGridPanel.h"
 #include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
@@ -173,7 +173,7 @@ void VavareraraRodida::fixDirection(bool faceRight) {
     const DirectionType wanted = faceRight ? DirectionTypeRight : DirectionTypeLeft;
     if (getdirection() == wanted) return;
     setdirection(wanted);
-    if (itemInHand) itemInHand->direction = wanted;
+    if (itemInHand) itemInHand->setdirection(wanted);
     if (SkeletonPlayer) SkeletonPlayer->setFlippedX(!faceRight);
     if (skillOpGrid) skillOpGrid->setScaleX(faceRight ? 1 : -1);
     stopAllActions();
@@ -181,7 +181,7 @@ void VavareraraRodida::fixDirection(bool faceRight) {
 
 void VavareraraRodida::setRoleFlipX(int flip, bool apply) {
     if (!apply) return;
-    if (itemInHand) itemInHand->direction = getdirection();
+    if (itemInHand) itemInHand->setdirection(getdirection());
     if (SkeletonPlayer) SkeletonPlayer->setFlippedX(flip != 0);
     if (skillOpGrid) skillOpGrid->setScaleX(flip != 0 ? -1 : 1);
 }
@@ -199,7 +199,7 @@ bool VavareraraRodida::addBackFlipOnPillarTaskIfPossible() {
     SkillInfo* bounce = getOneRandomSkillInfoWithSubType("bounceJump", false, -1);
     if (!bounce) return false;
     GameScene* battle = p ? p->curGameScene : nullptr;
-    GameItem* pillar =
+    GameItemBase* pillar =
         battle ? battle->getNearestItemWithTags(getPosition(), bounce->requiredItemTagArray, 1000) : nullptr;
     if (!pillar) return false;
     const float dx = pillar->getPositionX() - getPositionX();
@@ -207,7 +207,7 @@ bool VavareraraRodida::addBackFlipOnPillarTaskIfPossible() {
     if (!behind || std::fabs(dx) >= 1000 || std::fabs(dx) < bounce->range) return false;
     const float runX = dx > 0 ? pillar->getPositionX() - (bounce->range - 100)
                               : pillar->getPositionX() + (bounce->range - 100);
-    const float runY = curGroundInfo ? curGroundInfo->y : 0;
+    const float runY = curGroundInfo ? curGroundInfo->getGroundLine() : 0;
     RoleTaskMoveToPos* run = RoleTaskMoveToPos::create(eng::Vec2(runX, runY), true, false, 5, 0, false);
     addOneRoleTask(run);
     run->stopOnReverse = true;

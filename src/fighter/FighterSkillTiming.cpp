@@ -11,7 +11,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/services/Random.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 
 using GM::GameManager;

@@ -5,7 +5,7 @@
 
 #include "data/PlayerInfo.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 
 using GM::GameManager;

@@ -10,7 +10,7 @@
 #include "engine/scene/Label.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
+#include "fighter/GameItemBase.h"
 #include "gm/GameManager.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/services/Random.h"
 #include "fighter/RoleTask.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GameItemBase.h"
+#include "fighter/GroundInfo.h"
 
 RoleTask* RoleTask::create() {
     auto* task = new RoleTask();

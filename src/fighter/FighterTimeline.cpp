@@ -13,7 +13,7 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
+#include "fighter/GameItemBase.h"
 #include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 
@@ -242,22 +242,18 @@ void VavareraraRodida::playEventSound(const std::string& soundId) {
 }
 
 void VavareraraRodida::throwItemInHand() {
-    GameItem* item = itemInHand;
+    GameItemBase* item = itemInHand;
     if (!item) return;
     item->setLocalZOrder(kThrownItemZ);
-    item->struckRoles.clear();
-    item->struckItems.clear();
-    item->collisionGroup = static_cast<int>(eng::random() % kCollisionGroups);
+    item->hitFighters.clear();
+    item->hitItems.clear();
+    item->group = static_cast<int>(eng::random() % kCollisionGroups);
     item->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     eng::Vec2 pos(0, 0);
-    if (item->holderBone) {
-        const float s = SkeletonPlayer ? SkeletonPlayer->getScale() : 1;
-        pos = eng::Vec2(getPositionX() + item->holderBone->getWorldX() * s,
-                        getPositionY() + item->holderBone->getWorldY() * s);
-    }
+    if (item->getAttachedBone()) pos = item->getAttachedBonePosition();
     item->setPosition(pos);
-    item->holderBone = nullptr;
-    item->speed.x = item->lineSpeed;
+    item->detach();
+    item->velocity.x = item->lineSpeed;
     item->setTrigger(this);
     itemInHand = nullptr;
     if (theRoleInfo && theRoleInfo->throwingWeaponNum <= 0 && theRoleInfo->fleeAfterThrowWeapon)
@@ -295,7 +291,7 @@ void VavareraraRodida::curSkillFinished() {
     if (done) fighterAdvanceTutorialStep(p);
 }
 
-bool VavareraraRodida::pickUpAndUseOneWeaponIfPossible(GameItem* item) {
+bool VavareraraRodida::pickUpAndUseOneWeaponIfPossible(GameItemBase* item) {
     if (!item) return false;
     bool taken = false;
     PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;

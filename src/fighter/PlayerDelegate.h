@@ -12,7 +12,7 @@
 
 #include "engine/base/Geometry.h"
 
-class GameItem;
+class GameItemBase;
 class GroundInfo;
 class SkillInfo;
 class VavareraraRodida;
@@ -31,18 +31,18 @@ enum CameraCenterType {
 struct UsableItemInfo {
     eng::Vec2 standPos;        // where the fighter must stand to use the item
     bool found = false;        // false when no item serves the skill
-    GameItem* item = nullptr;  // a scene item, not owned
+    GameItemBase* item = nullptr;  // a scene item, not owned
 };
 
 class PlayerDelegate {
   public:
     virtual void hasKilledOneEnemy() = 0;
     virtual GroundInfo* getGroundInfo(std::string groundId) = 0;
-    virtual GameItem* getNearestPillar() = 0;
+    virtual GameItemBase* getNearestPillar() = 0;
     virtual UsableItemInfo getUsableItemInfoForSkill(VavareraraRodida* fighter, SkillInfo* skill) = 0;
     virtual bool positionXIsInTheCameraRange(float x) = 0;
     // A new item already added to the scene, or none.
-    virtual GameItem* addGameItemWithJsonData(Json::Value itemRecord) = 0;
+    virtual GameItemBase* addGameItemWithJsonData(Json::Value itemRecord) = 0;
     virtual void printfDebugText(std::string text) = 0;
     virtual void onPlayerAttackBegin(VavareraraRodida* attacker) = 0;
     virtual void playerAttackDidReachBody(VavareraraRodida* attacker, VavareraraRodida* defender,
@@ -55,7 +55,7 @@ class PlayerDelegate {
     virtual VavareraraRodida* getOtherPlayer(VavareraraRodida* fighter) = 0;
     virtual std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter) = 0;
     virtual std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida* fighter) = 0;
-    virtual std::vector<GameItem*> getNearbyGameItems(VavareraraRodida* fighter) = 0;
+    virtual std::vector<GameItemBase*> getNearbyGameItems(VavareraraRodida* fighter) = 0;
     virtual void playerComboAtkStepFinished(VavareraraRodida* fighter) = 0;
     virtual void beginSlowMotion(bool recorded, float duration, float easingStep, float rate, float first,
                                  float second, std::function<void()> completion) = 0;
@@ -70,7 +70,7 @@ class PlayerDelegate {
     // Replaces the fighter by one built with that book and returns the new one.
     virtual VavareraraRodida* changeRoleSkillBook(VavareraraRodida* fighter, std::string skillBookId,
                                                   bool mainRole) = 0;
-    virtual void showUseItemHintAtPos(GameItem* item, eng::Vec2 pos) = 0;
+    virtual void showUseItemHintAtPos(GameItemBase* item, eng::Vec2 pos) = 0;
     virtual void removeRole(VavareraraRodida* fighter, bool flag) = 0;
     virtual void showAndUseCurPracticeSkill() = 0;
 

@@ -9,7 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Random.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "fighter/interim/GameItem.h"
+#include "fighter/GameItemBase.h"
 #include "gm/GameManager.h"
 
 namespace {
@@ -32,7 +32,7 @@ VavareraraRodida::VavareraraRodida(bool cpu)
     curSkillInfo = new SkillInfo();
     nextSkillInfo = new SkillInfo();
     defSkillInfo = new SkillInfo();
-    bodyItem = new GameItem();
+    bodyItem = new GameItemBase();
 
     const float stateRow = static_cast<float>(eng::random() % 6);
     stateLabel = makeStateLabel("idle", eng::Color4B(0, 0, 255, 255), 260 + 10 * stateRow);

@@ -41,7 +41,7 @@ class SkeletonAnimation;
 class Sprite;
 class TrackEntry;
 }  // namespace eng
-class GameItem;
+class GameItemBase;
 class GroundInfo;
 class SkillOpGridPanel;
 
@@ -231,7 +231,7 @@ class VavareraraRodida : public eng::Node {
     // Throws the item in the hand; nothing without one.
     void throwItemInHand();
     // True when the hero took up the item's style.
-    bool pickUpAndUseOneWeaponIfPossible(GameItem* item);
+    bool pickUpAndUseOneWeaponIfPossible(GameItemBase* item);
     // The get-ready skill whose start pose is closest to the current pose, or none.
     SkillInfo* getCandidateSkillInfoForGetReady();
     // The ready stance at once: actions stopped, a ready pose, every window closed.
@@ -247,11 +247,11 @@ class VavareraraRodida : public eng::Node {
     float getAtkAngleWithAtkVec(eng::Vec2 vec) const;
     float getDefenseDRValue() const;
     void breakWeaponAndUseHand(eng::Vec2 pos);
-    GameItem* addOneFragItemWithPicFileName(const std::string& picture, eng::Vec2 pos);
-    HitInfoStruct checkGetHitByGameItem(GameItem* item);
+    GameItemBase* addOneFragItemWithPicFileName(const std::string& picture, eng::Vec2 pos);
+    HitInfoStruct checkGetHitByGameItem(GameItemBase* item);
     void checkSmashOtherRoles();
-    void checkHitWithGameItem(GameItem* item);
-    void checkSmashGameItem(GameItem* item);
+    void checkHitWithGameItem(GameItemBase* item);
+    void checkSmashGameItem(GameItemBase* item);
     bool canAcceptManualCommand() const;
 
     // ---- hurt, knock-down, get-up and death ----
@@ -287,7 +287,7 @@ class VavareraraRodida : public eng::Node {
     void clearChosenSkillInfoArray();
     void setNeedCheckHit(bool need) { needCheckHit = need; }
     // Lays a weapon on the ground for anyone to pick up, when picking up weapons is unlocked.
-    void dropOneWeaponOnGround(GameItem* item);
+    void dropOneWeaponOnGround(GameItemBase* item);
 
     // ---- frame step, root motion and bone positions ----
     void mySetRolePos(eng::Vec2 pos, float lane);
@@ -675,10 +675,13 @@ class VavareraraRodida : public eng::Node {
     bool stairJumpImmune = false;
 
     // ---- items ----
-    GameItem* bodyItem = nullptr;        // owned, never placed in a scene
-    GameItem* itemInHand = nullptr;      // not owned
-    GameItem* equippedWeapon = nullptr;  // not owned
-    GameItem* itemToPickUp = nullptr;    // not owned
+    GameItemBase* bodyItem = nullptr;        // owned, never placed in a scene
+    GameItemBase* itemInHand = nullptr;      // not owned
+    GameItemBase* equippedWeapon = nullptr;  // not owned
+    GameItemBase* itemToPickUp = nullptr;    // not owned
+
+    // ---- throws and weapons ----
+    bool threatenedByItem = false;  // a flying item may hit the fighter; the scene clears it each step
 
     // ---- death and removal ----
     float dyingDelay = 3;

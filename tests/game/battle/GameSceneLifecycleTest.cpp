@@ -10,7 +10,7 @@
 #include "data/PlayerInfo.h"
 #include "engine/director/Director.h"
 #include "engine/scheduler/Scheduler.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
 #include "support/GameTestSupport.h"
@@ -110,7 +110,7 @@ TEST_F(GameSceneLifecycleTest, InitialisationResetsTheBattleAndRunsTheStageHooks
     GroundInfo* floor = s->getGroundInfo("floor1");
     ASSERT_NE(floor, nullptr);
     EXPECT_EQ(floor->groundId, "floor1");
-    EXPECT_FLOAT_EQ(floor->y, 115);
+    EXPECT_FLOAT_EQ(floor->getGroundLine(), 115);
     EXPECT_EQ(s->groundInfoMap.size(), 1u);
     EXPECT_EQ(s->getGroundInfo("floor2"), nullptr);
     EXPECT_FALSE(s->battleStarted);

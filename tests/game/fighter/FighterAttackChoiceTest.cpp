@@ -271,7 +271,7 @@ TEST_F(FighterAttackChoiceTest, PreferencesInOrder) {
 
     // A weapon in hand is thrown first.
     Json::Value record = parseJson(R"({"id": "item_knife"})");
-    eng::RefPtr<GameItem> knife = GameItem::createWithJsonData(record);
+    eng::RefPtr<GameItemBase> knife = GameItem::createWithJsonData(record);
     knife->release();
     fighter->itemInHand = knife.get();
     EXPECT_EQ(fighter->getRandomSkillForTarget(target, -1), "skill_throw");

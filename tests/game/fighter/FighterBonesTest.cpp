@@ -225,7 +225,7 @@ TEST_F(FighterBonesTest, ACirclesPositionIsItsBoneScaledAndMovedWithTheFighter) 
 
     BoneInfo loose;
     EXPECT_EQ(loose.getWorldPosition(), eng::Vec2(0, 0)) << "no owner";
-    eng::RefPtr<GameItem> item = eng::autoreleased(new GameItem());
+    eng::RefPtr<GameItemBase> item = eng::autoreleased(new GameItemBase());
     item->setPosition(10, 20);
     item->setScale(2);
     loose.bone = head->bone;

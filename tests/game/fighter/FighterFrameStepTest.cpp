@@ -157,7 +157,7 @@ TEST_F(FighterFrameStepTest, TheShadowShrinksWithHeight) {
     battle->addChild(shadow);
     fighter->setShadowPic(shadow);
     GroundInfo ground;
-    ground.y = 100;
+    ground.setGroundLine(100);
     fighter->curGroundInfo = &ground;
     for (auto [height, scale] : std::vector<std::pair<float, float>>{{0, 1}, {100, 0.75f}, {300, 0.5f}}) {
         fighter->mySetRolePos(eng::Vec2(400, 100 + height), 0);
@@ -253,9 +253,9 @@ TEST_F(FighterFrameStepTest, GroundContactAndPoseDifference) {
     fighter->curGroundInfo = &ground;
     const float foot = std::min(fighter->leftFootBoneInfo->getWorldPosition().y,
                                 fighter->rightFootBoneInfo->getWorldPosition().y);
-    ground.y = foot - 50;
+    ground.setGroundLine(foot - 50);
     EXPECT_TRUE(fighter->checkIfisOnGround());
-    ground.y = foot - 50.1f;
+    ground.setGroundLine(foot - 50.1f);
     EXPECT_FALSE(fighter->checkIfisOnGround());
 
     eng::Bone* a = fighter->getSkeletonPlayer()->findBone("head");

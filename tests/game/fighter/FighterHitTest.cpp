@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "FighterMotionSupport.h"
-#include "fighter/interim/GameItem.h"
+#include "battle/GameItem.h"
 
 namespace {
 
@@ -168,8 +168,9 @@ TEST_F(FighterHitTest, DamageFollowsBlocksPartsCombosDefenceAndCounters) {
     // The attacker's override and weapon count.
     attacker->theRoleInfo->atkOverride = 2;
     Json::Value record = parseJson(R"({"id": "item_dao", "basicAtkFactor": 0.5, "bonusAtkFactor": 0.5})");
-    eng::RefPtr<GameItem> dao(GameItem::createWithJsonData(record));
+    eng::RefPtr<GameItemBase> dao(GameItem::createWithJsonData(record));
     dao->release();
+    dao->curHp = 3;  // a record's durability is read at 0.7 of its value
     attacker->equippedWeapon = dao.get();
     aim(defender->getOneBoneInfoWithName("body8"));
     EXPECT_NEAR(strike().damage, 2 * 2 * 0.95f, 1e-5);
@@ -246,8 +247,9 @@ TEST_F(FighterHitTest, AReportedHitIsWrittenToTheDefenderAndNotRepeatedWithinThe
 
 TEST_F(FighterHitTest, AWeaponWearsWithItsStrikesAndBreaksOnce) {
     Json::Value record = parseJson(R"({"id": "item_dao", "curHp": 3})");
-    eng::RefPtr<GameItem> dao(GameItem::createWithJsonData(record));
+    eng::RefPtr<GameItemBase> dao(GameItem::createWithJsonData(record));
     dao->release();
+    dao->curHp = 3;  // a record's durability is read at 0.7 of its value
     attacker->equippedWeapon = dao.get();
     attacker->attackingBones[0]->part = GM::HitPartWeapon;
     event->damage = 2;
@@ -261,12 +263,12 @@ TEST_F(FighterHitTest, AWeaponWearsWithItsStrikesAndBreaksOnce) {
     ASSERT_EQ(battle->addedItemRecords.size(), 3u) << "three fragments";
     EXPECT_EQ(battle->addedItemRecords[0]["texFileName"].asString(), "item_dao_frag1.png");
     EXPECT_EQ(battle->addedItemRecords[2]["texFileName"].asString(), "item_dao_frag3.png");
-    for (GameItem* frag : battle->addedItems) {
-        EXPECT_FALSE(frag->checkable);
+    for (GameItemBase* frag : battle->addedItems) {
+        EXPECT_FALSE(frag->getneedCheck());
         EXPECT_FLOAT_EQ(frag->lifeTime, 3);
-        EXPECT_TRUE(frag->vanishOnLanding);
-        EXPECT_NEAR(std::hypot(frag->speed.x, frag->speed.y), 700, 1e-2);
-        EXPECT_GT(frag->speed.x, 0) << "flung the way the fighter faces";
+        EXPECT_TRUE(frag->removeOnLanding);
+        EXPECT_NEAR(std::hypot(frag->velocity.x, frag->velocity.y), 700, 1e-2);
+        EXPECT_GT(frag->velocity.x, 0) << "flung the way the fighter faces";
     }
     strike();
     EXPECT_EQ(battle->addedItemRecords.size(), 3u) << "a broken weapon does not break again";
@@ -280,10 +282,10 @@ TEST_F(FighterHitTest, AWeaponWearsWithItsStrikesAndBreaksOnce) {
 
 TEST_F(FighterHitTest, FlyingItemsHitTheClosestCircleWithTheirOwnDamage) {
     Json::Value record = parseJson(R"({"id": "item_dart", "damage": 1, "radius": 5})");
-    eng::RefPtr<GameItem> dart(GameItem::createWithJsonData(record));
+    eng::RefPtr<GameItemBase> dart(GameItem::createWithJsonData(record));
     dart->release();
-    dart->direction = DirectionTypeRight;
-    dart->speed = eng::Vec2(-800, 0);
+    dart->setdirection(DirectionTypeRight);
+    dart->velocity = eng::Vec2(-800, 0);
     struct Case {
         const char* bone;
         GM::HitPart part;
@@ -326,14 +328,14 @@ TEST_F(FighterHitTest, FlyingItemsHitTheClosestCircleWithTheirOwnDamage) {
     dart->setPosition(eng::Vec2(5000, 5000));
     EXPECT_EQ(defender->checkGetHitByGameItem(dart.get()).hitPart, GM::HitPartNone);
     dart->setPosition(at(defender, body));
-    dart->teamId = defender->teamId;
-    dart->direction = defender->getdirection();
+    dart->team = defender->teamId;
+    dart->setdirection(defender->getdirection());
     EXPECT_EQ(defender->checkGetHitByGameItem(dart.get()).hitPart, GM::HitPartNone) << "a fellow's item";
-    dart->teamId = 0;
+    dart->team = 0;
     player()->canInteractWithGameItems = false;
     EXPECT_EQ(defender->checkGetHitByGameItem(dart.get()).hitPart, GM::HitPartNone);
     player()->canInteractWithGameItems = true;
-    dart->checkable = false;
+    dart->setneedCheck(false);
     EXPECT_EQ(defender->checkGetHitByGameItem(dart.get()).hitPart, GM::HitPartNone);
 }
 
@@ -354,11 +356,11 @@ TEST_F(FighterHitTest, AFlungBodyStrikesEachNearbyFighterOnce) {
     int contacts = 0;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         eng::seedRandom(seed);
-        defender->bodyItem->struckRoles.clear();
+        defender->bodyItem->hitFighters.clear();
         bystander->hitByFinalAttack = false;
         bystander->lastHitInfo = HitInfoStruct();
         defender->checkSmashOtherRoles();
-        ASSERT_EQ(defender->bodyItem->struckRoles, (std::vector<VavareraraRodida*>{bystander}));
+        ASSERT_EQ(defender->bodyItem->hitFighters, (std::map<std::string, int>{{bystander->roleInstanceName, 1}}));
         ++contacts;
         if (bystander->hitByFinalAttack) {
             ++applied;
@@ -379,38 +381,39 @@ TEST_F(FighterHitTest, AFlungBodyStrikesEachNearbyFighterOnce) {
 
 TEST_F(FighterHitTest, AnAttackKicksAMovableItemOnceAndASmashReachesNearbyItems) {
     Json::Value record = parseJson(R"({"id": "item_box", "canBeMoved": true})");
-    eng::RefPtr<GameItem> box(GameItem::createWithJsonData(record));
+    eng::RefPtr<GameItemBase> box(GameItem::createWithJsonData(record));
     box->release();
     box->setContentSize(eng::Size(400, 400));
     box->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     box->setPosition(at(attacker, attacker->attackingBones[0]));
     std::srand(5);
     attacker->checkHitWithGameItem(box.get());
-    EXPECT_EQ(box->forceCount, 1);
-    EXPECT_GE(box->forcedSpeed.x, 300);
-    EXPECT_LT(box->forcedSpeed.x, 900);
-    EXPECT_FLOAT_EQ(box->forcedSpeed.y, 600);
-    EXPECT_EQ(box->trigger, attacker);
+    EXPECT_GE(box->velocity.x, 300);
+    EXPECT_LT(box->velocity.x, 900);
+    EXPECT_FLOAT_EQ(box->velocity.y, 600);
+    EXPECT_EQ(box->getTrigger(), attacker);
     EXPECT_FLOAT_EQ(attacker->getGameItemCD(), 1.5f);
-    box->speed = eng::Vec2(0, 0);
-    box->forceCount = 0;
+    box->velocity = eng::Vec2(0, 0);
+    box->setTrigger(nullptr);
     attacker->checkHitWithGameItem(box.get());
-    EXPECT_EQ(box->forceCount, 0) << "kicked once per attack";
+    EXPECT_EQ(box->getTrigger(), nullptr) << "kicked once per attack";
 
     attacker->hitItemMap.clear();
     attacker->setdirection(DirectionTypeLeft);
     attacker->checkHitWithGameItem(box.get());
-    EXPECT_LT(box->forcedSpeed.x, 0);
+    EXPECT_LT(box->velocity.x, 0);
 
     box->setPosition(attacker->getPositionX() + 60, attacker->getPositionY() + 80);
     attacker->setGameItemCD(0);
     attacker->setHurtFlag(2);
+    box->setTrigger(nullptr);  // a kicked item ignores smashes
     attacker->checkSmashGameItem(box.get());
-    EXPECT_EQ(box->smashes, (std::vector<int>{2}));
+    EXPECT_TRUE(box->getFlying()) << "smashed";
+    box->setFlying(false);
     EXPECT_FLOAT_EQ(attacker->getGameItemCD(), 1.5f);
     box->setPosition(attacker->getPositionX() + 61, attacker->getPositionY() + 80);
     attacker->checkSmashGameItem(box.get());
-    EXPECT_EQ(box->smashes.size(), 1u) << "farther than 100";
+    EXPECT_FALSE(box->getFlying()) << "farther than 100";
 }
 
 TEST_F(FighterHitTest, ACommandMayCutInOnlyWhenTheFighterIsFree) {

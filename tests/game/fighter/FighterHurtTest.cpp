@@ -7,7 +7,7 @@
 #include "FighterMotionSupport.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/director/Director.h"
-#include "fighter/interim/GameItem.h"
+#include "battle/GameItem.h"
 
 namespace {
 
@@ -391,7 +391,7 @@ TEST_F(FighterHurtTest, ADeadBodyBlinksOutUnlessItIsKept) {
     defender->onEnter();
     eng::ActionManager* actions = eng::Director::getInstance()->getActionManager();
     Json::Value gloves = parseJson(R"({"id": "item_gloves", "type": "gloves"})");
-    eng::RefPtr<GameItem> item(GameItem::createWithJsonData(gloves));
+    eng::RefPtr<GameItemBase> item(GameItem::createWithJsonData(gloves));
     item->release();
     defender->equippedWeapon = item.get();
     defender->blinkDismissWithDelay(2);

@@ -5,7 +5,7 @@
 
 #include "FighterMotionSupport.h"
 #include "data/interim/TutorialInfo.h"
-#include "fighter/interim/GameItem.h"
+#include "battle/GameItem.h"
 #include "fighter/interim/SkillOpGridPanel.h"
 
 namespace {
@@ -132,7 +132,7 @@ TEST_F(FighterMovementTest, RunningTurnsAndRespectsTheSideLocks) {
     VavareraraRodida* fighter = soldier();
     ASSERT_TRUE(fighter);
     Json::Value record = parseJson(R"({"id": "item_dart"})");
-    eng::RefPtr<GameItem> dart(GameItem::createWithJsonData(record));
+    eng::RefPtr<GameItemBase> dart(GameItem::createWithJsonData(record));
     dart->release();
     fighter->itemInHand = dart.get();
     fighter->skillOpGrid = new SkillOpGridPanel();
@@ -142,7 +142,7 @@ TEST_F(FighterMovementTest, RunningTurnsAndRespectsTheSideLocks) {
     fighter->runLeft(1);
     EXPECT_EQ(fighter->getdirection(), DirectionTypeLeft);
     EXPECT_TRUE(fighter->getSkeletonPlayer()->isFlippedX());
-    EXPECT_EQ(dart->direction, DirectionTypeLeft);
+    EXPECT_EQ(dart->getdirection(), DirectionTypeLeft);
     EXPECT_FLOAT_EQ(fighter->skillOpGrid->getScaleX(), -1);
     EXPECT_EQ(fighter->getActState(), VavareraraRodida::MotionTypeRun);
     EXPECT_EQ(playing(fighter), "skill_run");

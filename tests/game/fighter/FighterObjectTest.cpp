@@ -13,7 +13,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "fighter/interim/GameItem.h"
+#include "battle/GameItem.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FighterMotionSupport.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 
 namespace {
 

@@ -105,7 +105,7 @@ TEST_F(FighterSkinTest, TheWeaponPictureIsTheHandsThenTheOwnedBookWeaponsThenThe
     EXPECT_EQ(textureKey("weaponTex"), "items/weapon/weaponDao.png");
     EXPECT_EQ(state()->getUniformFloat("weaponTexWidth"), 48.0f);
 
-    eng::RefPtr<GameItem> inHand = eng::autoreleased(new GameItem());
+    eng::RefPtr<GameItemBase> inHand = eng::autoreleased(new GameItemBase());
     inHand->equipTexFileName = "weaponSword";
     fighter->equippedWeapon = inHand;
     fighter->setSkin(skin("1", "1", "1"), true);

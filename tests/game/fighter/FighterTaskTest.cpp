@@ -5,7 +5,7 @@
 
 #include "FighterMotionSupport.h"
 #include "fighter/RoleTask.h"
-#include "fighter/interim/GameItem.h"
+#include "battle/GameItem.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST_F(FighterTaskTest, ASkillTaskCastsAtOnceAndEndsWithTheSkill) {
 
 TEST_F(FighterTaskTest, AClimbEndsWhenTheFeetReachTheTop) {
     GroundInfo upper;
-    upper.y = 400;
+    upper.setGroundLine(400);
     const float feet = fighter->getPositionY() - fighter->footOffsetY;
     RoleTask* climb = fighter->addOneRoleTask(
         RoleTaskClimbStair::create(eng::Vec2(500, feet), eng::Vec2(700, feet + 100), &upper));
@@ -192,11 +192,11 @@ TEST_F(FighterTaskTest, ThePillarBounceRunsShortOfThePillarThenCasts) {
     Json::Value record = parseJson(R"({"id": "item_pillar"})");
     eng::RefPtr<GameItem> pillar(GameItem::createWithJsonData(record));
     pillar->release();
-    pillar->tags = {"pillar"};
+    pillar->tags = {{"pillar", 1}};
     pillar->setPosition(100, 300);  // behind a fighter facing right
     scene->items = {pillar.get()};
     GroundInfo ground;
-    ground.y = 115;
+    ground.setGroundLine(115);
     fighter->curGroundInfo = &ground;
 
     fighter->playBackflip();

@@ -16,8 +16,8 @@
 #include "engine/render/TextureCache.h"
 #include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
-#include "fighter/interim/GroundInfo.h"
+#include "battle/GameItem.h"
+#include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 #include "support/GameTestSupport.h"
 
@@ -40,18 +40,18 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
         auto it = grounds.find(groundId);
         return it == grounds.end() ? nullptr : &it->second;
     }
-    GameItem* getNearestPillar() override { return nullptr; }
+    GameItemBase* getNearestPillar() override { return nullptr; }
     UsableItemInfo getUsableItemInfoForSkill(VavareraraRodida*, SkillInfo* skill) override {
         UsableItemInfo info;
         info.found = skill && usableItemSkills.count(skill->skillId) > 0;
         return info;
     }
     bool positionXIsInTheCameraRange(float) override { return true; }
-    GameItem* addGameItemWithJsonData(Json::Value itemRecord) override {
+    GameItemBase* addGameItemWithJsonData(Json::Value itemRecord) override {
         ++calls["addGameItemWithJsonData"];
         addedItemRecords.push_back(itemRecord);
         if (!makeItems) return nullptr;
-        GameItem* item = GameItem::createWithJsonData(itemRecord);
+        GameItemBase* item = GameItem::createWithJsonData(itemRecord);
         addChild(item);  // the scene keeps its items
         item->release();
         addedItems.push_back(item);
@@ -75,7 +75,7 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
     VavareraraRodida* getOtherPlayer(VavareraraRodida*) override { return nullptr; }
     std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida*) override { return {}; }
     std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida*) override { return opponents; }
-    std::vector<GameItem*> getNearbyGameItems(VavareraraRodida*) override { return {}; }
+    std::vector<GameItemBase*> getNearbyGameItems(VavareraraRodida*) override { return {}; }
     void playerComboAtkStepFinished(VavareraraRodida*) override {}
     void beginSlowMotion(bool recorded, float duration, float step, float rate, float first, float second,
                          std::function<void()>) override {
@@ -98,7 +98,7 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
         changedBooks.push_back(bookId);
         return replacement ? replacement : fighter;
     }
-    void showUseItemHintAtPos(GameItem*, eng::Vec2) override {}
+    void showUseItemHintAtPos(GameItemBase*, eng::Vec2) override {}
     void removeRole(VavareraraRodida*, bool) override { ++calls["removeRole"]; }
     void showAndUseCurPracticeSkill() override {}
 
@@ -111,7 +111,7 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
     std::map<std::string, GroundInfo> grounds;
     std::vector<std::string> askedGrounds;
     std::vector<Json::Value> addedItemRecords;
-    std::vector<GameItem*> addedItems;
+    std::vector<GameItemBase*> addedItems;
     bool makeItems = true;
     std::vector<int> roundValues;
     std::vector<VavareraraRodida*> reachedBodies;

@@ -6,7 +6,7 @@
 
 #include "FighterMotionSupport.h"
 #include "data/interim/TutorialInfo.h"
-#include "fighter/interim/GameItem.h"
+#include "battle/GameItem.h"
 
 namespace {
 
@@ -262,31 +262,31 @@ TEST_F(FighterTimelineTest, ThrowingReleasesTheItemAndTheLastThrowMakesTheThrowe
     VavareraraRodida* fighter = soldier();
     ASSERT_TRUE(fighter);
     Json::Value record = parseJson(R"({"id": "item_dart", "lineSpeed": 900})");
-    eng::RefPtr<GameItem> dart(GameItem::createWithJsonData(record));
+    eng::RefPtr<GameItemBase> dart(GameItem::createWithJsonData(record));
     dart->release();
     battle->addChild(dart.get());
-    dart->holderBone = fighter->getSkeletonPlayer()->findBone("righthand");
-    dart->struckRoles.push_back(fighter);
-    fighter->itemInHand = dart.get();
     fighter->setPosition(500, 200);
+    BoneInfo* hand = fighter->getOneBoneInfoWithName("righthand");
+    ASSERT_NE(hand, nullptr);
+    dart->getHeldInAnotherBone(hand, eng::Vec2(0.5f, 0.5f));
+    dart->hitFighters[fighter->roleInstanceName] = 1;
+    fighter->itemInHand = dart.get();
     fighter->theRoleInfo->throwingWeaponNum = 0;
     fighter->theRoleInfo->fleeAfterThrowWeapon = true;
     level.enemiesOnFieldNum = 2;
-    const eng::Bone* hand = dart->holderBone;
-    const float s = fighter->getSkeletonPlayer()->getScale();
-    const eng::Vec2 expected(500 + hand->getWorldX() * s, 200 + hand->getWorldY() * s);
+    const eng::Vec2 expected = hand->getWorldPosition();
 
     start(fighter, "skill_throw");
     fire(fighter);
     EXPECT_EQ(fighter->itemInHand, dart.get()) << "throwStart only records the event";
     fire(fighter);
     EXPECT_EQ(fighter->itemInHand, nullptr);
-    EXPECT_EQ(dart->holderBone, nullptr);
-    EXPECT_FLOAT_EQ(dart->speed.x, 900);
-    EXPECT_EQ(dart->trigger, fighter);
-    EXPECT_TRUE(dart->struckRoles.empty());
-    EXPECT_GE(dart->collisionGroup, 0);
-    EXPECT_LE(dart->collisionGroup, 4);
+    EXPECT_EQ(dart->getAttachedBone(), nullptr);
+    EXPECT_FLOAT_EQ(dart->velocity.x, 900);
+    EXPECT_EQ(dart->getTrigger(), fighter);
+    EXPECT_TRUE(dart->hitFighters.empty());
+    EXPECT_GE(dart->group, 0);
+    EXPECT_LE(dart->group, 4);
     EXPECT_EQ(dart->getLocalZOrder(), 111);
     EXPECT_FLOAT_EQ(dart->getPositionX(), expected.x);
     EXPECT_FLOAT_EQ(dart->getPositionY(), expected.y);
@@ -352,7 +352,7 @@ TEST_F(FighterTimelineTest, OnlyTheHeroTakesUpALearnedStyleFromAWeapon) {
     VavareraraRodida* cpu = soldier();
     ASSERT_TRUE(cpu);
     Json::Value record = parseJson(R"({"id": "item_staff", "skillBookId": "book_fist"})");
-    eng::RefPtr<GameItem> staff(GameItem::createWithJsonData(record));
+    eng::RefPtr<GameItemBase> staff(GameItem::createWithJsonData(record));
     staff->release();
     cpu->itemToPickUp = staff.get();
     start(cpu, "skill_pick");
