@@ -6,9 +6,9 @@
 #include <string>
 
 #include "battle/GameScene.h"
-#include "battle/StageProps.h"
+#include "battle/GameItem.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 #include "gm/UI.h"
 
 namespace {
@@ -136,7 +136,7 @@ void GameScene::checkPlayerWithOverItems() {
             }
         }
         if (auto* item = dynamic_cast<GameItem*>(node)) {
-            stageprops::playerEnterNearRange(item, distance);
+            item->playerEnterNearRange(distance);
             continue;
         }
         const std::string& name = node->getName();

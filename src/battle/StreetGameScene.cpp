@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "battle/BattleContext.h"
-#include "battle/StageProps.h"
+#include "battle/GameItem.h"
+#include "battle/SceneObject.h"
 #include "data/JsonRead.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Random.h"
 #include "engine/ui/LayoutLoader.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
 #include "gm/UI.h"
@@ -174,17 +175,23 @@ void StreetGameScene::loadItemsAtPage(int page) {
             continue;
         }
         const std::string name = jsonread::getString(entry, "name");
-        const int kind = stageprops::kindForName(name);
+        const SceneObjectType kind = SceneObject::typeForItemName(name);
         const bool hasContainer = entry.isMember("container");
         const std::string itemId = configuredItemId(kind, hasContainer);
         const bool configured = !itemId.empty();
         GameItem* prop = nullptr;
         if (configured) {
-            prop = stageprops::createConfiguredProp(itemId);
-            stageprops::setItemType(prop, kind);
-            stageprops::setBattleScene(prop, this);
+            const Json::Value record = GM::GameManager::sharedManager()->getGameItemConstInfo(itemId);
+            if (!record.isObject())
+                eng::log("StreetGameScene: item record \"%s\" is missing, its prop is built from nothing",
+                         itemId.c_str());
+            prop = GameItem::createWithJsonData(record);
+            if (prop) {
+                prop->setItemType(kind);
+                prop->battleScene = this;
+            }
         } else {
-            prop = stageprops::createBareProp(kind);
+            prop = GameItem::create(kind);
         }
         if (!prop) continue;
         // The stage and the item list hold the prop; a configured one's construction
@@ -193,30 +200,34 @@ void StreetGameScene::loadItemsAtPage(int page) {
         if (configured) prop->release();
 
         const float y = jsonread::getFloat(entry, "y");
-        if (entry.isMember("scale"))
-            stageprops::applyScale(prop, jsonread::getBool(entry, "scale") ? 1.0f : 0.0f);
-        prop->setPosition(offsetX + jsonread::getFloat(entry, "x"), stageprops::propHeight(prop) * 0.5f + y);
-        stageprops::setBaseLine(prop, y);
-        if (entry.isMember("flip")) stageprops::mirrorPicture(prop, jsonread::getBool(entry, "flip"));
+        if (entry.isMember("scale")) {
+            const float s = jsonread::getBool(entry, "scale") ? 1.0f : 0.0f;
+            prop->setScale(s);
+            prop->width *= s;
+            prop->height *= s;
+        }
+        prop->setPosition(offsetX + jsonread::getFloat(entry, "x"), prop->height * 0.5f + y);
+        prop->setBaseLine(y);
+        if (entry.isMember("flip") && jsonread::getBool(entry, "flip") && prop->picture)
+            prop->picture->setFlippedX(true);
         if (entry.isMember("rotate")) prop->setRotation(jsonread::getFloat(entry, "rotate"));
         const int z = depthOf(jsonread::getInt(entry, "z"));
         baseLayer->addChild(prop, z);
-        stageprops::checkSpecifyAniamtion(prop);
+        prop->checkSpecifyAniamtion();
         if (hasContainer)
-            stageprops::addContainerItems(
-                prop, stageprops::kindForName(jsonread::getString(entry, "container")), baseLayer);
+            prop->addContainerItems(SceneObject::typeForItemName(jsonread::getString(entry, "container")), baseLayer);
 
         bool registered = false;
         if (jsonread::getBool(entry, "static")) {
             closing = true;
         } else {
-            stageprops::setLevOrder(prop, z);
-            stageprops::setBattleScene(prop, this);
-            if (stageprops::isParentKind(kind)) {
+            prop->setLevOrder(z);
+            prop->battleScene = this;
+            if (SceneObject::isParentContentsType(kind)) {
                 openParent = prop;
                 closing = false;
                 registered = true;
-            } else if (stageprops::isChildKind(kind)) {
+            } else if (SceneObject::isChildContentsType(kind)) {
                 collected.push_back(prop);
             } else {
                 closing = true;
@@ -224,7 +235,7 @@ void StreetGameScene::loadItemsAtPage(int page) {
             }
         }
         if (openParent && !collected.empty() && closing) {
-            stageprops::setContentItems(openParent, collected);
+            openParent->setContentItems(collected);
             openParent = nullptr;
             collected.clear();
         }
@@ -300,7 +311,7 @@ UsableItemInfo StreetGameScene::getUsableItemInfoForSkill(VavareraraRodida* figh
     if (pillarItems.empty()) return answer;
     const float px = fighter->getPositionX();
     const bool backFlip = skill->skillId == "skill_0013" || skill->replacedSkillId == "skill_0013";
-    const float groundY = fighter->curGroundInfo ? fighter->curGroundInfo->y : GM::defaultGroundY;
+    const float groundY = fighter->curGroundInfo ? fighter->curGroundInfo->getGroundLine() : GM::defaultGroundY;
     for (GameItem* pillar : pillarItems) {
         float offset = backFlip ? -20.0f : 25.0f;
         if (pillar->getPositionX() <= px) offset = -offset;

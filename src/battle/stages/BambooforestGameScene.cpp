@@ -6,7 +6,8 @@
 
 #include "audio/SoundManager.h"
 #include "battle/LeafLayer.h"
-#include "battle/StageProps.h"
+#include "battle/GameItem.h"
+#include "gm/GameManager.h"
 #include "battle/stages/PagedScenery.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
@@ -82,12 +83,15 @@ void BambooforestGameScene::loadDynamicBamboosAtPage(int page) {
     for (float dx : kStalks[k]) {
         char id[32];
         std::snprintf(id, sizeof id, "item_bamboo_%04d", static_cast<int>(eng::random() % 3) + 1);
-        GameItem* stalk = stageprops::createConfiguredProp(id);
+        const Json::Value record = GM::GameManager::sharedManager()->getGameItemConstInfo(id);
+        if (!record.isObject())
+            eng::log("BambooforestGameScene: item record \"%s\" is missing, its stalk is built from nothing", id);
+        GameItem* stalk = GameItem::createWithJsonData(record);
         if (!stalk) continue;
         stalk->setPosition(x0 + dx, kStalkBase);
-        stageprops::setBaseLine(stalk, kStalkBase);
-        stageprops::setBattleScene(stalk, this);
-        stageprops::setGroup(stalk, static_cast<int>(eng::random() % 5));
+        stalk->setBaseLine(kStalkBase);
+        stalk->battleScene = this;
+        stalk->group = static_cast<int>(eng::random() % 5);
         baseLayer->addChild(stalk, kStalkDepth);
         gameItems.pushBack(stalk);
         pillarItems.push_back(stalk);

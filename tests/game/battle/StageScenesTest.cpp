@@ -13,7 +13,7 @@
 #include "data/SkillInfo.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Sprite.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST_F(StageScenesTest, GroundLinesHoldForTheirStageAndAreSetBackByTheNext) {
     makeStage<DrawbridgeGameScene>("level_0010");
     EXPECT_FLOAT_EQ(GM::RolesPosY, 250);
     EXPECT_FLOAT_EQ(GM::defaultGroundY, 140);
-    EXPECT_FLOAT_EQ(stage->getGroundInfo("floor1")->y, 140);
+    EXPECT_FLOAT_EQ(stage->getGroundInfo("floor1")->getGroundLine(), 140);
     makeStage<PalaceGameScene>("level_0007");
     EXPECT_FLOAT_EQ(GM::RolesPosY, 180);
     EXPECT_FLOAT_EQ(GM::defaultGroundY, 70);
@@ -118,8 +118,8 @@ TEST_F(StageScenesTest, BambooIsPlantedPerPageAndAStruckStalkDropsLeaves) {
         EXPECT_FLOAT_EQ(pillar->getPositionY(), 140);
         EXPECT_EQ(pillar->getLocalZOrder(), 105);
         EXPECT_EQ(pillar->category, "bamboo");
-        EXPECT_GE(pillar->collisionGroup, 0);
-        EXPECT_LT(pillar->collisionGroup, 5);
+        EXPECT_GE(pillar->group, 0);
+        EXPECT_LT(pillar->group, 5);
         EXPECT_NE(std::find(forest->gameItems.begin(), forest->gameItems.end(), pillar),
                   forest->gameItems.end());
     }

@@ -5,11 +5,17 @@
 #include <algorithm>
 
 #include "StageTestSupport.h"
+#include "battle/GameItem.h"
+#include "battle/SceneObject.h"
 #include "data/SkillInfo.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
+
+std::string kindOf(const GameItem* item) {
+    return SceneObject::nameOfType(item->getItemType());
+}
 
 Json::Value prop(const std::string& name, float x, const std::string& extra = "{}") {
     Json::Value entry = gametest::GameTest::parseJson(extra);
@@ -108,15 +114,15 @@ TEST_F(StreetGameSceneTest, EachPageTakesItsSubSceneOnceAndThePageCheckFollowsTh
     for (const Case& c : cases) {
         const std::vector<GameItem*> props = registeredOn(c.page);
         ASSERT_EQ(props.size(), 1u) << c.page;
-        EXPECT_EQ(props[0]->name, c.name) << c.page;
+        EXPECT_EQ(kindOf(props[0]), c.name) << c.page;
         EXPECT_FLOAT_EQ(props[0]->getPositionX(), w * static_cast<float>(c.page) + c.x) << c.page;
     }
     stage->loadItemsAtPage(-4);
     stage->loadItemsAtPage(3);
     ASSERT_EQ(registeredOn(-4).size(), 1u);
-    EXPECT_EQ(registeredOn(-4)[0]->name, "thteapot");
+    EXPECT_EQ(kindOf(registeredOn(-4)[0]), "thteapot");
     ASSERT_EQ(registeredOn(3).size(), 1u);
-    EXPECT_EQ(registeredOn(3)[0]->name, "thstool1");
+    EXPECT_EQ(kindOf(registeredOn(3)[0]), "thstool1");
     const std::size_t before = stage->gameItems.size();
     stage->loadItemsAtPage(3);
     EXPECT_EQ(stage->gameItems.size(), before) << "a page is streamed once";
@@ -196,11 +202,14 @@ TEST_F(StreetGameSceneTest, SteamersAreTheTablesContentsAndNotRegistered) {
     ASSERT_NE(makeStage<StreetGameScene>("level_0001"), nullptr);
     const std::vector<GameItem*> registered = registeredOn(0);
     ASSERT_EQ(registered.size(), 2u);
-    EXPECT_EQ(registered[0]->name, "jdtable1");
-    EXPECT_EQ(registered[1]->name, "jdbottle1");
+    EXPECT_EQ(kindOf(registered[0]), "jdtable1");
+    EXPECT_EQ(kindOf(registered[1]), "jdbottle1");
     EXPECT_EQ(onStage(0).size(), 4u) << "the steamers stand on the stage";
+    ASSERT_EQ(registered[0]->contentItems.size(), 2u) << "handed over when the bottle is read";
+    EXPECT_EQ(kindOf(registered[0]->contentItems.at(0)), "jdsteamer1");
     EXPECT_EQ(registeredOn(1).size(), 1u) << "a list ending after the steamers leaves them as scenery";
     EXPECT_EQ(onStage(1).size(), 2u);
+    EXPECT_TRUE(registeredOn(1)[0]->contentItems.empty());
 }
 
 TEST_F(StreetGameSceneTest, BadStageInputGivesAStageWithoutItAndALogLine) {
