@@ -21,8 +21,12 @@ class BoneInfo {
     // The circle's centre in the battle: through its fighter or its item; (0, 0) without
     // an owner or a bone.
     eng::Vec2 getWorldPosition() const;
-    // The bone's world position in its skeleton's own space; (0, 0) without a bone.
+    // The circle's centre relative to its fighter or item, scaled like it; (0, 0)
+    // without an owner or a bone.
     eng::Vec2 getLocalPosition() const;
+    // Degrees: the bone's own rotation twice plus its ancestors'; negated on a fighter
+    // facing right. 0 without a bone.
+    float getWorldRotation() const;
 
     eng::Bone* bone = nullptr;  // owned by the skeleton
     GM::HitPart part = GM::HitPartNone;

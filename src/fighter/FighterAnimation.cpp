@@ -74,6 +74,7 @@ eng::TrackEntry* VavareraraRodida::addAnimation(int track, const std::string& na
         if (alive.expired() || !*alive.lock()) return;
         if (tag == kReadySkill) setActState(MotionTypeReady);
         setCurSkillInfoData(started, id, nullptr);
+        if (tag == kReadySkill) settleIntoReadyPose();
     });
     return entry;
 }
@@ -251,6 +252,8 @@ void VavareraraRodida::executeAction(bool keepPose) {
         }
         curSkillFinished();
         setActState(MotionTypeIdle);
+        if (curSkillInfo->type == SkillTypeDefensiveMove) defensiveMoveEnded = true;
+        setGoding(false);
         setBusying(false);
     });
     if (poseWhenEnd == 0 && !keepPose && !curSkillInfo->changesPose)
@@ -280,7 +283,15 @@ eng::TrackEntry* VavareraraRodida::showReadySkillAnim() {
     endDodgingOfAllParts();
     poseState = 0;
     setActState(MotionTypeReady);
-    return showSkillAnimOfSubType(kReadySkill, true, -1);
+    eng::TrackEntry* entry = showSkillAnimOfSubType(kReadySkill, true, -1);
+    if (entry) settleIntoReadyPose();
+    return entry;
+}
+
+void VavareraraRodida::settleIntoReadyPose() {
+    // Filling the record marks it running, but a looping ready pose never finishes: left
+    // running, a get-ready pose (type 7) would keep the fighter busy for good.
+    curSkillInfo->isRunning = false;
 }
 
 eng::TrackEntry* VavareraraRodida::addReadySkillAnim() {

@@ -95,12 +95,6 @@ void VavareraraRodida::setDelegate(PlayerDelegate* newDelegate) {
     scene = dynamic_cast<eng::Node*>(newDelegate);
 }
 
-void VavareraraRodida::onEnter() {
-    eng::Node::onEnter();
-    // The ground shadow and the position marker come with the battle scene's stage; a
-    // fighter on its own has none.
-}
-
 eng::Vec2 VavareraraRodida::getLocalPosOfBone(eng::Bone* bone) const {
     if (!bone) return {0, 0};
     return {bone->getWorldX() * scale, bone->getWorldY() * scale};
@@ -110,19 +104,4 @@ eng::Vec2 VavareraraRodida::getPosOfBone(eng::Bone* bone) const {
     if (!bone) return {0, 0};
     const eng::Vec2 local = getLocalPosOfBone(bone);
     return {getPositionX() + local.x, getPositionY() + local.y};
-}
-
-eng::Vec2 BoneInfo::getWorldPosition() const {
-    if (ownerRole) return ownerRole->getPosOfBone(bone);
-    if (ownerItem && bone) {
-        const float s = ownerItem->getScale();
-        return {ownerItem->getPositionX() + bone->getWorldX() * s,
-                ownerItem->getPositionY() + bone->getWorldY() * s};
-    }
-    return {0, 0};
-}
-
-eng::Vec2 BoneInfo::getLocalPosition() const {
-    if (!bone) return {0, 0};
-    return {bone->getWorldX(), bone->getWorldY()};
 }

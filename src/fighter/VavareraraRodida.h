@@ -209,6 +209,8 @@ class VavareraraRodida : public eng::Node {
     void attackAction(bool unused);
     eng::TrackEntry* showReadySkillAnim();
     eng::TrackEntry* addReadySkillAnim();
+    // A looping ready pose that has become current no longer counts as a running skill.
+    void settleIntoReadyPose();
     void endDefendingOfAllParts();
     void endDodgingOfAllParts();
     void setNeedCheckOpForCombo(bool need);
@@ -217,6 +219,20 @@ class VavareraraRodida : public eng::Node {
     // The combo label over the fighter; the first flag adds the use hints.
     void showComboLabel(bool first, bool second);
     bool isHero() const { return isMainRole; }
+
+    // ---- entry, get-hit sound and the show-skill loop ----
+    // Stops the previous get-hit sound and plays the one the last received hit calls for.
+    void playGetHitSound();
+    // A looping display of `displaySkillName`; nothing sets that name.
+    void startShowSkill();
+    void repeatShowSkill();
+    void stopShowSkill();
+    void setGroundYAccordingToFoot();
+    bool hasShadow = true;  // menu fighters stand without one
+    float shadowBaseY = 0;
+    unsigned int getHitSoundId = 0;
+    std::string displaySkillName;
+    float displayPoseTime = 0;
 
     // ---- skill event timeline ----
     void respondCallback(const eng::AnimationEvent* event, const std::string& skillId);

@@ -14,10 +14,10 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "fighter/ShowModePlayer.h"
 #include "gm/GameManager.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
-#include "menus/interim/GuideDemoFighter.h"
 
 using eng::ui::Button;
 using eng::ui::ImageView;
@@ -138,10 +138,12 @@ void KungfuGuide::loadSkillList(ScrollView* scroll) {
     scroll->removeAllChildren();
     const float w = getContentSize().width;
     if (!demoFighter_ && gridLayer_) {
-        demoFighter_ = menusinterim::createGuideDemoFighter();
-        if (demoFighter_) {
-            demoFighter_->setPosition(w * 0.3f, 200);
-            gridLayer_->addChild(demoFighter_);
+        if (ShowModePlayer* fighter = ShowModePlayer::create(1.0f)) {
+            fighter->setPosition(w * 0.3f, 200);
+            gridLayer_->addChild(fighter);
+            fighter->setAnimation(0, "skill_0030", false, 0, nullptr);
+            fighter->setTimeScale(0);  // a still pose
+            demoFighter_ = fighter;
         }
     }
     skills_.clear();

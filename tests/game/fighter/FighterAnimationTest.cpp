@@ -155,10 +155,30 @@ TEST_F(FighterAnimationTest, ASkillEndingDownLeavesTheFighterDownWithoutAReadyPo
     EXPECT_FALSE(fighter->curSkillInfo->isRunning);
 }
 
+TEST_F(FighterAnimationTest, ALoopingReadyPoseLeavesTheFighterFree) {
+    VavareraraRodida* fighter = soldier();
+    ASSERT_TRUE(fighter);
+    // Shown at once.
+    ASSERT_NE(fighter->showReadySkillAnim(), nullptr);
+    EXPECT_EQ(fighter->curSkillInfo->skillId, "skill_ready");
+    EXPECT_FALSE(fighter->curSkillInfo->isRunning);
+    EXPECT_FALSE(fighter->isBusyDoingCurSkill());
+
+    // Chained behind a skill: busy while the skill plays, free once the pose starts.
+    start(fighter, "skill_hit");
+    EXPECT_TRUE(fighter->isBusyDoingCurSkill());
+    ASSERT_TRUE(stepUntil(fighter, [&] { return fighter->curSkillInfo->skillId == "skill_ready"; }));
+    EXPECT_EQ(fighter->getActState(), VavareraraRodida::MotionTypeReady);
+    EXPECT_FALSE(fighter->curSkillInfo->isRunning);
+    EXPECT_FALSE(fighter->isBusyDoingCurSkill());
+    step(fighter, framesFor(fighter, 2.5f));  // loops of the pose refill nothing
+    EXPECT_FALSE(fighter->isBusyDoingCurSkill());
+}
+
 TEST_F(FighterAnimationTest, AReadyPoseKeepsRunningWhenTheNextSkillIsAlsoAReadyPose) {
     VavareraraRodida* fighter = soldier();
     ASSERT_TRUE(fighter);
-    fighter->showReadySkillAnim();
+    start(fighter, "skill_ready");  // started as a skill, it runs until its animation ends
     eng::TrackEntry* running = fighter->getSkeletonPlayer()->getCurrent(0);
     ASSERT_NE(running, nullptr);
     ASSERT_TRUE(fighter->curSkillInfo->isRunning);

@@ -217,7 +217,8 @@ TEST_F(FighterBonesTest, ACirclesPositionIsItsBoneScaledAndMovedWithTheFighter) 
     ASSERT_NE(head, nullptr);
     const eng::Bone* bone = head->bone;
     ASSERT_GT(bone->getWorldY(), 0);
-    EXPECT_EQ(head->getLocalPosition(), eng::Vec2(bone->getWorldX(), bone->getWorldY()));
+    // Scaled like the fighter, so hints placed on the fighter land on the bone.
+    EXPECT_EQ(head->getLocalPosition(), eng::Vec2(bone->getWorldX() * 0.5f, bone->getWorldY() * 0.5f));
     const eng::Vec2 world = head->getWorldPosition();
     EXPECT_FLOAT_EQ(world.x, 100 + bone->getWorldX() * 0.5f);
     EXPECT_FLOAT_EQ(world.y, 40 + bone->getWorldY() * 0.5f);
@@ -231,6 +232,32 @@ TEST_F(FighterBonesTest, ACirclesPositionIsItsBoneScaledAndMovedWithTheFighter) 
     loose.bone = head->bone;
     loose.ownerItem = item;
     EXPECT_FLOAT_EQ(loose.getWorldPosition().y, 20 + bone->getWorldY() * 2);
+    EXPECT_EQ(loose.getLocalPosition(), eng::Vec2(bone->getWorldX() * 2, bone->getWorldY() * 2));
+    loose.bone = nullptr;
+    EXPECT_EQ(loose.getLocalPosition(), eng::Vec2(0, 0)) << "no bone";
+}
+
+TEST_F(FighterBonesTest, ACirclesAngleCountsItsOwnRotationTwice) {
+    writeDefaultSkeleton();
+    auto fighter = defaultFighter();
+    eng::Bone* root = fighter->getSkeletonPlayer()->findBone("root");
+    eng::Bone* role = fighter->getSkeletonPlayer()->findBone("role");
+    ASSERT_TRUE(root && role);
+    BoneInfo circle;
+    circle.bone = root;
+    root->setRotation(30);
+    role->setRotation(0);
+    EXPECT_FLOAT_EQ(circle.getWorldRotation(), 60) << "no owner: not turned by a facing";
+    circle.ownerRole = fighter.get();
+    fighter->setdirection(DirectionTypeRight);
+    EXPECT_FLOAT_EQ(circle.getWorldRotation(), -60);
+    fighter->setdirection(DirectionTypeLeft);
+    EXPECT_FLOAT_EQ(circle.getWorldRotation(), 60);
+    root->setRotation(20);
+    circle.bone = role;  // rotation 0 under a parent of 20
+    EXPECT_FLOAT_EQ(circle.getWorldRotation(), 20);
+    circle.bone = nullptr;
+    EXPECT_FLOAT_EQ(circle.getWorldRotation(), 0);
 }
 
 TEST_F(FighterBonesTest, TheSampleSkeletonHasEveryDefaultBone) {

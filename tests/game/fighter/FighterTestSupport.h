@@ -5,6 +5,7 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -58,11 +59,15 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
         return item;
     }
     void printfDebugText(std::string) override {}
-    void onPlayerAttackBegin(VavareraraRodida*) override { ++calls["onPlayerAttackBegin"]; }
-    void playerAttackDidReachBody(VavareraraRodida*, VavareraraRodida* defender, SkillInfo*,
+    void onPlayerAttackBegin(VavareraraRodida* attacker) override {
+        ++calls["onPlayerAttackBegin"];
+        attackers.push_back(attacker);
+    }
+    void playerAttackDidReachBody(VavareraraRodida* attacker, VavareraraRodida* defender, SkillInfo* skill,
                                   eng::Vec2) override {
         ++calls["playerAttackDidReachBody"];
         reachedBodies.push_back(defender);
+        if (onReachBody) onReachBody(attacker, defender, skill);
     }
     void currentRoundCompleted(VavareraraRodida*, int value) override {
         ++calls["currentRoundCompleted"];
@@ -115,6 +120,7 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
     bool makeItems = true;
     std::vector<int> roundValues;
     std::vector<VavareraraRodida*> reachedBodies;
+    std::vector<VavareraraRodida*> attackers;  // of every attack begun
     std::vector<std::vector<float>> slowMotions;
     std::vector<float> threatRanges;
     float threatSeconds = 0;
@@ -122,6 +128,8 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
     VavareraraRodida* replacement = nullptr;
     std::vector<VavareraraRodida*> opponents;  // not owned
     std::set<std::string> usableItemSkills;    // skills a scene item serves
+    // What the battle does with a strike that reached a body (by default nothing).
+    std::function<void(VavareraraRodida*, VavareraraRodida*, SkillInfo*)> onReachBody;
 
   private:
     FakeDelegate() = default;
