@@ -9,8 +9,8 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameItem.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GameItemBase.h"
+#include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 
 namespace {
@@ -30,7 +30,7 @@ void VavareraraRodida::onEnter() {
     eng::Node* parent = getParent();
     if (!parent) return;
 
-    const float y = curGroundInfo ? curGroundInfo->y : getPositionY() - 110 * scale;
+    const float y = curGroundInfo ? curGroundInfo->getGroundLine() : getPositionY() - 110 * scale;
     shadowBaseY = y;
     if (eng::Sprite* shadow = eng::Sprite::create("playerShadow.png")) {
         shadow->setAnchorPoint(eng::Vec2(0.5f, 0.5f));

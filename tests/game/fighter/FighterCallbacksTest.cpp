@@ -8,7 +8,7 @@
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Sprite.h"
-#include "fighter/interim/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class FighterCallbacksTest : public fightertest::FighterMotionTest {
 
 TEST_F(FighterCallbacksTest, EnteringTheStageBringsTheShadowAndTheTeamMarker) {
     GroundInfo ground;
-    ground.y = 140;
+    ground.setGroundLine(140);
     VavareraraRodida* hero = soldier(TeamIdPlayer);
     hero->isMainRole = true;
     hero->curGroundInfo = &ground;
