@@ -92,16 +92,17 @@ struct StageCase {
     const char* levelId;
     const char* sceneId;  // empty: the level's own
     const char* stageClass;
-    bool heroLoses;
-    bool timeLimited = false;  // the clock may end it first, in a defeat
-    const char* layout = "";   // another stage layout for the stage's scene record
+    bool heroFinishes = false;  // the hero's target takes a finishing blow every two seconds
+    bool timeLimited = false;   // the clock may end it, in a defeat with the hero standing
+    const char* layout = "";    // another stage layout for the stage's scene record
 };
 
 class WholeBattleTest : public StageBattleTest, public testing::WithParamInterface<StageCase> {};
 
-// The fighters fight by themselves; their own pace would take minutes to end a fight, so
-// once the battle has run for a while the winner's target takes a finishing blow every
-// two seconds.
+// The hero fights by itself against the level's soldiers until one side falls (or the
+// clock ends it); the result view's close button leads through the over scene into a
+// new hub. The fighters' own pace rarely lets the hero win, so some cases give it a
+// finishing blow every two seconds to play the victory's way as well.
 TEST_P(WholeBattleTest, SoldiersComeTheCameraFollowsAndTheBattleEndsInTheHub) {
     const StageCase& c = GetParam();
     if (*c.layout) {
@@ -117,10 +118,12 @@ TEST_P(WholeBattleTest, SoldiersComeTheCameraFollowsAndTheBattleEndsInTheHub) {
     std::free(name);
     ASSERT_NE(scene->mainRolePlayer, nullptr);
     eng::RefPtr<VavareraraRodida> hero(scene->mainRolePlayer);
+    const float startX = scene->getbaseLayer()->getPositionX();
 
     std::set<VavareraraRodida*> enemiesSeen;
     int heroShown = 0, frames = 0;
-    float next = 20;
+    bool cameraMoved = false;
+    float next = 5;
     const bool over = runUntil(
         [&] {
             if (scene->battleOver) return true;
@@ -128,49 +131,49 @@ TEST_P(WholeBattleTest, SoldiersComeTheCameraFollowsAndTheBattleEndsInTheHub) {
             for (VavareraraRodida* fighter : scene->getPlayersArray())
                 if (fighter->teamId != hero->teamId) enemiesSeen.insert(fighter);
             if (scene->positionXIsInTheCameraRange(hero->getPositionX())) ++heroShown;
-            if (scene->battleTime >= next && !scene->BossAppearInterval) {
+            cameraMoved = cameraMoved || scene->getbaseLayer()->getPositionX() != startX;
+            if (c.heroFinishes && scene->battleTime >= next && !scene->BossAppearInterval) {
                 next = scene->battleTime + 2;
-                if (c.heroLoses) {
-                    if (VavareraraRodida* enemy = scene->getBestFTGPlayer(hero.get()))
-                        finishingBlow(scene.get(), enemy, hero.get());
-                } else {
-                    finishingBlow(scene.get(), hero.get(), scene->getBestFTGPlayer(hero.get()));
-                }
+                finishingBlow(scene.get(), hero.get(), scene->getBestFTGPlayer(hero.get()));
             }
             return false;
         },
         240);
     ASSERT_TRUE(over) << "killed " << scene->killedEnemyCount << " of " << enemiesSeen.size();
     EXPECT_FALSE(enemiesSeen.empty()) << "the level's soldiers come";
+    EXPECT_TRUE(cameraMoved);
     EXPECT_GT(heroShown, frames * 9 / 10) << "the camera keeps the hero in view";
-    BattleLevelInfo* level = player()->curBattleLevelInfo;
-    if (!c.heroLoses && !c.timeLimited) {
-        EXPECT_EQ(level->enemiesToAddNum, 0) << "the whole queue came";
-        EXPECT_EQ(scene->killedEnemyCount, static_cast<int>(enemiesSeen.size()));
-    }
 
     // The result view, then its close button, the over scene and a new hub.
-    // The view's own button, pressed as its click listener does.
     eng::ui::Widget* close = nullptr;
+    BattleWinView* won = nullptr;
+    BattleLoseView* lost = nullptr;
     ASSERT_TRUE(runUntil(
         [&] {
-            eng::Node* won = this->view<BattleWinView>();
-            eng::Node* lost = this->view<BattleLoseView>();
-            if (c.heroLoses) {
-                EXPECT_EQ(won, nullptr);
-            }
-            eng::Node* shown = won ? won : lost;
+            won = view<BattleWinView>();
+            lost = view<BattleLoseView>();
+            eng::Node* shown = won ? static_cast<eng::Node*>(won) : lost;
             if (!shown) return false;
-            for (const char* name : {"close", "homeBtn"}) {
-                close = widget(shown, name);
+            for (const char* button : {"close", "homeBtn"}) {
+                close = widget(shown, button);
                 if (close && close->isVisible()) return true;
             }
             return false;
         },
         15));
-    if (auto* won = view<BattleWinView>())
+    BattleLevelInfo* level = player()->curBattleLevelInfo;
+    if (won) {
+        EXPECT_EQ(level->enemiesToAddNum, 0) << "the whole queue came";
+        EXPECT_EQ(scene->killedEnemyCount, static_cast<int>(enemiesSeen.size()));
+        EXPECT_GT(hero->curHP, 0);
+    } else {
+        EXPECT_FALSE(c.heroFinishes) << "the hero's blows win";
+        EXPECT_TRUE(hero->curHP <= 0 || c.timeLimited) << "a defeat is the hero's fall or the clock";
+    }
+    // The view's own button, pressed as its click listener does.
+    if (won)
         won->btnClickAction(close);
-    else if (auto* lost = view<BattleLoseView>())
+    else
         lost->btnClickAction(close);
     runFrames(1);
     auto overShown = [this] {
@@ -187,28 +190,28 @@ TEST_P(WholeBattleTest, SoldiersComeTheCameraFollowsAndTheBattleEndsInTheHub) {
     EXPECT_EQ(player()->curGameScene, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryStage, WholeBattleTest,
-    testing::Values(StageCase{"mapLevel_0001", "", "StreetGameScene", false},
-                    StageCase{"mapLevel_0002", "", "WarehouseGameScene", false},
-                    StageCase{"mapLevel_0003", "", "BambooforestGameScene", false, true},
-                    StageCase{"mapLevel_0004", "", "TeahouseGameScene", false},
-                    StageCase{"mapLevel_0005", "", "PeakGameScene", false},
-                    StageCase{"mapLevel_0001", "peachGarden", "PeachGardenGameScene", false},
-                    StageCase{"mapLevel_0001", "palace", "PalaceGameScene", false},
-                    StageCase{"mapLevel_0008", "", "ArenaGameScene", false, true},
-                    StageCase{"mapLevel_0009", "", "DesertGameScene", false},
-                    StageCase{"mapLevel_0010", "", "DrawbridgeGameScene", false},
-                    StageCase{"mapLevel_0011", "", "StreetGameScene", false},
-                    StageCase{"mapLevel_0012", "", "WarehouseGameScene", false},
-                    StageCase{"mapLevel_0002_2", "", "WarehouseGameScene", true},
-                    StageCase{"mapLevel_0001", "no such stage", "CommonGameScene", true, false, ""},
-                    StageCase{"mapLevel_0001", "bambooForest", "BambooforestGameScene", false, false, "stage/missing"}),
-    [](const testing::TestParamInfo<StageCase>& info) {
-        std::string name = std::string(info.param.levelId) + "_" + info.param.stageClass;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryStage, WholeBattleTest,
+                         testing::Values(StageCase{"mapLevel_0001", "", "StreetGameScene"},
+                                         StageCase{"mapLevel_0002", "", "WarehouseGameScene"},
+                                         StageCase{"mapLevel_0002_2", "", "WarehouseGameScene"},
+                                         StageCase{"mapLevel_0003", "", "BambooforestGameScene", false, true},
+                                         StageCase{"mapLevel_0004", "", "TeahouseGameScene"},
+                                         StageCase{"mapLevel_0005", "", "PeakGameScene"},
+                                         StageCase{"mapLevel_0001", "peachGarden", "PeachGardenGameScene"},
+                                         StageCase{"mapLevel_0001", "palace", "PalaceGameScene"},
+                                         StageCase{"mapLevel_0008", "", "ArenaGameScene", false, true},
+                                         StageCase{"mapLevel_0009", "", "DesertGameScene", true},
+                                         StageCase{"mapLevel_0001", "drawbridge", "DrawbridgeGameScene"},
+                                         StageCase{"mapLevel_0011", "", "StreetGameScene"},
+                                         StageCase{"mapLevel_0012", "", "WarehouseGameScene"},
+                                         StageCase{"mapLevel_0001", "no such stage", "CommonGameScene"},
+                                         StageCase{"mapLevel_0001", "bambooForest", "BambooforestGameScene",
+                                                   false, false, "stage/missing"}),
+                         [](const testing::TestParamInfo<StageCase>& info) {
+                             std::string name = std::string(info.param.levelId) + "_" + info.param.stageClass;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 }  // namespace
