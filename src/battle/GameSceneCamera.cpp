@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "battle/GameScene.h"
 #include "battle/GameItem.h"
-#include "fighter/VavareraraRodida.h"
+#include "battle/GameScene.h"
 #include "fighter/GroundInfo.h"
+#include "fighter/VavareraraRodida.h"
 #include "gm/UI.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Random.h"
 #include "engine/ui/LayoutLoader.h"
-#include "fighter/VavareraraRodida.h"
 #include "fighter/GroundInfo.h"
+#include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
 #include "gm/UI.h"
@@ -215,7 +215,8 @@ void StreetGameScene::loadItemsAtPage(int page) {
         baseLayer->addChild(prop, z);
         prop->checkSpecifyAniamtion();
         if (hasContainer)
-            prop->addContainerItems(SceneObject::typeForItemName(jsonread::getString(entry, "container")), baseLayer);
+            prop->addContainerItems(SceneObject::typeForItemName(jsonread::getString(entry, "container")),
+                                    baseLayer);
 
         bool registered = false;
         if (jsonread::getBool(entry, "static")) {
@@ -311,7 +312,8 @@ UsableItemInfo StreetGameScene::getUsableItemInfoForSkill(VavareraraRodida* figh
     if (pillarItems.empty()) return answer;
     const float px = fighter->getPositionX();
     const bool backFlip = skill->skillId == "skill_0013" || skill->replacedSkillId == "skill_0013";
-    const float groundY = fighter->curGroundInfo ? fighter->curGroundInfo->getGroundLine() : GM::defaultGroundY;
+    const float groundY =
+        fighter->curGroundInfo ? fighter->curGroundInfo->getGroundLine() : GM::defaultGroundY;
     for (GameItem* pillar : pillarItems) {
         float offset = backFlip ? -20.0f : 25.0f;
         if (pillar->getPositionX() <= px) offset = -offset;

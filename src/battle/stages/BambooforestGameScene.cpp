@@ -5,13 +5,13 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "battle/LeafLayer.h"
 #include "battle/GameItem.h"
-#include "gm/GameManager.h"
+#include "battle/LeafLayer.h"
 #include "battle/stages/PagedScenery.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Random.h"
+#include "gm/GameManager.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ void BambooforestGameScene::loadDynamicBamboosAtPage(int page) {
         std::snprintf(id, sizeof id, "item_bamboo_%04d", static_cast<int>(eng::random() % 3) + 1);
         const Json::Value record = GM::GameManager::sharedManager()->getGameItemConstInfo(id);
         if (!record.isObject())
-            eng::log("BambooforestGameScene: item record \"%s\" is missing, its stalk is built from nothing", id);
+            eng::log("BambooforestGameScene: item record \"%s\" is missing, its stalk is built from nothing",
+                     id);
         GameItem* stalk = GameItem::createWithJsonData(record);
         if (!stalk) continue;
         stalk->setPosition(x0 + dx, kStalkBase);

@@ -9,6 +9,7 @@
 #include "battle/stages/BambooforestGameScene.h"
 #include "battle/stages/PeachGardenGameScene.h"
 #include "battle/stages/PlainStages.h"
+#include "battle/stages/RecordVideoScene.h"
 #include "battle/stages/SceneryStages.h"
 #include "data/SkillInfo.h"
 #include "engine/audio/AudioEngine.h"
@@ -231,6 +232,34 @@ TEST_F(StageScenesTest, LeavesKeepTheirPopulationAroundTheFocusPage) {
     none->fixedLauncherCenter(4);
     none->HitTheBambooAtPointX(10);
     EXPECT_EQ(none->leafCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageScenesTest, TheRecordingStageShowsOneShowcaseFighterOnTheVideoBackdrop) {
+    gm()->m_bRoleAIPaused = false;
+    player()->isDebugMode = true;
+    RecordVideoScene* recording = makeStage<RecordVideoScene>("level_0001");
+    ASSERT_NE(recording, nullptr);
+    EXPECT_FLOAT_EQ(GM::RolesPosY, 800);
+    EXPECT_FLOAT_EQ(GM::defaultGroundY, 690);
+    EXPECT_TRUE(gm()->m_bRoleAIPaused);
+    EXPECT_FALSE(player()->isDebugMode);
+    EXPECT_TRUE(recording->battleStarted);
+    EXPECT_TRUE(recording->gameItems.empty()) << "no props before the first page check";
+    for (eng::Node* tile : recording->backgroundTiles) {
+        EXPECT_FALSE(tile->isVisible()) << "the tiles are not full-frame pictures";
+        EXPECT_NE(dynamic_cast<eng::Sprite*>(tile)->getTextureName().find("videoBG.png"), std::string::npos);
+    }
+    ASSERT_EQ(recording->getPlayersArray().size(), 1u);
+    VavareraraRodida* showcase = recording->getPlayersArray().at(0);
+    EXPECT_EQ(recording->getAimPlayer(), showcase);
+    EXPECT_EQ(showcase->teamId, 2);
+    EXPECT_EQ(showcase->getPosition(), eng::Vec2(1024, 800));
+    EXPECT_FLOAT_EQ(showcase->curHP, 999);
+    EXPECT_EQ(showcase->getDelegate(), recording);
 }
 
 }  // namespace
