@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/interim/MenuViews.h"
 #include "audio/SoundManager.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
@@ -17,10 +16,9 @@
 #include "engine/ui/Text.h"
 #include "gm/GameManager.h"
 #include "gm/Local.h"
+#include "menus/KungfuView.h"
+#include "menus/ProfileView.h"
 #include "screens/MainScene.h"
-
-using appinterim::KungfuView;
-using appinterim::ProfileView;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
-#include "battle/interim/BattleIntro.h"
+#include "battle/PreBattleIntro.h"
 #include "data/BattleLevelInfo.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
@@ -113,7 +113,7 @@ void GameScene::onEnterTransitionDidFinish() {
         return;
     }
     auto* picture = dynamic_cast<eng::Sprite*>(backgroundTiles.at(3));
-    battleinterim::showRoundLayer(this, picture, [this] { skipVSView(); });
+    PreBattleIntro::show(this, picture, [this] { skipVSView(); });
 }
 
 void GameScene::skipVSView() {

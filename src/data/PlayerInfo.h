@@ -238,6 +238,16 @@ class PlayerInfo {
     void updateBooksInfo();
     std::string getOneNewTrialSkillBookConstIdIfPossible();
     std::string getOneNewlyDroppedSkillBookConstIdIfPossible();
+    // ---- styles screen: time left on a style's job ----
+    // Seconds from `now` to `endTime`, worked out in 64 bits (saturating) and held to the
+    // 32-bit range the screens count with, so an extreme end time in the save stays sane.
+    static std::int32_t secondsLeftUntil(std::int64_t endTime, std::int64_t now);
+    // Game-clock seconds left on the style's running learning, else its running upgrade;
+    // 0 when neither runs.
+    static std::int32_t getSkillBookSecondsLeft(const SkillBookInfo& book);
+    // The gold that finishes a job with that many seconds left: one per started hour,
+    // never below 0.
+    static std::int32_t getFinishNowGoldCost(std::int32_t secondsLeft);
 
     // ---- skill-training log and debug statistics ----
     void trainNextSkill();

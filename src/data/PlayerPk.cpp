@@ -2,6 +2,7 @@
 // through the game server, the report after it, the player's own opponent record and the
 // developer's robot opponents.
 #include <cmath>
+#include <memory>
 
 #include "battle/GameScene.h"
 #include "data/JsonRead.h"
@@ -45,6 +46,16 @@ Json::Value dropListOf(const PlayerInfo& player, const std::string& bookItemId, 
     return drops;
 }
 
+// An opponent record names the style its fighter fights with; a server's error text does not.
+bool isPkOpponentRecord(const std::string& answer) {
+    Json::Value record;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(answer.data(), answer.data() + answer.size(), &record, &errors)) return false;
+    return !jsonread::getString(record, "usingSkillBookConstId").empty();
+}
+
 }  // namespace
 
 void PlayerInfo::updatePkStatusData() {
@@ -68,10 +79,20 @@ void PlayerInfo::sendStartPkRequest(const std::string& opponentId) {
 }
 
 void PlayerInfo::receiveResponseOfStartPkRequest(const std::string& answer) {
+    // An error answer carries no opponent: the fight is not entered and costs nothing, so the
+    // 500 coins are never taken for a battle that has no one to fight.
+    if (!isPkOpponentRecord(answer)) {
+        eng::log("the PvP start answer holds no opponent; the player stays on the hub and keeps the coins");
+        return;
+    }
     BattleLevelInfo* level = loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo("pkLevel_0001", answer);
     if (!level) return;
-    if (eng::Scene* scene = getSceneWithBattleLevelInfo(level))
-        eng::Director::getInstance()->replaceScene(eng::TransitionMoveInR::create(0.5f, scene));
+    eng::Scene* scene = getSceneWithBattleLevelInfo(level);
+    if (!scene) {
+        eng::log("the PvP battle scene could not be made; the player keeps the coins");
+        return;
+    }
+    eng::Director::getInstance()->replaceScene(eng::TransitionMoveInR::create(0.5f, scene));
     spendCoin(500);
 }
 

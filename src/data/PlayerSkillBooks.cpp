@@ -1,6 +1,7 @@
 // The player's skill books: the table of configured books, granting, the derived lists,
 // the book in use, trial and dropped books.
 #include <algorithm>
+#include <limits>
 
 #include "audio/SoundManager.h"
 #include "data/PlayerInfo.h"
@@ -213,4 +214,29 @@ std::string PlayerInfo::getOneNewTrialSkillBookConstIdIfPossible() {
 std::string PlayerInfo::getOneNewlyDroppedSkillBookConstIdIfPossible() {
     if (eng::random() % 100 >= 10) return {};
     return pickOne(getLockedGongfuArray());
+}
+
+std::int32_t PlayerInfo::secondsLeftUntil(std::int64_t endTime, std::int64_t now) {
+    std::int64_t left = 0;
+    if (__builtin_sub_overflow(endTime, now, &left))
+        left = endTime > now ? std::numeric_limits<std::int64_t>::max()
+                             : std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(left, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t PlayerInfo::getSkillBookSecondsLeft(const SkillBookInfo& book) {
+    std::int64_t endTime = 0;
+    if (book.learningStatus == LearningStatusLearning)
+        endTime = book.endTime;
+    else if (book.upgradingStatus == 1)
+        endTime = book.upgradingEndTime;
+    else
+        return 0;
+    return secondsLeftUntil(endTime, GameManager::sharedManager()->getCurrentTime());
+}
+
+std::int32_t PlayerInfo::getFinishNowGoldCost(std::int32_t secondsLeft) {
+    if (secondsLeft <= 0) return 0;
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(secondsLeft) + 3599) / 3600);
 }

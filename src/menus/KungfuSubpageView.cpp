@@ -24,10 +24,6 @@ PlayerInfo* player() {
     return GM::GameManager::sharedManager()->m_pPlayerInfo;
 }
 
-std::int32_t now32() {
-    return static_cast<std::int32_t>(GM::GameManager::sharedManager()->getCurrentTime());
-}
-
 template <class T>
 T* child(eng::Node* parent, const char* name) {
     return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
@@ -69,8 +65,11 @@ std::string KungfuSubpageView::timeText(std::int32_t seconds) {
 }
 
 std::int32_t KungfuSubpageView::goldForSeconds(std::int32_t seconds) {
-    if (seconds <= 0) return 0;
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(seconds) + 3599) / 3600);
+    return PlayerInfo::getFinishNowGoldCost(seconds);
+}
+
+std::int32_t KungfuSubpageView::secondsLeft(const SkillBookInfo& book) {
+    return PlayerInfo::getSkillBookSecondsLeft(book);
 }
 
 bool KungfuSubpageView::initWithKungfu(SkillBookInfo* book) {
@@ -156,7 +155,6 @@ void KungfuSubpageView::updateCostUI() {
         if (box) box->setVisible(false);
         return;
     }
-    const std::int32_t now = now32();
     std::string title;
     std::int32_t time = 0, price = 0;
     bool gold = false;
@@ -168,7 +166,7 @@ void KungfuSubpageView::updateCostUI() {
             break;
         case Job::FinishLearning:
             title = GM::Local::localString("立即完成");
-            time = static_cast<std::int32_t>(book_->endTime) - now;
+            time = secondsLeft(*book_);
             price = goldForSeconds(time);
             gold = true;
             break;
@@ -179,7 +177,7 @@ void KungfuSubpageView::updateCostUI() {
             break;
         default:
             title = GM::Local::localString("立即完成");
-            time = static_cast<std::int32_t>(book_->upgradingEndTime) - now;
+            time = secondsLeft(*book_);
             price = goldForSeconds(time);
             gold = true;
             break;
@@ -227,7 +225,7 @@ void KungfuSubpageView::fastAction(eng::Ref*) {}
 
 void KungfuSubpageView::close() {
     eng::RefPtr<KungfuSubpageView> keep(this);
-    if (KungfuPopupListener* delegate = getDelegate()) delegate->KungfuPopViewClosed();
+    if (KungfuDelegate* delegate = getDelegate()) delegate->KungfuPopViewClosed();
     removeFromParent();
 }
 
@@ -242,7 +240,7 @@ void KungfuLearnView::clickAction(eng::Ref* sender) {
     if (!button) return;
     if (button->getName() == "btnOK") {
         book_->startLearning();
-        if (KungfuPopupListener* delegate = getDelegate()) delegate->KungfuDidLearned(book_);
+        if (KungfuDelegate* delegate = getDelegate()) delegate->KungfuDidLearned(book_);
     }
     close();
 }
@@ -250,9 +248,9 @@ void KungfuLearnView::clickAction(eng::Ref* sender) {
 void KungfuLearnView::fastAction(eng::Ref*) {
     // The countdown beneath may have finished the job while the popup stayed open.
     if (book_->learningStatus == LearningStatusLearning) {
-        const std::int32_t price = goldForSeconds(static_cast<std::int32_t>(book_->endTime) - now32());
+        const std::int32_t price = goldForSeconds(secondsLeft(*book_));
         if (PlayerInfo* p = player()) p->spendGold(price);
-        if (KungfuPopupListener* delegate = getDelegate()) delegate->KungfuLearnedDidFinished(book_);
+        if (KungfuDelegate* delegate = getDelegate()) delegate->KungfuLearnedDidFinished(book_);
     }
     close();
 }
@@ -274,17 +272,16 @@ void KungfuUpgradeView::clickAction(eng::Ref* sender) {
     if (!button) return;
     if (button->getName() == "btnOK") {
         book_->startUpgrading();
-        if (KungfuPopupListener* delegate = getDelegate()) delegate->KungfuDidUpgradeLevel(book_);
+        if (KungfuDelegate* delegate = getDelegate()) delegate->KungfuDidUpgradeLevel(book_);
     }
     close();
 }
 
 void KungfuUpgradeView::fastAction(eng::Ref*) {
     if (book_->upgradingStatus == 1) {
-        const std::int32_t price =
-            goldForSeconds(static_cast<std::int32_t>(book_->upgradingEndTime) - now32());
+        const std::int32_t price = goldForSeconds(secondsLeft(*book_));
         if (PlayerInfo* p = player()) p->spendGold(price);
-        if (KungfuPopupListener* delegate = getDelegate()) delegate->KungfuUpgradeDidFinished(book_);
+        if (KungfuDelegate* delegate = getDelegate()) delegate->KungfuUpgradeDidFinished(book_);
     }
     close();
 }

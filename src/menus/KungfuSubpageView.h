@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "menus/interim/KungfuPopupListener.h"
+#include "menus/KungfuDelegate.h"
 #include "ui/BasicLayer.h"
 
 class SkillBookInfo;
@@ -29,11 +29,13 @@ class KungfuSubpageView : public BasicLayer {
     // The gold that finishes a job with that many seconds left: whole hours begun, never
     // below 0.
     static std::int32_t goldForSeconds(std::int32_t seconds);
+    // Seconds left on the style's running job by the game clock, held to 32 bits.
+    static std::int32_t secondsLeft(const SkillBookInfo& book);
 
     virtual void clickAction(eng::Ref* sender);
     virtual void fastAction(eng::Ref* sender);
-    virtual KungfuPopupListener* getDelegate() const { return delegate_; }
-    virtual void setDelegate(KungfuPopupListener* delegate) { delegate_ = delegate; }
+    virtual KungfuDelegate* getDelegate() const { return delegate_; }
+    virtual void setDelegate(KungfuDelegate* delegate) { delegate_ = delegate; }
     virtual eng::ui::Button* getOKBtn() const { return okBtn_; }
     virtual void setOKBtn(eng::ui::Button* button) { okBtn_ = button; }
     virtual eng::ui::Widget* getStageView() const { return stageView_; }
@@ -58,7 +60,7 @@ class KungfuSubpageView : public BasicLayer {
     eng::Node* root_ = nullptr;      // a child
 
   private:
-    KungfuPopupListener* delegate_ = nullptr;
+    KungfuDelegate* delegate_ = nullptr;
     eng::ui::Button* okBtn_ = nullptr;
     eng::ui::Widget* stageView_ = nullptr;
     eng::ui::ImageView* coinView_ = nullptr;

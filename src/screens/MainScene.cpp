@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/interim/MenuViews.h"
 #include "audio/SoundManager.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -29,9 +28,12 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "menus/KungfuView.h"
+#include "menus/ProfileView.h"
 #include "menus/SettingView.h"
 #include "menus/ShopView.h"
 #include "screens/MapLayer.h"
+#include "screens/RankLayer.h"
 #include "screens/interim/GuidedStepsStandIn.h"
 #include "ui/UIButtonAction.h"
 #include "ui/UINumberTextAction.h"
@@ -70,7 +72,7 @@ eng::Scene* MainScene::createScene(bool openStyles) {
     if (!hub) return scene;
     scene->addChild(hub);
     if (openStyles) {
-        if (appinterim::KungfuView* styles = appinterim::KungfuView::create())
+        if (KungfuView* styles = KungfuView::create())
             hub->addChild(styles, kPopupZOrder);
     }
     return scene;
@@ -121,6 +123,7 @@ bool MainScene::init() {
         if (goldText_) goldText_->setString(std::to_string(p ? p->getGold() : 0));
         m_mapOffsetX = eng::UserDefault::getInstance()->getFloatForKey(kMapOffsetKey, 0.0f);
         setUpMapViewport(tall, inverseScale);
+        setUpPvPHealthPanel();
         if (pvpHpNode_) pvpHpNode_->setVisible(false);
     } else {
         eng::log("the hub shows without its layout %s", kLayoutFile);
@@ -225,8 +228,10 @@ void MainScene::setUpAvatarPanel() {
     if (auto* avatar = dynamic_cast<eng::ui::ImageView*>(iconNode_->getChildByName("avatar"))) {
         if (GM::Share::isLogin()) {
             eng::ui::ImageView* target = avatar;
-            GM::Share::getProfile([target](const std::string&, const std::string& picture) {
-                if (!picture.empty()) target->loadTexture(picture);
+            const AliveToken::Watch watch = alive_.watch();
+            GM::Share::getProfile([this, watch, target](const std::string&, const std::string& picture) {
+                if (AliveToken::isGone(watch) || picture.empty() || !holds(target)) return;
+                target->loadTexture(picture);
             });
         }
         if (eng::GLProgram* program =
@@ -239,7 +244,7 @@ void MainScene::setUpAvatarPanel() {
         avatar->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
             if (type != eng::ui::Widget::TouchEventType::BEGAN) return;
             SoundManager::sharedManager()->play(0);
-            if (iconNode_) iconNode_->runAction(UIButtonAction::createBtnClick(1));
+            if (eng::Node* icon = getIconNode()) icon->runAction(UIButtonAction::createBtnClick(1));
         });
     }
     auto* bar = dynamic_cast<eng::ui::LoadingBar*>(iconNode_->getChildByName("expbar"));
@@ -277,9 +282,10 @@ void MainScene::setUpMapViewport(bool tall, float inverseScale) {
 }
 
 void MainScene::MapLayerEnterGamescene() {
-    if (!scrollLayout_) return;
+    eng::ui::ScrollView* viewport = getScrollLayout();
+    if (!viewport) return;
     eng::UserDefault* settings = eng::UserDefault::getInstance();
-    settings->setFloatForKey(kMapOffsetKey, scrollLayout_->getInnerContainerPosition().x);
+    settings->setFloatForKey(kMapOffsetKey, viewport->getInnerContainerPosition().x);
     settings->flush();
 }
 
@@ -290,8 +296,22 @@ void MainScene::checkForceGuige() {
 void MainScene::updateCounters() {
     PlayerInfo* p = player();
     if (!p) return;
-    if (coinText_) UINumberTextAction::animationToNumber(coinText_, shownNumber(coinText_), p->getCoin());
-    if (goldText_) UINumberTextAction::animationToNumber(goldText_, shownNumber(goldText_), p->getGold());
+    if (eng::ui::TextBMFont* coins = getCoinText())
+        UINumberTextAction::animationToNumber(coins, shownNumber(coins), p->getCoin());
+    if (eng::ui::TextBMFont* gold = getGoldText())
+        UINumberTextAction::animationToNumber(gold, shownNumber(gold), p->getGold());
+}
+
+bool MainScene::holds(const eng::Node* node) const {
+    for (const eng::Node* at = node; at; at = at->getParent())
+        if (at->getParent() == this) return true;
+    return false;
+}
+
+eng::ui::Button* MainScene::getButton(const std::string& name) const {
+    for (eng::ui::Button* button : buttons_)
+        if (button->getName() == name && holds(button)) return button;
+    return nullptr;
 }
 
 void MainScene::menuCallback(eng::Ref* sender) {
@@ -325,20 +345,27 @@ static View* newView() {
 
 void MainScene::runMenuAction(const std::string& name) {
     if (name == "avatar") {
-        addPopup(newView<appinterim::ProfileView>());
+        addPopup(newView<ProfileView>());
     } else if (name == "btn_shop") {
         addPopup(newView<ShopView>());
     } else if (name == "btn_kungfu") {
-        addPopup(appinterim::KungfuView::create());
+        addPopup(KungfuView::create());
     } else if (name == "btn_setting") {
         addPopup(newView<SettingView>());
+    } else if (name == "btn_banner") {
+        enterRankMode();
+    } else if (name == "btn_back") {
+        leaveRankMode();
+    } else if (name == "btn_msg") {
+        if (auto* map = dynamic_cast<RankLayer*>(getRankView())) map->showMessageList();
     }
-    // The PvP entries ("btn_banner", "btn_back", "btn_msg") wait for the PvP mode.
 }
 
 void MainScene::onEnter() {
     eng::Layer::onEnter();
     scheduleOnce([](float) { eng::Director::getInstance()->purgeCachedData(); }, 0.6f, "_purchData_");
+    // Back from a PvP battle: the PvP map again.
+    if (m_rankScene) enterRankMode();
     GM::Server::updateRemoteToken();
 }
 

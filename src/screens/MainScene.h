@@ -5,8 +5,14 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "screens/AliveToken.h"
+#include "screens/MapLayer.h"
 #include "screens/MapLayerDelegate.h"
 
 namespace eng {
@@ -14,14 +20,8 @@ class Scene;
 class Ref;
 namespace ui {
 class Button;
-class LoadingBar;
-class ScrollView;
-class TextBMFont;
-class Widget;
 }  // namespace ui
 }  // namespace eng
-
-class MapLayer;
 
 class MainScene : public eng::Layer, public MapLayerDelegate {
   public:
@@ -45,34 +45,36 @@ class MainScene : public eng::Layer, public MapLayerDelegate {
     void onEnter() override;
     void onExit() override;
 
-    virtual eng::Node* getRootNode() const { return rootNode_; }
+    // The layout's nodes, each only while it is still on this hub: a pick screen clears
+    // the hub, and nothing may then reach what it took away.
+    virtual eng::Node* getRootNode() const { return held(rootNode_); }
     virtual void setRootNode(eng::Node* node) { rootNode_ = node; }
-    virtual eng::Node* getIconNode() const { return iconNode_; }
+    virtual eng::Node* getIconNode() const { return held(iconNode_); }
     virtual void setIconNode(eng::Node* node) { iconNode_ = node; }
-    virtual eng::ui::TextBMFont* getGoldText() const { return goldText_; }
-    virtual void setGoldText(eng::ui::TextBMFont* text) { goldText_ = text; }
-    virtual eng::ui::TextBMFont* getCoinText() const { return coinText_; }
-    virtual void setCoinText(eng::ui::TextBMFont* text) { coinText_ = text; }
-    virtual eng::ui::ScrollView* getScrollLayout() const { return scrollLayout_; }
-    virtual void setScrollLayout(eng::ui::ScrollView* view) { scrollLayout_ = view; }
-    virtual eng::ui::ScrollView* getRankLayout() const { return rankLayout_; }
-    virtual void setRankLayout(eng::ui::ScrollView* view) { rankLayout_ = view; }
-    virtual eng::Node* getRankView() const { return rankView_; }
+    virtual eng::ui::TextBMFont* getGoldText() const { return held(goldText_); }
+    virtual void setGoldText(eng::ui::TextBMFont* node) { goldText_ = node; }
+    virtual eng::ui::TextBMFont* getCoinText() const { return held(coinText_); }
+    virtual void setCoinText(eng::ui::TextBMFont* node) { coinText_ = node; }
+    virtual eng::ui::ScrollView* getScrollLayout() const { return held(scrollLayout_); }
+    virtual void setScrollLayout(eng::ui::ScrollView* node) { scrollLayout_ = node; }
+    virtual eng::ui::ScrollView* getRankLayout() const { return held(rankLayout_); }
+    virtual void setRankLayout(eng::ui::ScrollView* node) { rankLayout_ = node; }
+    virtual eng::Node* getRankView() const { return held(rankView_); }
     virtual void setRankView(eng::Node* node) { rankView_ = node; }
-    virtual MapLayer* getTaskMap() const { return taskMap_; }
-    virtual void setTaskMap(MapLayer* map) { taskMap_ = map; }
-    virtual eng::Node* getScrollIcon() const { return scrollIcon_; }
+    virtual MapLayer* getTaskMap() const { return held(taskMap_); }
+    virtual void setTaskMap(MapLayer* node) { taskMap_ = node; }
+    virtual eng::Node* getScrollIcon() const { return held(scrollIcon_); }
     virtual void setScrollIcon(eng::Node* node) { scrollIcon_ = node; }
-    virtual eng::Node* getPvPHPNode() const { return pvpHpNode_; }
+    virtual eng::Node* getPvPHPNode() const { return held(pvpHpNode_); }
     virtual void setPvPHPNode(eng::Node* node) { pvpHpNode_ = node; }
-    virtual eng::ui::LoadingBar* getPvPHPBar() const { return pvpHpBar_; }
-    virtual void setPvPHPBar(eng::ui::LoadingBar* bar) { pvpHpBar_ = bar; }
-    virtual eng::ui::TextBMFont* getPvPHPTxt() const { return pvpHpTxt_; }
-    virtual void setPvPHPTxt(eng::ui::TextBMFont* text) { pvpHpTxt_ = text; }
-    virtual eng::ui::Widget* getPvPAddHPBtn() const { return pvpAddHpBtn_; }
-    virtual void setPvPAddHPBtn(eng::ui::Widget* widget) { pvpAddHpBtn_ = widget; }
-    virtual eng::ui::TextBMFont* getPvPTimeTxt() const { return pvpTimeTxt_; }
-    virtual void setPvPTimeTxt(eng::ui::TextBMFont* text) { pvpTimeTxt_ = text; }
+    virtual eng::ui::LoadingBar* getPvPHPBar() const { return held(pvpHpBar_); }
+    virtual void setPvPHPBar(eng::ui::LoadingBar* node) { pvpHpBar_ = node; }
+    virtual eng::ui::TextBMFont* getPvPHPTxt() const { return held(pvpHpTxt_); }
+    virtual void setPvPHPTxt(eng::ui::TextBMFont* node) { pvpHpTxt_ = node; }
+    virtual eng::ui::Widget* getPvPAddHPBtn() const { return held(pvpAddHpBtn_); }
+    virtual void setPvPAddHPBtn(eng::ui::Widget* node) { pvpAddHpBtn_ = node; }
+    virtual eng::ui::TextBMFont* getPvPTimeTxt() const { return held(pvpTimeTxt_); }
+    virtual void setPvPTimeTxt(eng::ui::TextBMFont* node) { pvpTimeTxt_ = node; }
 
     // Keeps the map's scroll offset for the next hub.
     void MapLayerEnterGamescene() override;
@@ -80,10 +82,22 @@ class MainScene : public eng::Layer, public MapLayerDelegate {
 
     // The hub's buttons, in the layout's order.
     const eng::Vector<eng::ui::Button*>& getButtons() const { return buttons_; }
+    // One of the listed buttons that is still on the hub, or none.
+    eng::ui::Button* getButton(const std::string& name) const;
     // The menu action of a hub button or the avatar.
     void menuCallback(eng::Ref* sender);
     // The count-up of both counters towards the player's coins and gold.
     void updateCounters();
+
+    // ---- the PvP mode ----
+    // Shows the back and message buttons and the PvP health panel (true), or the menu
+    // buttons (false).
+    void showRankMenu(bool on);
+    // The loading view and the ranking request; the answer opens the PvP map.
+    void enterRankMode();
+    // The server's ranking answer: a "code" of 1 shows its opponents on the PvP map.
+    void receiveRankingList(const std::string& answer);
+    void leaveRankMode();
 
     static bool m_rankScene;
     static float m_mapOffsetX;
@@ -101,20 +115,33 @@ class MainScene : public eng::Layer, public MapLayerDelegate {
     void setUpMapViewport(bool tall, float inverseScale);
     void runMenuAction(const std::string& name);
     void addPopup(eng::Node* popup);
+    void setUpPvPHealthPanel();
+    void updatePvPHealthPanel();
+    void showPvPHealth(float percent);
 
-    eng::Node* rootNode_ = nullptr;
-    eng::Node* iconNode_ = nullptr;
-    eng::ui::TextBMFont* goldText_ = nullptr;
-    eng::ui::TextBMFont* coinText_ = nullptr;
-    eng::ui::ScrollView* scrollLayout_ = nullptr;
-    eng::ui::ScrollView* rankLayout_ = nullptr;
-    eng::Node* rankView_ = nullptr;
-    MapLayer* taskMap_ = nullptr;
-    eng::Node* scrollIcon_ = nullptr;
-    eng::Node* pvpHpNode_ = nullptr;
-    eng::ui::LoadingBar* pvpHpBar_ = nullptr;
-    eng::ui::TextBMFont* pvpHpTxt_ = nullptr;
-    eng::ui::Widget* pvpAddHpBtn_ = nullptr;
-    eng::ui::TextBMFont* pvpTimeTxt_ = nullptr;
+    // The node while this hub still holds it (it or one of its ancestors is a child of the
+    // hub), otherwise none.
+    bool holds(const eng::Node* node) const;
+    template <class T>
+    T* held(const eng::RefPtr<T>& node) const {
+        return holds(node.get()) ? node.get() : nullptr;
+    }
+
+    // The layout's nodes are held here too, so that a pointer never outlives its node.
+    eng::RefPtr<eng::Node> rootNode_;
+    eng::RefPtr<eng::Node> iconNode_;
+    eng::RefPtr<eng::ui::TextBMFont> goldText_;
+    eng::RefPtr<eng::ui::TextBMFont> coinText_;
+    eng::RefPtr<eng::ui::ScrollView> scrollLayout_;
+    eng::RefPtr<eng::ui::ScrollView> rankLayout_;
+    eng::RefPtr<eng::Node> rankView_;
+    eng::RefPtr<MapLayer> taskMap_;
+    eng::RefPtr<eng::Node> scrollIcon_;
+    eng::RefPtr<eng::Node> pvpHpNode_;
+    eng::RefPtr<eng::ui::LoadingBar> pvpHpBar_;
+    eng::RefPtr<eng::ui::TextBMFont> pvpHpTxt_;
+    eng::RefPtr<eng::ui::Widget> pvpAddHpBtn_;
+    eng::RefPtr<eng::ui::TextBMFont> pvpTimeTxt_;
     eng::Vector<eng::ui::Button*> buttons_;  // retained
+    AliveToken alive_;
 };

@@ -129,10 +129,11 @@ void MapLayer::loadLevels() {
                     case eng::ui::Widget::TouchEventType::MOVED:
                         movedDistance_ += origin.distance(touchStart_);
                         break;
+                    // A finger that wandered off the lantern ends as a cancel: what counts
+                    // is whether the map moved under it, not where the finger went.
                     case eng::ui::Widget::TouchEventType::ENDED:
-                        if (movedDistance_ < kTapDistance) selectLevelstage(node);
-                        break;
                     case eng::ui::Widget::TouchEventType::CANCELED:
+                        if (movedDistance_ < kTapDistance) selectLevelstage(node);
                         break;
                 }
             });

@@ -1,6 +1,7 @@
 #include "screens/RoundLayer.h"
 
 #include "audio/SoundManager.h"
+#include "battle/PreBattleIntro.h"
 #include "data/BattleLevelInfo.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
@@ -9,6 +10,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Color.h"
+#include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/TextureCache.h"
@@ -18,7 +20,10 @@
 #include "engine/ui/LayoutLoader.h"
 #include "gm/GameManager.h"
 #include "gm/UI.h"
-#include "screens/interim/PreBattleScreensStandIn.h"
+#include "screens/FollowerVSLayer.h"
+#include "screens/PreBattleScreen.h"
+#include "screens/ReadyVSLayer.h"
+#include "screens/VSLayer.h"
 
 namespace {
 
@@ -36,30 +41,38 @@ void RoundLayer::show(eng::Node* parent, eng::Sprite* background, const Completi
     PlayerInfo* p = player();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     const std::string mode = level ? level->battleMode : std::string();
-    using Pick = screensinterim::PreBattleScreenStandIn;
+    if (mode == "groupFight" && p->getSkillBookLearnedArray().size() < 2) {
+        std::vector<std::string> fellows;
+        if (p->usingSkillBookInfo) fellows.push_back(p->usingSkillBookInfo->constId);
+        level->setSelfFellowsSkillBookIdArray(fellows);
+        if (completion) completion();
+        return;
+    }
+    if (!parent) {
+        eng::log("the pre-battle screen of level %s has no parent; the level starts without it",
+                 level ? level->id.c_str() : "(none)");
+        if (completion) completion();
+        return;
+    }
     if (mode == "duel" || mode == "groupFight") {
-        if (mode == "groupFight" && p->getSkillBookLearnedArray().size() < 2) {
-            std::vector<std::string> fellows;
-            if (p->usingSkillBookInfo) fellows.push_back(p->usingSkillBookInfo->constId);
-            level->setSelfFellowsSkillBookIdArray(fellows);
-            if (completion) completion();
-            return;
+        BasicLayer* pick = nullptr;
+        if (mode == "duel") {
+            ReadyVSLayer* duel = ReadyVSLayer::create();
+            if (duel) duel->setCompleteBlock(completion);
+            pick = duel;
+        } else {
+            FollowerVSLayer* group = FollowerVSLayer::create();
+            if (group) group->setCompleteBlock(completion);
+            pick = group;
         }
-        if (!parent) return;
-        Pick* pick = Pick::create(mode == "duel" ? Pick::Kind::DuelPick : Pick::Kind::GroupFightPick);
         if (!pick) return;
-        pick->setCompleteBlock(completion);
         parent->removeAllChildren();
         parent->addChild(pick, kZOrder);
         return;
     }
-    if (!parent) return;
-    // Without a background there is nothing to draw the intro over: the fight starts.
+    // The battle scene always passes its stage picture; without one the intro plays on black.
     eng::Texture2D* texture = background ? background->getTexture() : nullptr;
-    if (!texture) {
-        if (completion) completion();
-        return;
-    }
+    if (!texture) eng::log("the pre-battle intro has no stage picture to show");
     const double r = static_cast<double>(eng::random() & 0x7fffffffu) / 2147483648.0;
     eng::Node* screen = nullptr;
     if (r < 0.5) {
@@ -67,16 +80,23 @@ void RoundLayer::show(eng::Node* parent, eng::Sprite* background, const Completi
         if (banner) banner->setCompleteBlock(completion);
         screen = banner;
     } else {
-        Pick* intro = Pick::create(Pick::Kind::VSIntro);
+        VSLayer* intro = VSLayer::create(texture);
         if (intro) intro->setCompleteBlock(completion);
         screen = intro;
     }
-    if (!screen) return;
+    if (!screen) {
+        if (completion) completion();
+        return;
+    }
     screen->setIgnoreAnchorPointForPosition(false);
     screen->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     const eng::Size size = parent->getContentSize();
     screen->setPosition(size.width * 0.5f, size.height * 0.5f);
     parent->addChild(screen, kZOrder);
+}
+
+void RoundLayer::installAsBattleIntro() {
+    PreBattleIntro::install(&RoundLayer::show);
 }
 
 RoundLayer* RoundLayer::create(eng::Texture2D* texture) {
@@ -105,15 +125,7 @@ bool RoundLayer::initWithTexture(eng::Texture2D* texture) {
     if (!eng::Layer::init()) return false;
     setContentSize(eng::Size(kFrameWidth, kFrameHeight));
     const float deviceHeight = GM::UI::getDeviceHeight();
-    PlayerInfo* p = player();
-    BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
-    std::string avatar = "ver20ui/ready/avatar_sl_boss.png";
-    if (level && !level->bossId.empty()) {
-        const Json::Value& role = GM::GameManager::sharedManager()->getConstRoleInfo(level->bossId);
-        const Json::Value& name = role.isObject() ? role["roleAvatar"] : Json::Value::null;
-        avatar = "ver20ui/ready/avatar_" + (name.isString() ? name.asString() : std::string()) + "_boss.png";
-    }
-    bossAvatarTex_ = eng::TextureCache::getInstance()->addImage(avatar);
+    bossAvatarTex_ = eng::TextureCache::getInstance()->addImage(prebattle::bossAvatarPicture());
 
     if (eng::Sprite* back = texture ? eng::Sprite::createWithTexture(texture) : nullptr) {
         back->setAnchorPoint(eng::Vec2(0, 0));
@@ -143,7 +155,7 @@ bool RoundLayer::initWithTexture(eng::Texture2D* texture) {
         s_ = find("s");
         v_ = find("v");
     }
-    if (p1_ && bossAvatarTex_) p1_->setTexture(bossAvatarTex_);
+    if (p1_ && bossAvatarTex_) p1_->setTexture(bossAvatarTex_.get());
     const float avatarScale = deviceHeight / 1536.0f * 1.2f;
     if (p1_) p1_->setScale(avatarScale);
     if (p2_) p2_->setScale(avatarScale);
@@ -187,23 +199,11 @@ void RoundLayer::vsAction() {
     if (p2_)
         p2_->runAction(
             eng::Sequence::create(eng::DelayTime::create(0.01f), easedMove(0.2f, eng::Vec2(660, 415))));
-    auto done = eng::CallFunc::create([this] { finish(); });
+    auto done = eng::CallFunc::create([this] { prebattle::finish(this, completeBlock_); });
     if (s_)
         s_->runAction(eng::Sequence::create(eng::DelayTime::create(0.15f),
                                             easedMove(0.3f, eng::Vec2(1243, 655)),
                                             eng::DelayTime::create(0.2f), done));
     else
         runAction(eng::Sequence::create(eng::DelayTime::create(0.65f), done));
-}
-
-void RoundLayer::finish() {
-    // The completion may replace the scene; keep this screen until it returns.
-    retain();
-    Completion completion = std::move(completeBlock_);
-    completeBlock_ = nullptr;
-    if (completion) completion();
-    // Removed by its own action, not from under the step that is running now.
-    setVisible(false);
-    runAction(eng::RemoveSelf::create());
-    release();
 }

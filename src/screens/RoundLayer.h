@@ -5,12 +5,13 @@
 
 #include <functional>
 
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
 #include "ui/BasicLayer.h"
 
 namespace eng {
 class LayerColor;
 class Sprite;
-class Texture2D;
 }  // namespace eng
 
 class RoundLayer : public BasicLayer {
@@ -20,6 +21,9 @@ class RoundLayer : public BasicLayer {
     static constexpr int kZOrder = 999;
 
     static void show(eng::Node* parent, eng::Sprite* background, const Completion& completion);
+    // Makes show the intro every battle asks for before its fight.
+    static void installAsBattleIntro();
+
     static RoundLayer* create(eng::Texture2D* texture);
     bool initWithTexture(eng::Texture2D* texture);
     void lightAction();
@@ -32,9 +36,8 @@ class RoundLayer : public BasicLayer {
     RoundLayer() = default;
 
   private:
-    void finish();
-
     Completion completeBlock_;
+    // Children of the banner and its layout.
     eng::LayerColor* dimLayer_ = nullptr;
     eng::Sprite* light_ = nullptr;
     eng::Sprite* l1_ = nullptr;
@@ -43,5 +46,5 @@ class RoundLayer : public BasicLayer {
     eng::Sprite* p2_ = nullptr;
     eng::Sprite* s_ = nullptr;
     eng::Sprite* v_ = nullptr;
-    eng::Texture2D* bossAvatarTex_ = nullptr;  // held by the texture cache
+    eng::RefPtr<eng::Texture2D> bossAvatarTex_;
 };

@@ -16,8 +16,10 @@ namespace {
 using eng::ui::Button;
 using eng::ui::TextBMFont;
 
-struct Recorder : KungfuPopupListener {
+struct Recorder final : KungfuDelegate {
     std::vector<std::string> calls;
+    void KungfuPopViewGotoShopView() override { calls.push_back("shop"); }
+    void KungfuViewLeaved() override { calls.push_back("leave"); }
     void KungfuDidLearned(SkillBookInfo*) override { calls.push_back("learned"); }
     void KungfuDidUpgradeLevel(SkillBookInfo*) override { calls.push_back("upgrade"); }
     void KungfuLearnedDidFinished(SkillBookInfo* book) override {
@@ -130,6 +132,20 @@ TEST_F(KungfuPopupTest, ARunningLearningShowsItsTimeLeftAndGoldPrice) {
         EXPECT_EQ(icon->getRenderFile(), "public/icon_gold.png");
         view->removeFromParent();
     }
+}
+
+TEST_F(KungfuPopupTest, AJobAcross2038ShowsItsTrueTimeAndPrice) {
+    // The clock and the end time no longer fit 32 bits; the time left still does.
+    setWallClock(2147483000);
+    book->learningStatus = LearningStatusLearning;
+    book->endTime = now() + 7200;
+    player()->addGold(5);
+    KungfuLearnView* view = show(KungfuLearnView::create(book));
+    EXPECT_EQ(okText(view, "time"), "02:00:00");
+    EXPECT_EQ(coinText(view), "x 2");
+    tapWidget(view->getOKBtn());
+    EXPECT_EQ(player()->getGold(), 3);
+    EXPECT_EQ(book->learningStatus, LearningStatusLearned);
 }
 
 TEST_F(KungfuPopupTest, FinishingNowChargesTheGoldOfTheTapAndFinishesOnce) {

@@ -200,6 +200,21 @@ TEST_F(MapLayerTest, ATapOpensTheAlertButADragOfTheMapDoesNot) {
     EXPECT_TRUE(alerts().empty());
     map->setPositionX(0);
 
+    // The finger wanders off the lantern and is lifted there, or the system cancels the
+    // touch: the widget reports a cancel, and the map did not move, so it is a tap.
+    for (bool systemCancel : {false, true}) {
+        SCOPED_TRACE(systemCancel);
+        dispatcher()->dispatchTouchBegan(1, at);
+        dispatcher()->dispatchTouchMoved(1, at + eng::Vec2(300, 200));
+        if (systemCancel)
+            dispatcher()->dispatchTouchCancelled(1, at + eng::Vec2(300, 200));
+        else
+            dispatcher()->dispatchTouchEnded(1, at + eng::Vec2(300, 200));
+        ASSERT_EQ(alerts().size(), 1u);
+        EXPECT_EQ(alerts()[0]->getItem(), lantern);
+        alerts()[0]->removeFromParent();
+    }
+
     // A locked lantern takes no tap.
     map->selectLevelstage(lanterns(map)[1]);
     EXPECT_TRUE(alerts().empty());

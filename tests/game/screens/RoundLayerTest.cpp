@@ -1,15 +1,21 @@
-// The pre-battle dispatcher and the round banner: which screen each battle mode gets,
-// where it goes, and the banner's one completion at 1.51 s.
+// The pre-battle dispatcher and the intros: which screen each battle mode gets, where it
+// goes, the banner's one completion at 1.51 s and the VS intro's at 3.5 s.
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "ScreenTestSupport.h"
+#include "battle/PreBattleIntro.h"
 #include "data/BattleLevelInfo.h"
 #include "data/SkillBookInfo.h"
+#include "engine/render/GLProgramState.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "screens/FollowerVSLayer.h"
 #include "screens/MainScene.h"
+#include "screens/ReadyVSLayer.h"
 #include "screens/RoundLayer.h"
-#include "screens/interim/PreBattleScreensStandIn.h"
+#include "screens/VSLayer.h"
 
 namespace {
 
@@ -50,18 +56,23 @@ TEST_F(RoundLayerTest, AGroupFightWithOneStyleShowsNoPickAndGivesTheFellowsTheEq
               std::vector<std::string>{player()->usingSkillBookInfo->constId});
 }
 
-TEST_F(RoundLayerTest, ADuelClearsTheHubForItsPick) {
-    MainScene* hub = openHub();
-    ASSERT_NE(hub, nullptr);
-    useLevel("duel");
-    RoundLayer::show(hub, nullptr, [this] { ++runs; });
-    ASSERT_EQ(hub->getChildrenCount(), 1u);
-    auto* pick = dynamic_cast<screensinterim::PreBattleScreenStandIn*>(hub->getChildren().at(0));
-    ASSERT_NE(pick, nullptr);
-    EXPECT_EQ(pick->getKind(), screensinterim::PreBattleScreenStandIn::Kind::DuelPick);
-    EXPECT_EQ(pick->getLocalZOrder(), RoundLayer::kZOrder);
-    runFrames(3);
-    EXPECT_EQ(runs, 1);
+TEST_F(RoundLayerTest, ADuelAndAGroupFightWithTwoStylesClearTheHubForTheirPick) {
+    player()->addOneSkillBookWithConstId("whole_book_0004", true);
+    ASSERT_GE(player()->getSkillBookLearnedArray().size(), 2u);
+    for (const char* mode : {"duel", "groupFight"}) {
+        SCOPED_TRACE(mode);
+        MainScene* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        useLevel(mode);
+        RoundLayer::show(hub, nullptr, [this] { ++runs; });
+        ASSERT_EQ(hub->getChildrenCount(), 1u);
+        eng::Node* pick = hub->getChildren().at(0);
+        EXPECT_EQ(dynamic_cast<ReadyVSLayer*>(pick) != nullptr, std::string(mode) == "duel");
+        EXPECT_EQ(dynamic_cast<FollowerVSLayer*>(pick) != nullptr, std::string(mode) == "groupFight");
+        EXPECT_EQ(pick->getLocalZOrder(), RoundLayer::kZOrder);
+        runFrames(3);
+        EXPECT_EQ(runs, 0) << "the pick waits for the player";
+    }
 }
 
 TEST_F(RoundLayerTest, OrdinaryLevelsGetTheBannerOrTheIntroAboutHalfTheTime) {
@@ -78,11 +89,27 @@ TEST_F(RoundLayerTest, OrdinaryLevelsGetTheBannerOrTheIntroAboutHalfTheTime) {
         EXPECT_EQ(screen->getPosition(), eng::Vec2(1024, 768));
         EXPECT_EQ(screen->getLocalZOrder(), RoundLayer::kZOrder);
         if (dynamic_cast<RoundLayer*>(screen)) ++banners;
-        if (dynamic_cast<screensinterim::PreBattleScreenStandIn*>(screen)) ++intros;
+        if (dynamic_cast<VSLayer*>(screen)) ++intros;
     }
     EXPECT_EQ(banners + intros, 200);
     EXPECT_GT(banners, 70);
     EXPECT_GT(intros, 70);
+}
+
+TEST_F(RoundLayerTest, BattlesAskForTheInstalledIntroAndStartAtOnceWithoutOne) {
+    useLevel("normal");
+    eng::Node* parent = eng::Node::create();
+    parent->setContentSize(eng::Size(2048, 1536));
+    ASSERT_TRUE(PreBattleIntro::isInstalled());
+    PreBattleIntro::show(parent, background(), [this] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(parent->getChildrenCount(), 1u) << "the banner or the VS intro";
+
+    PreBattleIntro::install(nullptr);
+    PreBattleIntro::show(parent, background(), [this] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    RoundLayer::installAsBattleIntro();
 }
 
 TEST_F(RoundLayerTest, TheBannerCompletesOnceAt151SecondsAndLeaves) {
@@ -106,6 +133,104 @@ TEST_F(RoundLayerTest, TheBannerCompletesOnceAt151SecondsAndLeaves) {
     runFrames(60);
     EXPECT_EQ(runs, 1);
     banner->release();
+}
+
+}  // namespace
+
+namespace {
+
+class VSLayerTest : public RoundLayerTest {
+  protected:
+    VSLayer* startIntro(eng::Texture2D* texture) {
+        VSLayer* intro = VSLayer::create(texture);
+        if (!intro) return nullptr;
+        intro->setCompleteBlock([this] { ++runs; });
+        scene->addChild(intro, RoundLayer::kZOrder);
+        return intro;
+    }
+    static eng::Sprite* spriteOf(eng::Node* parent, const std::string& picture) {
+        for (eng::Node* child : parent->getChildren()) {
+            auto* sprite = dynamic_cast<eng::Sprite*>(child);
+            if (sprite && sprite->getTextureName() == picture) return sprite;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(VSLayerTest, TheIntroCompletesOnceAt35SecondsAndLeaves) {
+    useLevel("normal");
+    VSLayer* intro = startIntro(background()->getTexture());
+    ASSERT_NE(intro, nullptr);
+    intro->retain();
+    runFrames(205);  // 3.42 s
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(intro->getParent(), scene);
+    runFrames(12);  // 3.62 s: each stage starts on the frame after the last one ends
+    EXPECT_EQ(runs, 1);
+    runFrames(2);
+    EXPECT_EQ(intro->getParent(), nullptr);
+    runFrames(60);
+    EXPECT_EQ(runs, 1);
+    intro->release();
+}
+
+TEST_F(VSLayerTest, TheFlashFadesToExactlyZeroAndStops) {
+    useLevel("normal");
+    VSLayer* intro = startIntro(background()->getTexture());
+    ASSERT_NE(intro, nullptr);
+    float lowest = 1.0f;
+    for (int frame = 0; frame < 180; ++frame) {
+        runFrames(1);
+        eng::Sprite* flash = intro->getFadeSprite();
+        if (!flash || !flash->getGLProgramState()) continue;
+        const std::optional<float> opacity = flash->getGLProgramState()->getUniformFloat("opacity");
+        ASSERT_TRUE(opacity.has_value());
+        lowest = std::min(lowest, *opacity);
+    }
+    EXPECT_EQ(lowest, 0.0f) << "never below 0";
+    EXPECT_EQ(intro->getFadeOpacity(), 0.0f);
+}
+
+TEST_F(VSLayerTest, TheAvatarsScaleWithTheScreenAndTheBossLineFollowsIt) {
+    useLevel("normal");
+    for (float ratio : {0.5625f, 0.75f}) {
+        SCOPED_TRACE(ratio);
+        useScreenRatio(ratio);
+        VSLayer* intro = startIntro(background()->getTexture());
+        ASSERT_NE(intro, nullptr);
+        runFrames(90);  // 1.5 s: the avatars have arrived
+        eng::Sprite* hero = spriteOf(intro, "ver20ui/ready/mainrole.png");
+        eng::Sprite* boss = spriteOf(intro, intro->getBossAvatarPath());
+        ASSERT_NE(hero, nullptr);
+        ASSERT_NE(boss, nullptr);
+        const bool wide = ratio < 0.6f;  // D = 1152, k = 0.75
+        EXPECT_FLOAT_EQ(hero->getScale(), wide ? 0.975f : 1.3f);
+        EXPECT_FLOAT_EQ(boss->getScale(), wide ? 0.975f : 1.3f);
+        EXPECT_EQ(hero->getPosition(), eng::Vec2(520, 770));
+        EXPECT_EQ(boss->getPosition(), eng::Vec2(1600, wide ? 1228.0f : 1420.0f));
+        intro->removeFromParent();
+    }
+}
+
+TEST_F(VSLayerTest, TheNextIntroShowsThisStageOnTheRightWhateverBannersCameBetween) {
+    useLevel("normal");
+    eng::Texture2D* first = eng::TextureCache::getInstance()->addImage("arena/bg_0.png");
+    eng::Texture2D* second = eng::TextureCache::getInstance()->addImage("arena/bg_1.png");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    VSLayer* one = startIntro(first);
+    ASSERT_NE(one, nullptr);
+    runFrames(240);
+    RoundLayer* banner = RoundLayer::create(second);
+    ASSERT_NE(banner, nullptr);
+    scene->addChild(banner);
+    runFrames(100);
+    VSLayer* two = startIntro(second);
+    ASSERT_NE(two, nullptr);
+    runFrames(50);
+    ASSERT_NE(two->getPreviousBackground(), nullptr);
+    EXPECT_EQ(two->getPreviousBackground()->getTexture(), first);
+    EXPECT_EQ(VSLayer::getLastVSBackground(), second);
 }
 
 }  // namespace

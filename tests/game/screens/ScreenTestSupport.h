@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/PlayerInfo.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -26,6 +27,15 @@ class ScreenTest : public gametest::ScreenTouchTest {
         desktop::DesktopSettings settings = desktopSettings();
         settings.screenRatio = ratio;
         installStandIns(settings);
+    }
+    // How many effects whose file ends so have played since the audio log was cleared.
+    static int playCount(const std::string& fileEnd) {
+        int n = 0;
+        for (const auto& call : eng::AudioEngine::getCallLog())
+            if (call.operation == "play2d" && call.file.size() >= fileEnd.size() &&
+                call.file.compare(call.file.size() - fileEnd.size(), fileEnd.size(), fileEnd) == 0)
+                ++n;
+        return n;
     }
 };
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "gm/GameManager.h"
+#include "screens/RoundLayer.h"
 #include "support/GameTestSupport.h"
 
 namespace gametest {
@@ -29,6 +30,7 @@ class ScreenTouchTest : public GameTest {
         gm()->initPlayerInfo(nullptr);
         player()->loadConstJsonData();
         player()->loadPlayerCustomJsonData();
+        RoundLayer::installAsBattleIntro();
         scene = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(scene);
         runFrames(1);
