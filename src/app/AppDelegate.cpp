@@ -11,6 +11,7 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "screens/BattlePauseView.h"
 #include "screens/RoundLayer.h"
 
 void AppDelegate::initGLContextAttrs() {
@@ -47,6 +48,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     settings->flush();
 
     RoundLayer::installAsBattleIntro();
+    BattlePauseView::installForBattles();
     director->runWithScene(LaunchScene::createScene());
     return true;
 }

@@ -36,7 +36,7 @@ GameScene::GameScene() {
     cameraZoom = GM::UI::isPhoneX() ? 1.1f : 1.3f;
     PlayerInfo* p = player();
     if (p) {
-        p->isTouchEnded = true;
+        p->isTouchReleased = true;
         p->isBattleInputBlocked = false;
     }
     GM::RolesPosY = 225;
@@ -128,6 +128,9 @@ void GameScene::skipVSView() {
     if (level) level->startBattle();
     checkAndSpawnRole(0);
     initBattleUI();
+    addTestUI();
+    loadTrainMenuLayer();
+    addHandleEvent();
     loadFellowPlayers(0);
     scheduleFrameStep();
     startSlowMotionStep();
@@ -271,10 +274,6 @@ VavareraraRodida* GameScene::changeRoleSkillBook(VavareraraRodida* fighter, std:
 }
 
 // ---- fighters' other calls ----
-
-void GameScene::showHintText(const std::string&, eng::Vec2, bool, int) {}
-
-void GameScene::showComboClickHint(eng::Vec2, bool, float, float, float) {}
 
 void GameScene::showUseComboHint() {
     if (mainRolePlayer) mainRolePlayer->showComboLabel(true, true);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/OpInfoStruct.h"
 #include "data/SkillInfo.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Vector.h"
@@ -22,6 +23,13 @@
 #include "battle/GameItem.h"
 
 class BattleLevelInfo;
+class SkillOpGridPanel;
+namespace eng {
+class Event;
+class EventListenerTouchOneByOne;
+class Ref;
+class Touch;
+}  // namespace eng
 class BattleRoleInfo;
 class GroundInfo;
 class SkillInfo;
@@ -46,7 +54,13 @@ struct PendingHit {
 
 class GameScene : public eng::Layer, public PlayerDelegate {
   public:
-    enum TouchRange { TouchRangeNone = 0 };
+    enum TouchRange {
+        TouchRangeNone = 0,
+        TouchRangeLeft = 1,
+        TouchRangeRight = 2,
+        TouchRangeLeftPending = 3,
+        TouchRangeRightPending = 4,
+    };
 
     // Public so that tests and the stage scenes can build one; a stage scene's createScene
     // is the way the game makes it.
@@ -140,6 +154,87 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // The last-stand count's change: the old count flashes off in red.
     void flashOldCount(eng::Node* time, eng::Node* clockTxt);
 
+    // ---- HUD: grids, practice, developer panel, hints ----
+    // The three skill grids: the left one (hidden), the tap grid at the right edge and the
+    // slide grid beside the hero.
+    void addSkillOpGrid();
+    void addSkillOpGrid2();
+    void setTheSkillPanels();
+    void setSkillGridsVisible(bool visible);
+    // The practice list of a "practice" level and its operation hint.
+    void loadTrainMenuLayer();
+    void updatePracticeSkillOpHintSprite();
+    void selectPracticeEntry(int index);
+    // The developer panel behind the hidden "debug" button.
+    void addTestUI();
+    void debugBtnCallbak(eng::Ref* sender, int event);
+    void testModeBtnCallbak(eng::Ref* sender, int event);
+    void winBtnCallbak(eng::Ref* sender, int event);
+    void nextSkillBtnCallbak(eng::Ref* sender, int event);
+    void resetSkillBtnCallbak(eng::Ref* sender, int event);
+    void gameSpeedBtnCallbak(eng::Ref* sender, int event, float speed);
+    void addRoleBtnCallbak(eng::Ref* sender, int event);
+    void roleAISwitchBtnCallbak(eng::Ref* sender, int event);
+    void weaponSwitchBtnCallbak(eng::Ref* sender, int event);
+    void changeSkillPrecisionBtnCallbak(eng::Ref* sender, int event, bool up);
+    void updateCurSkillLabel();
+    void updateCurSkillPrecisionLabel();
+    void addTestGameItem(float x, const std::string& itemId);
+    void onItemLabel(eng::Ref* sender, float speed);
+    // Hint bubble: at most one; showing one removes the previous.
+    eng::Node* showHintText2(const std::string& text, eng::Vec2 pos, bool flipped, int kind);
+    void hideHintText(float delay);
+    // The pointing hand, its ripples and the button hints.
+    void showClickHint(eng::Vec2 pos, bool flipped);
+    void hideClickHint();
+    void showPressHint(eng::Vec2 pos, bool flipped);
+    void hidePressHint();
+    void showSlideHint(eng::Vec2 from, eng::Vec2 to, float time, bool flipped, bool repeat,
+                       std::function<void()> callback);
+    void addClickRipple(eng::Vec2 pos, float time);
+    void beginShowRipple(eng::Vec2 pos, float interval);
+    void showUseSummonFellowHint();
+    void showUseThrowingWeaponHint();
+    void hideUseSummonFellowHint() { hideClickHint(); }
+    void hideUseThrowingWeaponHint() { hideClickHint(); }
+    void hideUseComboHint();
+    void showCounterSkillHint() { counterPromptShown = true; }
+    void hideCounterSkillHint() { counterPromptShown = false; }
+    // Operation hints: an arrow from the hero showing a command's direction, length and hold.
+    eng::Node* addOneOpHintWithOpInfo(const OpInfoStruct& op, int zOrder, bool isSkillHint);
+    void updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& op, bool isSkillHint, bool mirrored,
+                                   bool restartHand);
+    void showCurOpHintArrowWithOpInfo();
+    void hideCurOpHintArrow();
+    // The pick-up hint's release: the hero walks to the prop and takes it up.
+    void pickUpItemWithHint(GameItem* item, eng::Node* hintButton);
+    // The skill-hint overlay that nothing shows.
+    void addOpInfoHintForAllSkills();
+    void addOpInfoHintForSkills(int holdLevel);
+    void addSkillHintWithOpInfo2(const OpInfoStruct& op, SkillInfo* skill);
+    void updateSkillHintWithOpInfo(eng::Node* node, const OpInfoStruct& op);
+    void cleanSkillHints();
+    eng::Node* addSkillHintWithOpInfo(const OpInfoStruct& op, SkillInfo* skill, eng::Node* parent);
+    bool checkIfItIsTimeForCastingWantedSkill(const OpInfoStruct&) { return false; }
+    void addClickHintForSkillGrid(eng::Vec2 pos, float time);
+
+    SkillOpGridPanel* leftSkillOpGrid = nullptr;
+    SkillOpGridPanel* clickSkillOpGrid = nullptr;
+    SkillOpGridPanel* slideSkillOpGrid = nullptr;
+    eng::Vec2 slideGridOffset;
+    eng::Node* hintTextNode = nullptr;
+    eng::Node* practiceOpHintNode = nullptr;
+    eng::Node* trainMenuLayer = nullptr;
+    int selectedPracticeIndex = 0;
+    eng::Vector<eng::Node*> skillHintNodes;  // held, so a marker gone with its fighter is never touched
+    eng::Node* debugView = nullptr;
+    eng::Node* speedLabel = nullptr;
+    eng::Node* curTestSkillLabel = nullptr;
+    eng::Node* curSoldierSkillPrecisionLabel = nullptr;
+    eng::Node* candidateSkillLabel = nullptr;
+    // The developer panel's extra soldiers alternate right and left of the hero.
+    bool nextTestRoleOnRight = true;
+
     // ---- result, statistics, reward hand-over and continue ----
     void checkBattleResult(float dt) { checkBattleResultForNormalMode(dt); }
     void checkBattleResultForDefeatEnemyNumMode(float) {}
@@ -153,14 +248,14 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // ---- what the HUD draws; nothing until the HUD is built ----
     virtual void updateBattleTimeLabel();
     virtual void updateHpBars();
-    virtual void updateSkillGridPanelForSlide() {}
+    virtual void updateSkillGridPanelForSlide();
     // flipped: the attacker faces left.
     virtual void showBloodSplash(eng::Vec2 pos, bool flipped);
     virtual void showNormalHitEffect(const HitInfoStruct& hit, eng::Vec2 pos, bool flipped);
     virtual void showDamageLabel(VavareraraRodida* hurt);
     // The touch step's parts, run by the frame step.
-    virtual void refreshPressDuration() {}
-    virtual void touchStep(float) {}
+    virtual void refreshPressDuration();
+    virtual void touchStep(float dt);
     virtual void checkBattleResultForNormalMode(float dt);
 
     // ---- PlayerDelegate ----
@@ -195,7 +290,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     bool checkIfThereIsValidTargetWithinRangeOfRole(VavareraraRodida* fighter, float range) override;
     VavareraraRodida* changeRoleSkillBook(VavareraraRodida* fighter, std::string skillBookId,
                                           bool mainRole) override;
-    void showUseItemHintAtPos(GameItemBase*, eng::Vec2) override {}
+    void showUseItemHintAtPos(GameItemBase* item, eng::Vec2 pos) override;
     void removeRole(VavareraraRodida* fighter, bool flag) override;
     void showAndUseCurPracticeSkill() override { practiceHintRestart = true; }
 
@@ -213,7 +308,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual void checkAndSpawnRole(float dt);
 
     // ---- what the fighters ask of the running scene besides the delegate ----
-    virtual void hideSlideHint() {}
+    virtual void hideSlideHint();
     virtual void showHintText(const std::string& text, eng::Vec2 pos, bool flipped, int kind);
     virtual void showComboClickHint(eng::Vec2 pos, bool flipped, float a, float b, float c);
     // The hero's combo label with both of its flags.
@@ -248,6 +343,66 @@ class GameScene : public eng::Layer, public PlayerDelegate {
                                                       const Json::Value& attributes);
     // Registers a prop of this battle: its scene, level order and list reference.
     void registerGameItem(GameItem* item, int levelOrder);
+
+    // ---- touch controls ----
+    // The battle field's touch listener; once, at the battle start.
+    void addHandleEvent();
+    bool onBattleTouchBegan(eng::Touch* touch, eng::Event* event);
+    void onBattleTouchMoved(eng::Touch* touch, eng::Event* event);
+    void dealWithTouchEnd(eng::Touch* touch, eng::Event* event);
+    // The command mapper: what the hero does for a touch command.
+    void dealWithOpInfo(OpInfoStruct& op);
+    // Casts a dodge or counter skill; true when one was prepared.
+    bool useCounterSkillIfPossible(OpInfoStruct op);
+    void selectAndHighlightGameItemIfPossible(eng::Vec2 point);
+    GameItem* getNearestItemTouchedWithTags(eng::Vec2 point, const std::vector<std::string>& tags);
+    bool checkIfCanUseCounterSkill();
+    bool checkIfShouldUseBlockSkill(VavareraraRodida* fighter);
+    // A guard button's touch handler (event 0 press, 2 release, 3 cancel).
+    void touchBlockButton(eng::Ref* sender, int eventType);
+    void onSkillMenuItem(eng::Ref*) {}
+    // The cell of the skill grids a manual command at a world point lands on.
+    eng::Vec2 getManualGridCell(eng::Vec2 worldPos, bool tap, float touchX);
+    virtual eng::Node* getTrack() const { return Track; }
+    virtual void setTrack(eng::Node* node) { Track = node; }
+    virtual TouchRange getPressType() const { return PressType; }
+    virtual void setPressType(TouchRange range) { PressType = range; }
+    virtual bool getPressDef() const { return PressDef; }
+    virtual void setPressDef(bool on) { PressDef = on; }
+    eng::Vec2 trailStartPoint;
+    eng::Vec2 trailSmoothPoint;
+    eng::Vec2 trailLastPoint;
+    std::int64_t touchBeganTimeMs = 0;
+    eng::Node* Track = nullptr;  // held by the scene graph
+    bool PressDef = false;
+    int activeTouchId = -1;  // the finger the touch members follow
+    eng::EventListenerTouchOneByOne* touchListener = nullptr;  // held by the dispatcher
+    // A swipe command was already reported for the current touch.
+    static bool swipeReported;
+
+    // ---- battle buttons ----
+    // Gives the display's buttons their handlers and first pictures; the display calls it.
+    void installBattleButtons(eng::Node* hudRoot);
+    void controlModeBtnCallbak(eng::Ref* sender, int eventType);
+    void updateControlModeBtn();
+    void summonFellowBtnCallbak(eng::Ref* sender, int eventType);
+    void updateSummonFellowBtn();
+    void throwWeaponBtnCallbak(eng::Ref* sender, int eventType);
+    void updateThrowWeaponBtn();
+    void showPracticeEgBtnCallbak(eng::Ref* sender, int eventType);
+    void clickHitBtnCallbak(eng::Ref* sender, int eventType);
+    void pauseBtnCallbak(eng::Ref* sender, int eventType);
+    // What the pause view reports: "resume", "new" or "exit".
+    void pauseViewHandler(const std::string& buttonName);
+    void exitTutorialBtnCallbak(eng::Ref* sender);
+    void enableBattleButtons();
+    void disableBattleButtons();
+    // Builds the pause view with its handler, or none; the screens install it.
+    using PauseViewMaker = std::function<eng::Node*(std::function<void(const std::string&)> handler)>;
+    static PauseViewMaker pauseViewMaker;
+    eng::Node* controlModeButton = nullptr;
+    eng::Node* summonFellowButton = nullptr;
+    eng::Node* practiceEgButton = nullptr;
 
     // ---- properties ----
     eng::Node* getbaseLayer() const { return baseLayer; }
@@ -368,8 +523,6 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // test stands); the queries and the pause see them after the scene's own.
     std::vector<VavareraraRodida*> fighters;
     std::vector<GameItem*> items;
-    // The displacement of the player's last swipe, kept by the touch controls.
-    eng::Vec2 lastSwipeDelta;
     // The older names of the hero and the pause flags.
     VavareraraRodida*& hero = mainRolePlayer;
     bool& paused = isPaused;

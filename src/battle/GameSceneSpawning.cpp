@@ -132,7 +132,7 @@ void GameScene::bossComein(bool heroNearLeft) {
     BossAppearInterval = true;
     isPressing = false;
     PressType = TouchRangeNone;
-    if (PlayerInfo* p = player()) p->lastOpInfo.opType = -1;
+    if (PlayerInfo* p = player()) p->curOpInfo.opType = OpTypeNone;
     if (opHintNode) opHintNode->setVisible(false);
     showOpHint = false;
     if (mainRolePlayer) mainRolePlayer->addReadySkillAnim();

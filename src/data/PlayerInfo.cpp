@@ -52,7 +52,7 @@ void PlayerInfo::initData() {
     for (int d = 0; d < 3; ++d)
         battlePowerBase[d] = battlePowerStep[d] = 0;
     tappedHitButton = 0;
-    touchPressDuration = 0;
+    opPressDurationMs = 0;
     showSkillPanelForClick = hasFinishedBasicBattleTutorial = false;
     hasShownSummonFellowHint = hasShownThrowWeaponHint = false;
     unlockAllBattleMaps = isDebugMode = showHitButtonPanel = isBattleInputBlocked = false;

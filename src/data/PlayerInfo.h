@@ -288,14 +288,16 @@ class PlayerInfo {
     eng::RefPtr<VavareraraRodida> mainRole;
     std::string name;
     std::int32_t recentAtkMode = 0;
-    // Touch-control state, written and read by the battle's touch controls.
-    eng::Vec2 touchStartPos;
-    eng::Vec2 touchCurPos;
-    eng::Vec2 lastTouchPos;  // smoothed; the fighter's defence reads its y
-    OpInfoStruct lastOpInfo;
-    std::int64_t touchBeganTime = 0;
-    std::int64_t touchPressDuration = 0;  // milliseconds
-    bool isTouchEnded = false;
+    // ---- touch controls ----
+    // Written only by the battle's touch controls and the frame step's touch step.
+    eng::Vec2 opSwipeVector;     // the smoothed finger point less where the touch began
+    eng::Vec2 opTouchPos;        // the smoothed finger point
+    eng::Vec2 opLatestTouchPos;  // where the touch began, then the smoothed point; the guard reads its y
+    // The current touch command; its type is not reset when a new touch begins.
+    OpInfoStruct curOpInfo = OpInfoStruct::freshRecordCommand();
+    std::int64_t opPressDurationMs = 0;
+    std::int64_t opPressStartMs = 0;  // clock milliseconds
+    bool isTouchReleased = false;
     bool isDebugMode = false;
     std::int64_t timeTestStart = 0;
     bool showHitButtonPanel = false;

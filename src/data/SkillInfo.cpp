@@ -368,10 +368,11 @@ void SkillInfo::updateWithJsonData(Json::Value& data) {
 
 OpInfoStruct SkillInfo::getStandardOpInfo() const {
     OpInfoStruct op;
-    op.swipeVector = opGridPos + eng::Vec2(opDeltaX, opDeltaY);
-    op.pressTime = castTime;
-    op.pressSteps = castFrame;
-    op.pressStepsFloat = static_cast<float>(castFrame) + 0.5f;
+    op.dx = opGridPos.x + opDeltaX;
+    op.dy = opGridPos.y + opDeltaY;
+    op.holdTime = castTime;
+    op.holdLevel = castFrame;
+    op.holdLevelF = static_cast<float>(castFrame) + 0.5f;
     return op;
 }
 

@@ -433,7 +433,7 @@ void VavareraraRodida::playDefenseBegin(int zone) {
 
 void VavareraraRodida::playDefenseAccordingToTouchPos() {
     PlayerInfo* p = playerRecord();
-    const float y = p ? p->lastTouchPos.y : 0;
+    const float y = p ? p->opLatestTouchPos.y : 0;
     setDefending(true);
     defenseZone = y > 330 ? 1 : (y > 150 ? 2 : 3);
 }

@@ -13,7 +13,6 @@
 #include "fighter/GameItemBase.h"
 #include "fighter/interim/GameScene.h"
 #include "fighter/GroundInfo.h"
-#include "fighter/interim/SkillOpGridPanel.h"
 #include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 
@@ -93,7 +92,7 @@ void VavareraraRodida::playBackflip() {
         fighterAdvanceTutorialStep(p);
         if (battle) battle->resumeScene(true);
     }
-    const bool twice = battle && std::fabs(battle->lastSwipeDelta.x) > 400;
+    const bool twice = p && std::fabs(p->opSwipeVector.x) > 400;
     endMoveOnAnimationEnd(showSkillAnimOfSubType(twice ? "backFlipTwice" : "backFlip", false, -1), true);
     if (eng::random() % 100 <= 34) playSound("sound_0003");
     addReadySkillAnim();

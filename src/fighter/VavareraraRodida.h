@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/BattleRoleInfo.h"
+#include "data/OpInfoStruct.h"
 #include "data/SkillBookInfo.h"
 #include "data/SkillInfo.h"
 #include "data/SkinInfo.h"
@@ -218,6 +219,8 @@ class VavareraraRodida : public eng::Node {
     void addOneSkillUsageInfo();
     // The combo label over the fighter; the first flag adds the use hints.
     void showComboLabel(bool first, bool second);
+    // A 3 x 3 skill grid of the fighter's own, once (nothing calls it).
+    void addSkillOpGrid();
     bool isHero() const { return isMainRole; }
 
     // ---- entry, get-hit sound and the show-skill loop ----
@@ -416,6 +419,21 @@ class VavareraraRodida : public eng::Node {
     bool decideIfCanChooseDefSkillIfNeeded();
     float getHitPartDiffScore(SkillInfo* skill, int part);
     std::string getValidSkillIdForManualMode(const std::vector<std::string>& ids, int type);
+
+    // ---- touch controls ----
+    // The cell (column, row, counted from 1, truncated) of the battle's skill grids that a
+    // manual command lands on: a tap is matched against the grid holding its world point
+    // (by the screen side of the touch when none does), any other command is read on the
+    // slide grid. The battle scene installs it; without it every command lands on (0, 0).
+    using ManualGridCellLookup =
+        std::function<eng::Vec2(PlayerDelegate* battle, eng::Vec2 worldPos, bool tap, float touchX)>;
+    static ManualGridCellLookup& manualGridCellLookup();
+    // The command of the player's last gesture, angles relative to the facing.
+    OpInfoStruct getOpInfoForManualMode(VavareraraRodida* target);
+    // The attack skills a grid shows, at most one per cell: opType 0 the tap grid, 1 the slide grid.
+    std::vector<std::string> getSkillIdArrayForShowIconInSkillPanel(int opType);
+    // The grid distance of the command's cell from the skill's cell.
+    float compareAndGetTheScoreForManualOpInfoAndSkillInfo(const OpInfoStruct& op, SkillInfo* skill);
     // Takes a throwing weapon into the left hand; nothing while one is held.
     void equipOneWeapon(const std::string& itemId);
 
@@ -718,7 +736,7 @@ class VavareraraRodida : public eng::Node {
     eng::Sprite* defenceIcon = nullptr;
     eng::Node* positionIndicator = nullptr;
     eng::Node* comboLabel = nullptr;
-    SkillOpGridPanel* skillOpGrid = nullptr;
+    eng::Node* skillOpGrid = nullptr;  // the fighter's own skill grid panel, or none
     std::map<std::string, eng::Node*> moveTracks;
     eng::Label* extraInfoLabel = nullptr;
 

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "data/OpInfoStruct.h"
 #include "data/SkillInfo.h"
 #include "gm/GameManager.h"
@@ -6,9 +8,9 @@ namespace GM {
 
 float GameManager::compareAndGetTheScoreForManualOpInfoAndSkillInfo(const OpInfoStruct& op,
                                                                     SkillInfo* skill) {
-    if (!skill || op.absoluteDirection == 0) return 0.0f;
+    if (!skill || op.direction == 0) return 0.0f;
     const OpInfoStruct standard = skill->getStandardOpInfo();
-    return (op.swipeVector - standard.swipeVector).length() / 100.0f * 5.0f;
+    return std::hypot(op.dx - standard.dx, op.dy - standard.dy) / 100.0f * 5.0f;
 }
 
 }  // namespace GM

@@ -119,9 +119,9 @@ bool KungfuGuide::init() {
 void KungfuGuide::loadSkillGird() {
     if (!gridLayer_) return;
     const float w = getContentSize().width;
-    swipeGrid_ = menusinterim::GuideSkillGrid::create(5, 3, eng::Size(150, 150));
-    tapGrid_ = menusinterim::GuideSkillGrid::create(3, 3, eng::Size(150, 150));
-    swipeGrid_->setSlideHintOrigin(eng::Vec2(-30, 150));
+    swipeGrid_ = SkillOpGridPanel::create(5, 3, eng::Size(150, 150));
+    tapGrid_ = SkillOpGridPanel::create(3, 3, eng::Size(150, 150));
+    swipeGrid_->slideOriginPos = eng::Vec2(-30, 150);
     for (auto* grid : {swipeGrid_, tapGrid_}) {
         grid->setPosition(w / 3 + 30, 50);
         gridLayer_->addChild(grid);
@@ -239,9 +239,9 @@ void KungfuGuide::skillDidSelected() {
     SkillInfo* skill = skills_[selected_];
     const bool swipe = skill->opReqType != 0;
     if (swipe)
-        swipeGrid_->showSlideHintForSkill(skill);
+        swipeGrid_->showSlideHintForSkillId(skill->skillId, true);
     else
-        tapGrid_->showClickHintForSkill(skill);
+        tapGrid_->showClickHintForSkillId(skill->skillId, true);
     swipeGrid_->setVisible(swipe);
     tapGrid_->setVisible(!swipe);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/interim/GuideSkillGrid.h"
+#include "battle/hud/SkillOpGridPanel.h"
 #include "ui/BasicLayer.h"
 
 class SkillBookInfo;
@@ -54,8 +54,8 @@ class KungfuGuide : public BasicLayer {
     SkillBookInfo* getShownBook() const { return book_; }
     const std::vector<SkillInfo*>& getSkills() const { return skills_; }
     int getSelectedIndex() const { return selected_; }
-    menusinterim::GuideSkillGrid* getSwipeGrid() const { return swipeGrid_; }
-    menusinterim::GuideSkillGrid* getTapGrid() const { return tapGrid_; }
+    SkillOpGridPanel* getSwipeGrid() const { return swipeGrid_; }
+    SkillOpGridPanel* getTapGrid() const { return tapGrid_; }
     eng::Node* getKungfuPage() const { return kungfuPage_; }
     eng::Node* getFocus() const { return focus_; }
     eng::Node* getDemoFighter() const { return demoFighter_; }
@@ -76,8 +76,8 @@ class KungfuGuide : public BasicLayer {
     std::vector<SkillInfo*> skills_;
     int skillCount_ = 0;
     int selected_ = 0;
-    menusinterim::GuideSkillGrid* swipeGrid_ = nullptr;
-    menusinterim::GuideSkillGrid* tapGrid_ = nullptr;
+    SkillOpGridPanel* swipeGrid_ = nullptr;
+    SkillOpGridPanel* tapGrid_ = nullptr;
     eng::Node* focus_ = nullptr;
     eng::Node* demoFighter_ = nullptr;
 };

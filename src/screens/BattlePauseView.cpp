@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/GameScene.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
@@ -18,6 +19,21 @@
 #include "gm/Local.h"
 #include "gm/UI.h"
 #include "screens/ResultTitle.h"
+
+BattlePauseView* BattlePauseView::createWithHandler(Handler handler) {
+    auto* view = new BattlePauseView();
+    if (!view->init()) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    view->setHandler(std::move(handler));
+    return view;
+}
+
+void BattlePauseView::installForBattles() {
+    GameScene::pauseViewMaker = [](Handler handler) -> eng::Node* { return createWithHandler(std::move(handler)); };
+}
 
 bool BattlePauseView::init() {
     if (!BasicLayer::init()) return false;

@@ -23,6 +23,10 @@ class BattlePauseView : public BasicLayer {
 
     BattlePauseView() = default;
     bool init() override;
+    // A built view (autoreleased) with its handler set, or none.
+    static BattlePauseView* createWithHandler(Handler handler);
+    // The battle scenes pause under this view from now on.
+    static void installForBattles();
 
     virtual Handler getHandler() const { return handler_; }
     virtual void setHandler(Handler handler) { handler_ = std::move(handler); }

@@ -1,5 +1,6 @@
 #include "HostOptions.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,20 +24,58 @@ bool parseRatio(const std::string& text, float& value) {
     return true;
 }
 
-// "FRAME:X,Y", the frame counted from 1.
-bool parseTap(const std::string& text, ScriptedTap& tap) {
+bool parseFloat(const std::string& text, float& value) {
+    char* end = nullptr;
+    const float parsed = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+// "X,Y".
+bool parsePoint(const std::string& text, float& x, float& y) {
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    return parseFloat(text.substr(0, comma), x) && parseFloat(text.substr(comma + 1), y);
+}
+
+// "FRAME:" and the rest, the frame counted from 1.
+bool splitFrame(const std::string& text, int& frame, std::string& rest) {
     const auto colon = text.find(':');
-    const auto comma = text.find(',', colon == std::string::npos ? 0 : colon);
-    if (colon == std::string::npos || comma == std::string::npos) return false;
-    int frame = 0;
-    if (!parseInt(text.substr(0, colon), frame) || frame < 1) return false;
-    const std::string xs = text.substr(colon + 1, comma - colon - 1), ys = text.substr(comma + 1);
-    char* xEnd = nullptr;
-    char* yEnd = nullptr;
-    const float x = std::strtof(xs.c_str(), &xEnd), y = std::strtof(ys.c_str(), &yEnd);
-    if (xs.empty() || ys.empty() || *xEnd != '\0' || *yEnd != '\0' || !std::isfinite(x) || !std::isfinite(y))
+    if (colon == std::string::npos || !parseInt(text.substr(0, colon), frame) || frame < 1) return false;
+    rest = text.substr(colon + 1);
+    return true;
+}
+
+// "FRAME:X,Y" or "FRAME:name/path/of/widget".
+bool parseTap(const std::string& text, ScriptedTap& tap) {
+    std::string rest;
+    if (!splitFrame(text, tap.frame, rest) || rest.empty()) return false;
+    if (parsePoint(rest, tap.x, tap.y)) return true;
+    // Not a point: a widget's name path; names hold no commas or spaces.
+    if (rest.find_first_of(", ") != std::string::npos || rest.front() == '/' || rest.back() == '/')
         return false;
-    tap = {frame, x, y};
+    tap.widgetPath = rest;
+    return true;
+}
+
+// "FRAME:X1,Y1:X2,Y2:SECONDS".
+bool parseSwipe(const std::string& text, ScriptedSwipe& swipe) {
+    std::string rest;
+    if (!splitFrame(text, swipe.frame, rest)) return false;
+    const auto first = rest.find(':');
+    const auto second = first == std::string::npos ? first : rest.find(':', first + 1);
+    if (second == std::string::npos) return false;
+    return parsePoint(rest.substr(0, first), swipe.x1, swipe.y1) &&
+           parsePoint(rest.substr(first + 1, second - first - 1), swipe.x2, swipe.y2) &&
+           parseFloat(rest.substr(second + 1), swipe.seconds) && swipe.seconds > 0 && swipe.seconds <= 60;
+}
+
+// A battle level id as the configuration names them: letters, digits and underscores.
+bool isLevelId(const std::string& text) {
+    if (text.empty() || text.size() > 64) return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
     return true;
 }
 
@@ -52,6 +91,16 @@ const char* hostUsage() {
            "  --ratio R        screen height / width (overrides the settings)\n"
            "  --cn             answer that the Chinese texts are to be used\n"
            "  --tap F:X,Y      tap the design point (X, Y) before frame F (repeatable)\n"
+           "  --tap F:PATH     tap the centre of the widget with that name path in the running scene,\n"
+           "                   names separated by '/' (e.g. 200:pauseBtn or 300:pauseView/bg/resume)\n"
+           "  --swipe F:X1,Y1:X2,Y2:SECONDS\n"
+           "                   a finger down at (X1, Y1) before frame F, sliding to (X2, Y2) in SECONDS\n"
+           "                   (one move a frame), then lifted (repeatable)\n"
+           "  --level ID       once the launch screen has loaded, go straight into the battle level ID\n"
+           "                   (e.g. mapLevel_0001); the battle is printed as it goes: spawns, hits with\n"
+           "                   their damage, knock-downs, deaths, the result, coins and experience granted\n"
+           "  --seed N         seed the random source (a whole number), for a repeatable run\n"
+           "  --auto           the hero fights by itself (automatic control) instead of by touches\n"
            "  --help           this text\n";
 }
 
@@ -79,10 +128,34 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
         } else if (option == "--tap" && hasValue) {
             ScriptedTap tap;
             if (!parseTap(argv[++i], tap)) {
-                error = "--tap needs FRAME:X,Y such as 200:1024,300";
+                error = "--tap needs FRAME:X,Y such as 200:1024,300 or FRAME:PATH such as 200:pauseBtn";
                 return std::nullopt;
             }
             options.taps.push_back(tap);
+        } else if (option == "--swipe" && hasValue) {
+            ScriptedSwipe swipe;
+            if (!parseSwipe(argv[++i], swipe)) {
+                error = "--swipe needs FRAME:X1,Y1:X2,Y2:SECONDS such as 200:900,500:1300,500:0.2";
+                return std::nullopt;
+            }
+            options.swipes.push_back(swipe);
+        } else if (option == "--level" && hasValue) {
+            options.levelId = argv[++i];
+            if (!isLevelId(options.levelId)) {
+                error = "--level needs a battle level id such as mapLevel_0001";
+                return std::nullopt;
+            }
+        } else if (option == "--seed" && hasValue) {
+            char* end = nullptr;
+            const std::string text = argv[++i];
+            const unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
+            if (text.empty() || text[0] == '-' || *end != '\0' || parsed > 0xFFFFFFFFull) {
+                error = "--seed needs a whole number from 0 to 4294967295";
+                return std::nullopt;
+            }
+            options.seed = static_cast<std::uint32_t>(parsed);
+        } else if (option == "--auto") {
+            options.autoFight = true;
         } else if (option == "--writable" && hasValue) {
             options.writableDir = argv[++i];
         } else if (option == "--res" && hasValue) {

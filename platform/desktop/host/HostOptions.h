@@ -1,17 +1,32 @@
 // The desktop host's command line.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace host {
 
-// A touch that begins and ends at one design point just before the given frame runs.
+// A touch that begins and ends just before the given frame runs: at a design point, or at
+// the centre of the widget found by its name path ("root/child/.../name", names as the
+// layouts give them) in the running scene.
 struct ScriptedTap {
     int frame = 1;
     float x = 0;
     float y = 0;
+    std::string widgetPath;  // empty: the point
+};
+
+// A finger that goes down at (x1, y1) just before the given frame and slides straight to
+// (x2, y2) in `seconds`, one move a frame, then lifts there.
+struct ScriptedSwipe {
+    int frame = 1;
+    float x1 = 0;
+    float y1 = 0;
+    float x2 = 0;
+    float y2 = 0;
+    float seconds = 0.1f;
 };
 
 struct HostOptions {
@@ -20,7 +35,11 @@ struct HostOptions {
     std::string resourceDir;   // empty: the build's resource folder
     std::string settingsFile;  // empty: "desktop-settings.json" beside the writable directory, if present
     std::optional<float> screenRatio;
-    std::vector<ScriptedTap> taps;  // in the order given
+    std::vector<ScriptedTap> taps;      // in the order given
+    std::vector<ScriptedSwipe> swipes;  // in the order given
+    std::string levelId;                // empty: the game's own way from the launch screen
+    std::optional<std::uint32_t> seed;
+    bool autoFight = false;
     bool isCN = false;
     bool help = false;
 };

@@ -4,17 +4,23 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
+#include "BattleReport.h"
 #include "HostOptions.h"
 #include "app/AppDelegate.h"
 #include "app/LaunchScene.h"
+#include "battle/GameScene.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -22,10 +28,12 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "gm/Admob.h"
 #include "gm/GameManager.h"
+#include "gm/GameTypes.h"
 #include "gm/Local.h"
 #include "platform/desktop/AppBridge.h"
 #include "platform/desktop/DesktopSettings.h"
@@ -158,6 +166,111 @@ std::string describeScene(eng::Scene* scene) {
     return sceneName(scene);
 }
 
+// The widget at the end of a name path ("a/b/c": each name looked up among the
+// descendants of the one before), from the running scene; none when a name is missing.
+eng::ui::Widget* widgetAtPath(eng::Node* root, const std::string& path) {
+    std::function<eng::Node*(eng::Node*, const std::string&)> find =
+        [&](eng::Node* node, const std::string& name) -> eng::Node* {
+        for (eng::Node* child : node->getChildren()) {
+            if (child->getName() == name) return child;
+            if (eng::Node* found = find(child, name)) return found;
+        }
+        return nullptr;
+    };
+    eng::Node* node = root;
+    std::size_t start = 0;
+    while (node && start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        node = find(node, path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return dynamic_cast<eng::ui::Widget*>(node);
+}
+
+// Fingers from the command line: taps at points or on widgets, and swipes over frames.
+class ScriptedInput {
+  public:
+    explicit ScriptedInput(const host::HostOptions& options) : options_(options) {}
+
+    // Touches due before frame `frame` (counted from 1) runs.
+    void beforeFrame(int frame, eng::Director* director) {
+        eng::EventDispatcher* touches = director->getEventDispatcher();
+        for (const host::ScriptedTap& tap : options_.taps) {
+            if (tap.frame != frame) continue;
+            eng::Vec2 at(tap.x, tap.y);
+            if (!tap.widgetPath.empty()) {
+                eng::ui::Widget* widget = widgetAtPath(director->getRunningScene(), tap.widgetPath);
+                if (!widget) {
+                    std::printf("frame %d: no widget %s to tap\n", frame, tap.widgetPath.c_str());
+                    continue;
+                }
+                at = widget->convertToWorldSpace(
+                    eng::Vec2(widget->getContentSize().width / 2, widget->getContentSize().height / 2));
+                std::printf("frame %d: tap on %s at (%.1f, %.1f)\n", frame, tap.widgetPath.c_str(), at.x,
+                            at.y);
+            } else {
+                std::printf("frame %d: tap at (%.1f, %.1f)\n", frame, at.x, at.y);
+            }
+            touches->dispatchTouchBegan(nextId_, at);
+            touches->dispatchTouchEnded(nextId_, at);
+            ++nextId_;
+        }
+        for (const host::ScriptedSwipe& swipe : options_.swipes) {
+            if (swipe.frame != frame) continue;
+            const int steps = std::max(1, static_cast<int>(std::ceil(swipe.seconds * 60)));
+            std::printf("frame %d: swipe from (%.1f, %.1f) to (%.1f, %.1f) in %d frames\n", frame, swipe.x1,
+                        swipe.y1, swipe.x2, swipe.y2, steps);
+            touches->dispatchTouchBegan(nextId_, {swipe.x1, swipe.y1});
+            moving_.push_back({nextId_++, swipe, steps, 0});
+        }
+        for (auto it = moving_.begin(); it != moving_.end();) {
+            if (it->done++ == 0) {  // went down this frame
+                ++it;
+                continue;
+            }
+            const float t = std::min(1.0f, static_cast<float>(it->done - 1) / static_cast<float>(it->steps));
+            const eng::Vec2 at(it->swipe.x1 + (it->swipe.x2 - it->swipe.x1) * t,
+                               it->swipe.y1 + (it->swipe.y2 - it->swipe.y1) * t);
+            touches->dispatchTouchMoved(it->id, at);
+            if (t >= 1) {
+                touches->dispatchTouchEnded(it->id, at);
+                it = moving_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+  private:
+    struct Moving {
+        int id;
+        host::ScriptedSwipe swipe;
+        int steps;
+        int done;
+    };
+    const host::HostOptions& options_;
+    std::vector<Moving> moving_;
+    int nextId_ = 0;
+};
+
+// Goes straight into a battle level once the launch screen has loaded; false (with the
+// reason printed) when the level cannot be entered.
+bool enterLevel(const std::string& id, int frame) {
+    PlayerInfo* player = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    BattleLevelInfo* level =
+        player ? player->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(id, "") : nullptr;
+    eng::Scene* stage = level ? player->getSceneWithBattleLevelInfo(level) : nullptr;
+    if (!stage) {
+        std::fprintf(stderr, "inkfist_host: no battle level %s in the configuration\n", id.c_str());
+        return false;
+    }
+    std::printf("frame %d: entering battle level %s (%s, mode \"%s\")\n", frame, id.c_str(),
+                level->sceneId.c_str(), level->battleMode.c_str());
+    eng::Director::getInstance()->replaceScene(stage);
+    return true;
+}
+
 desktop::DesktopSettings settingsFor(const host::HostOptions& options, const fs::path& writable) {
     desktop::DesktopSettings settings;
     fs::path file = options.settingsFile;
@@ -211,6 +324,11 @@ int main(int argc, char** argv) {
     desktop::installStandIns(settings);
     desktop::setNativeAppCallback([](const std::string& tag) { GM::appCallback(tag); });
 
+    if (options->seed) {
+        eng::seedRandom(*options->seed);
+        std::printf("random seed: %u\n", *options->seed);
+    }
+
     AppDelegate app;
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
@@ -229,19 +347,27 @@ int main(int argc, char** argv) {
     const float step = 1.0f / 60.0f;
     eng::Scene* shown = nullptr;
     int frame = 0;
-    eng::EventDispatcher* touches = director->getEventDispatcher();
-    int touchId = 0;
+    ScriptedInput input(*options);
+    host::BattleReport battle;
+    bool levelEntered = options->levelId.empty();
+    int exitCode = 0;
     int launchReported = 0;
     for (; frame < options->frames && !stopRequested && !director->isEndRequested(); ++frame) {
-        for (const host::ScriptedTap& tap : options->taps) {
-            if (tap.frame != frame + 1) continue;
-            std::printf("frame %d: tap at (%.1f, %.1f)\n", frame + 1, tap.x, tap.y);
-            touches->dispatchTouchBegan(touchId, {tap.x, tap.y});
-            touches->dispatchTouchEnded(touchId, {tap.x, tap.y});
-            ++touchId;
-        }
+        input.beforeFrame(frame + 1, director);
+        // The hero's control mode: the player record sets its own at each start; --auto wins.
+        if (options->autoFight && GameScene::getCurrent() && GM::AtkMode != GM::HandleModeAuto)
+            GM::AtkMode = GM::HandleModeAuto;
         director->mainLoop(step);
-        reportLaunchProgress(launchLayerOf(director->getRunningScene()), launchReported, frame + 1);
+        LaunchScene* launch = launchLayerOf(director->getRunningScene());
+        reportLaunchProgress(launch, launchReported, frame + 1);
+        if (!levelEntered && launch && launch->getLoadStep() > LaunchScene::kLastLoadStep) {
+            levelEntered = true;
+            if (!enterLevel(options->levelId, frame + 1)) {
+                exitCode = 1;
+                break;
+            }
+        }
+        battle.afterFrame(frame + 1);
         if (director->getRunningScene() != shown) {
             shown = director->getRunningScene();
             std::printf("frame %d: scene %s\n", frame + 1, describeScene(shown).c_str());
@@ -254,5 +380,5 @@ int main(int argc, char** argv) {
                                                  : "";
     std::printf("ran %d frames (%.1f s of game time)%s\n", frame, frame * step, why);
     eng::setLogSink({});
-    return 0;
+    return exitCode;
 }

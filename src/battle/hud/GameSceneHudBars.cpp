@@ -9,13 +9,17 @@
 #include "audio/SoundManager.h"
 #include "battle/BattleContext.h"
 #include "battle/GameScene.h"
+#include "battle/hud/HudTexts.h"
 #include "battle/hud/HudWidgets.h"
-#include "battle/hud/interim/OpHintStandIn.h"
 #include "data/BattleRoleInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramState.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -23,6 +27,8 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/NodeClone.h"
 #include "engine/ui/Text.h"
+#include "gm/InactiveFacades.h"
+#include "gm/Local.h"
 #include "gm/UI.h"
 
 using battlecontext::currentLevel;
@@ -57,6 +63,23 @@ bool inGridTutorial(PlayerInfo* p) {
     return p && p->curTutorialPackId == "tutorialPack5";
 }
 
+// The player's own picture when a social login gives one, drawn with rounded corners.
+void roundAvatarCorners(eng::ui::ImageView* avatar) {
+    if (GM::Share::isLogin()) {
+        GM::Share::getProfile([avatar](const std::string&, const std::string& picture) {
+            if (!picture.empty()) avatar->loadTexture(picture);
+        });
+    }
+    eng::GLProgram* program =
+        eng::GLProgram::createWithFilenames("shader/normal.vsh", "shader/roundCorner.fsh");
+    if (!program) {
+        eng::log("battle display: no rounded-corner shader for the avatar");
+        return;
+    }
+    if (eng::Scale9Sprite* renderer = avatar->getVirtualRenderer())
+        renderer->setGLProgramState(eng::GLProgramState::create(program));
+}
+
 void setEmitterAngle(eng::Node* node, float angle) {
     if (eng::ParticleSystem* par = emitter(node)) par->setAngle(angle);
 }
@@ -77,7 +100,12 @@ void GameScene::initBattleUI() {
     root->setAnchorPoint(eng::Vec2(0.5f, 1));
     root->setPosition(size.width / 2, size.height + (GM::UI::isPhoneX() ? 50.0f : 0.0f));
     addChild(root, HudZOrder);
-    if (eng::Node* debug = child(root, "debug")) debug->setVisible(false);
+    if (auto* debug = dynamic_cast<eng::ui::Widget*>(child(root, "debug"))) {
+        debug->addTouchEventListener([this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+            debugBtnCallbak(sender, static_cast<int>(type));
+        });
+        debug->setVisible(false);
+    }
     eng::Node* value = child(root, "value");
     PlayerCountIcon = child(value, "icon");
     PlayerCountLab = child(value, "txt");
@@ -86,15 +114,11 @@ void GameScene::initBattleUI() {
     std::string banner;
     bool defenceOnly = false;
     if (level && level->battleMode == "timeLimited" && level->displayMode == "time") {
-        char text[128];
-        std::snprintf(text, sizeof text, "使用防守招式,坚持%d分钟,不能进攻",
-                      static_cast<int>(std::ceil(level->timeLimit / 60)));
-        banner = text;
+        banner = hudtexts::fillNumber(GM::Local::localString("使用防守招式,坚持%d分钟,不能进攻"),
+                                      static_cast<long long>(std::ceil(level->timeLimit / 60)));
         defenceOnly = true;
     } else if (level && level->battleMode == "dodgeThrowingWeapon") {
-        char text[128];
-        std::snprintf(text, sizeof text, "躲避%d个飞刀", level->needDodgeNum);
-        banner = text;
+        banner = hudtexts::fillNumber(GM::Local::localString("躲避%d个飞刀"), level->needDodgeNum);
     }
     if (!banner.empty()) showLevelBanner(banner);
 
@@ -112,6 +136,8 @@ void GameScene::initBattleUI() {
     }
 
     if (eng::Node* left = child(root, "leftBar")) {
+        if (auto* avatar = dynamic_cast<eng::ui::ImageView*>(child(left, "avatar")))
+            roundAvatarCorners(avatar);
         if (auto* lev = dynamic_cast<eng::ui::TextWidget*>(child(left, "lev")))
             lev->setString(std::to_string(p ? p->getLevel() : 1));
         const float r = p ? ratio(static_cast<float>(p->getExpForDisplay()),
@@ -153,8 +179,13 @@ void GameScene::initBattleUI() {
                                   PauseBtn->getPositionY() - 10);
         if (defenceOnly) throwBtn->setVisible(false);
     }
-    if (eng::Node* practice = child(root, "showPracticeEgBtn"))
-        practice->setVisible(level && level->battleMode == "practice");
+    if (eng::Node* practice = child(root, "showPracticeEgBtn")) {
+        const bool practiceLevel = level && level->battleMode == "practice";
+        practice->setVisible(practiceLevel);
+        if (auto* button = dynamic_cast<eng::ui::Button*>(practice); button && practiceLevel)
+            button->loadTextures("showPracticeEgBtn.png", "showPracticeEgBtn.png");
+    }
+    installBattleButtons(root);
     addHintPieces();
     if (eng::Node* clickView = child(root, "clickHitView")) {
         for (int i = 1; i <= 3; ++i)
@@ -165,6 +196,7 @@ void GameScene::initBattleUI() {
     if (!level || !level->isSpecial) addRoundLabel();
 
     updateBattleTimeLabel();
+    setTheSkillPanels();
     if (!BossAppearInterval) prepareForNextTutorialIfNeeded();
     if (inGridTutorial(p))
         for (const char* name : {"controlModeBtn", "summonFellowBtn", "throwWeaponBtn"})
@@ -178,7 +210,7 @@ void GameScene::addHintPieces() {
         addChild(node, z);
         return node;
     };
-    opHintNode = hidden(hudinterim::makeOpHintNode(), 132);
+    opHintNode = addOneOpHintWithOpInfo(OpInfoStruct::freshRecordCommand(), 132, false);
     hintHand = hidden(eng::Sprite::create("handPic.png"), 135);
     if (eng::Sprite* arrow = eng::Sprite::create("slideHintArrow.png")) {
         arrow->setAnchorPoint(eng::Vec2(0, 0.5f));
@@ -199,8 +231,7 @@ void GameScene::addRoundLabel() {
         addChild(bg, HudZOrder);
     }
     const int round = p ? p->curBattleLevelIndex + p->levelsPerGameRound * (p->curGameRound - 1) + 1 : 1;
-    char text[64];
-    std::snprintf(text, sizeof text, "第%d回合", round);
+    const std::string text = hudtexts::fillNumber(GM::Local::localString("第%d回合"), round);
     if (eng::Label* label = eng::Label::createWithBMFont("ui/font/gameFontHand_0.fnt", text)) {
         label->setPosition(at);
         label->setScale(1.2f);

@@ -1,6 +1,6 @@
 // Stand-ins for the decision code's services until the decision code brings its own: the
 // least each caller relies on (poses compare as equal, a runaway is counted once and
-// leaves, no manual choice without the touch controls, no throwing weapon to take up).
+// leaves, no throwing weapon to take up).
 #include "data/BattleLevelInfo.h"
 #include "data/PlayerInfo.h"
 #include "fighter/RoleTask.h"
@@ -31,11 +31,6 @@ void VavareraraRodida::fleeFromBattle() {
         // Out of sight, the runaway leaves the battle.
         run->doneCallback = [this]() { setNeedDismissRole(); };
     }
-}
-
-// Until the manual choice comes: nothing chosen without a command.
-std::string VavareraraRodida::getValidSkillIdForManualMode(const std::vector<std::string>&, int) {
-    return {};
 }
 
 // Until the throwing weapons come: nothing to take up.

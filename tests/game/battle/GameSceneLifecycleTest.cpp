@@ -67,7 +67,7 @@ class GameSceneLifecycleTest : public gametest::GameTest {
 
 TEST_F(GameSceneLifecycleTest, ConstructionPreparesTheBattleAndCountsEveryStart) {
     player()->isBattleInputBlocked = true;
-    player()->isTouchEnded = false;
+    player()->isTouchReleased = false;
     GM::RolesPosY = 1;
     GM::defaultGroundY = 2;
     const std::uint64_t before = battlesCounted();
@@ -75,7 +75,7 @@ TEST_F(GameSceneLifecycleTest, ConstructionPreparesTheBattleAndCountsEveryStart)
     RecordingStage* first = makeScene();
     EXPECT_EQ(player()->curGameScene, first);
     EXPECT_FALSE(player()->isBattleInputBlocked);
-    EXPECT_TRUE(player()->isTouchEnded);
+    EXPECT_TRUE(player()->isTouchReleased);
     EXPECT_FLOAT_EQ(GM::RolesPosY, 225);
     EXPECT_FLOAT_EQ(GM::defaultGroundY, 115);
     EXPECT_EQ(first->getBossId(), "role_boss_0001");

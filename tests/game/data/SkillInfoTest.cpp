@@ -83,11 +83,11 @@ TEST_F(SkillInfoTest, DerivedValuesOfTheConfiguration) {
 
     OpInfoStruct op = skill.getStandardOpInfo();
     EXPECT_EQ(op.opType, -1);
-    EXPECT_EQ(op.swipeVector, eng::Vec2(76 + 5, 76 - 4));
-    EXPECT_FLOAT_EQ(op.pressTime, 1.9f);
-    EXPECT_EQ(op.pressSteps, 1);
-    EXPECT_FLOAT_EQ(op.pressStepsFloat, 1.5f);
-    EXPECT_FLOAT_EQ(op.swipeAngle, 30);
+    EXPECT_EQ(eng::Vec2(op.dx, op.dy), eng::Vec2(76 + 5, 76 - 4));
+    EXPECT_FLOAT_EQ(op.holdTime, 1.9f);
+    EXPECT_EQ(op.holdLevel, 1);
+    EXPECT_FLOAT_EQ(op.holdLevelF, 1.5f);
+    EXPECT_FLOAT_EQ(op.angle, 30);
 }
 
 TEST_F(SkillInfoTest, StaminaCostTableAndMissingSkill) {

@@ -419,7 +419,7 @@ TEST_F(FighterHurtTest, ADeadBodyBlinksOutUnlessItIsKept) {
 TEST_F(FighterHurtTest, TheHeldBlockTakesItsZoneFromTheTouch) {
     for (auto [y, zone] :
          std::vector<std::pair<float, int>>{{330.5f, 1}, {330, 2}, {151, 2}, {150, 3}, {0, 3}}) {
-        player()->lastTouchPos.y = y;
+        player()->opLatestTouchPos.y = y;
         defender->playDefenseAccordingToTouchPos();
         EXPECT_TRUE(defender->getDefending());
         EXPECT_EQ(defender->defenseZone, zone) << y;

@@ -6,7 +6,6 @@
 #include "FighterMotionSupport.h"
 #include "data/interim/TutorialInfo.h"
 #include "battle/GameItem.h"
-#include "fighter/interim/SkillOpGridPanel.h"
 
 namespace {
 
@@ -114,7 +113,7 @@ TEST_F(FighterMovementTest, TheBackflipDropsTheBlockAndServesTheTutorial) {
     main->playDefenseBegin(2);
     main->setCDInterval(1);
     main->setWaitCD(true);
-    scene->lastSwipeDelta = eng::Vec2(-450, 0);
+    player()->opSwipeVector = eng::Vec2(-450, 0);
     main->playBackflip();
     EXPECT_FALSE(main->getDefending());
     EXPECT_EQ(main->defenseZone, 0);
@@ -135,9 +134,8 @@ TEST_F(FighterMovementTest, RunningTurnsAndRespectsTheSideLocks) {
     eng::RefPtr<GameItemBase> dart(GameItem::createWithJsonData(record));
     dart->release();
     fighter->itemInHand = dart.get();
-    fighter->skillOpGrid = new SkillOpGridPanel();
+    fighter->skillOpGrid = eng::Node::create();
     fighter->addChild(fighter->skillOpGrid);
-    fighter->skillOpGrid->release();
 
     fighter->runLeft(1);
     EXPECT_EQ(fighter->getdirection(), DirectionTypeLeft);

@@ -159,13 +159,16 @@ TEST_F(ClockAndTextsTest, ManualCommandScoreMeasuresTheSwipeAgainstTheSkill) {
     skill.opDeltaX = 30;
     skill.opDeltaY = 40;
     OpInfoStruct op;
-    op.swipeVector = eng::Vec2(100, 0);
-    op.absoluteDirection = 1;
+    op.dx = 100;
+    op.dy = 0;
+    op.direction = 1;
     EXPECT_FLOAT_EQ(manager()->compareAndGetTheScoreForManualOpInfoAndSkillInfo(op, &skill), 2.5f);
-    op.swipeVector = eng::Vec2(130, 40);
+    op.dx = 130;
+    op.dy = 40;
     EXPECT_FLOAT_EQ(manager()->compareAndGetTheScoreForManualOpInfoAndSkillInfo(op, &skill), 0.0f);
-    op.swipeVector = eng::Vec2(-500, 0);
-    op.absoluteDirection = 0;
+    op.dx = -500;
+    op.dy = 0;
+    op.direction = 0;
     EXPECT_FLOAT_EQ(manager()->compareAndGetTheScoreForManualOpInfoAndSkillInfo(op, &skill), 0.0f);
 }
 

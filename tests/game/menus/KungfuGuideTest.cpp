@@ -14,10 +14,23 @@
 
 namespace {
 
-using menusinterim::GuideSkillGrid;
-
 class KungfuGuideTest : public menutest::MenuTest {
   protected:
+    // The grid points at the skill's own cell: the icon is in it, the hand is out, and a
+    // slide hint also highlights the cell (none without one) and draws its arrow.
+    static void expectHintFor(SkillOpGridPanel* grid, const SkillInfo* skill, bool slide) {
+        eng::Node* cell = grid->getGridNodeAtGrid(static_cast<int>(skill->opGridCell.x),
+                                                  static_cast<int>(skill->opGridCell.y));
+        // A skill without a cell of its own (a guard) gets the hand but no icon.
+        if (cell) {
+            EXPECT_NE(cell->getChildByTag(SkillOpGridPanel::kIconTag), nullptr) << skill->skillId;
+        }
+        EXPECT_TRUE(grid->handSprite->isVisible());
+        EXPECT_EQ(grid->arrowSprite->isVisible(), slide);
+        if (slide) {
+            EXPECT_EQ(grid->curHighLightedGridNode, cell);
+        }
+    }
     KungfuGuide* open() {
         KungfuGuide* view = KungfuGuide::create();
         EXPECT_NE(view, nullptr);
@@ -84,11 +97,9 @@ TEST_F(KungfuGuideTest, TheItemNearestTheFocusPointIsSelectedAndDrawnFull) {
 
     view->skillDidSelected();
     SkillInfo* selected = view->getSkills()[0];
-    GuideSkillGrid* shownGrid = selected->opReqType != 0 ? view->getSwipeGrid() : view->getTapGrid();
+    SkillOpGridPanel* shownGrid = selected->opReqType != 0 ? view->getSwipeGrid() : view->getTapGrid();
     EXPECT_TRUE(shownGrid->isVisible());
-    EXPECT_EQ(shownGrid->getHintedSkillId(), selected->skillId);
-    EXPECT_EQ(shownGrid->getHint(),
-              selected->opReqType != 0 ? GuideSkillGrid::Hint::Slide : GuideSkillGrid::Hint::Tap);
+    expectHintFor(shownGrid, selected, selected->opReqType != 0);
 }
 
 TEST_F(KungfuGuideTest, ASwipeSkillShowsTheSwipeGridWithItsSlideHint) {
@@ -113,15 +124,16 @@ TEST_F(KungfuGuideTest, ASwipeSkillShowsTheSwipeGridWithItsSlideHint) {
     view->skillDidSelected();
     EXPECT_TRUE(view->getSwipeGrid()->isVisible());
     EXPECT_FALSE(view->getTapGrid()->isVisible());
-    EXPECT_EQ(view->getSwipeGrid()->getSlideHintOrigin(), eng::Vec2(-30, 150));
-    EXPECT_EQ(view->getSwipeGrid()->getHint(), GuideSkillGrid::Hint::Slide);
-    EXPECT_EQ(view->getSwipeGrid()->getHintedSkillId(), view->getSkills()[view->getSelectedIndex()]->skillId);
+    EXPECT_EQ(view->getSwipeGrid()->slideOriginPos, eng::Vec2(-30, 150));
+    expectHintFor(view->getSwipeGrid(), view->getSkills()[view->getSelectedIndex()], true);
+    // The hand starts its slide at the origin.
+    EXPECT_EQ(view->getSwipeGrid()->arrowSprite->getPosition(), eng::Vec2(-30, 150));
 }
 
 TEST_F(KungfuGuideTest, TheGridsStandTogetherAndTheSwipeGridStartsHidden) {
     KungfuGuide* view = open();
-    EXPECT_EQ(view->getSwipeGrid()->getColumns(), 5);
-    EXPECT_EQ(view->getTapGrid()->getRows(), 3);
+    EXPECT_EQ(view->getSwipeGrid()->colCount, 5);
+    EXPECT_EQ(view->getTapGrid()->rowCount, 3);
     EXPECT_NEAR(view->getTapGrid()->getPositionX(), 2048.0f / 3 + 30, 1e-3);
     EXPECT_EQ(view->getTapGrid()->getPositionY(), 50.0f);
     EXPECT_FALSE(view->getSwipeGrid()->isVisible());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "battle/GameScene.h"
@@ -21,10 +22,17 @@ class HudScene : public GameScene {
 
 class HudTest : public fightertest::FighterMotionTest {
   protected:
+    // The skills of the fist book; every one gets a one-second animation.
+    virtual std::string skillTable() const {
+        return R"({"skill_ready": {"type": 7, "subTypeArray": ["readySkill"]}})";
+    }
     void SetUp() override {
         FighterMotionTest::SetUp();
-        setUpWorld(parseJson(R"({"skill_ready": {"type": 7, "subTypeArray": ["readySkill"]}})"),
-                   {{"skill_ready", {1, {}}}});
+        const Json::Value skills = parseJson(skillTable());
+        std::map<std::string, fightertest::TestAnimation> animations;
+        for (const std::string& id : skills.getMemberNames())
+            animations[id] = {1, {}};
+        setUpWorld(skills, animations);
         eng::FileUtils::getInstance()->addSearchPath(INKFIST_RES_DIR);
         level.enemiesOnFieldNum = 1;
         scene = eng::RefPtr<HudScene>(new HudScene());

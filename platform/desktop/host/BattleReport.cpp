@@ -1,0 +1,100 @@
+#include "BattleReport.h"
+
+#include <cstdio>
+
+#include "battle/GameScene.h"
+#include "data/BattleLevelInfo.h"
+#include "data/PlayerInfo.h"
+#include "fighter/VavareraraRodida.h"
+#include "gm/GameManager.h"
+
+namespace host {
+
+namespace {
+
+std::string nameOf(const VavareraraRodida* fighter) {
+    if (!fighter) return "an item";
+    std::string name = fighter->roleInstanceName.empty() ? fighter->roleConstId : fighter->roleInstanceName;
+    if (fighter->isHero()) name += " (hero)";
+    return name;
+}
+
+}  // namespace
+
+void BattleReport::afterFrame(int frame) {
+    GameScene* scene = GameScene::getCurrent();
+    GM::GameManager* gm = GM::GameManager::sharedManager();
+    PlayerInfo* player = gm ? gm->m_pPlayerInfo : nullptr;
+    if (scene != scene_) {
+        scene_ = scene;
+        fighters_.clear();
+        paused_ = false;
+        if (scene && player) {
+            seenBattle_ = true;
+            result_ = 0;
+            coins_ = player->getCoin();
+            exp_ = player->getExp();
+            const BattleLevelInfo* level = player->curBattleLevelInfo;
+            std::printf("frame %d: battle: level %s\n", frame, level ? level->id.c_str() : "(none)");
+        }
+    }
+    if (scene) {
+        if (scene->isPaused != paused_) {
+            paused_ = scene->isPaused;
+            std::printf("frame %d: battle %s\n", frame, paused_ ? "paused" : "resumed");
+        }
+        reportFighters(scene, frame);
+    }
+    if (!player || !seenBattle_) return;
+    const BattleLevelInfo* level = player->curBattleLevelInfo;
+    if (scene && level && level->battleResult != 0 && result_ == 0) {
+        result_ = level->battleResult;
+        std::printf("frame %d: result: %s after %.1f s of battle, %d enemies defeated\n", frame,
+                    result_ == 1 ? "won" : "lost", scene->battleTime, scene->killedEnemyCount);
+    }
+    // The victory view grants the reward, also after the battle scene has gone.
+    if (player->getCoin() != coins_ || player->getExp() != exp_) {
+        std::printf("frame %d: granted: %+lld coins, %+lld experience (now %d coins, level %d)\n", frame,
+                    static_cast<long long>(player->getCoin() - coins_),
+                    static_cast<long long>(player->getExp() - exp_), player->getCoin(), player->getLevel());
+        coins_ = player->getCoin();
+        exp_ = player->getExp();
+    }
+}
+
+void BattleReport::reportFighters(GameScene* scene, int frame) {
+    for (VavareraraRodida* fighter : scene->PlayersArray) {
+        const std::string key = fighter->roleInstanceName + "@" + std::to_string(fighter->teamId);
+        auto known = fighters_.find(key);
+        if (known == fighters_.end()) {
+            std::printf("frame %d: spawn: %s, team %d, hp %.1f, at x %.0f\n", frame, nameOf(fighter).c_str(),
+                        fighter->teamId, fighter->curHP, fighter->getPositionX());
+            fighters_[key] = {fighter->curHP, fighter->hitState, fighter->getDead(), {}};
+            continue;
+        }
+        Seen& seen = known->second;
+        // What the hero does, skill by skill (its ready poses left out).
+        if (fighter->isHero() && fighter->curSkillInfo && fighter->curSkillInfo->skillId != seen.skill) {
+            seen.skill = fighter->curSkillInfo->skillId;
+            if (!fighter->curSkillInfo->isOfSubType("readySkill"))
+                std::printf("frame %d: hero plays %s\n", frame, seen.skill.c_str());
+        }
+        if (fighter->curHP < seen.hp) {
+            // The attacker is named only while the battle still holds it.
+            VavareraraRodida* attacker = fighter->lastHitInfo.atkRole;
+            const bool held = attacker && scene->PlayersArray.contains(attacker);
+            std::printf("frame %d: hit: %s strikes %s for %.1f damage, %.1f hp left\n", frame,
+                        held ? nameOf(attacker).c_str() : "something", nameOf(fighter).c_str(),
+                        seen.hp - fighter->curHP, fighter->curHP);
+        }
+        if (fighter->hitState == 2 && seen.hitState != 2)
+            std::printf("frame %d: knock-down: %s\n", frame, nameOf(fighter).c_str());
+        if (fighter->getDead() && !seen.dead)
+            std::printf("frame %d: death: %s\n", frame, nameOf(fighter).c_str());
+        seen.hp = fighter->curHP;
+        seen.hitState = fighter->hitState;
+        seen.dead = fighter->getDead();
+    }
+}
+
+}  // namespace host

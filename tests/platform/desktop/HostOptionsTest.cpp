@@ -1,0 +1,74 @@
+// The desktop host's command line: the options a person needs to play a level from it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The host is a program, not a library: its option parser is built into this test.
+#include "platform/desktop/host/HostOptions.cpp"
+
+namespace {
+
+std::optional<host::HostOptions> parse(std::vector<std::string> args, std::string& error) {
+    args.insert(args.begin(), "inkfist_host");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    return host::parseHostOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(HostOptionsTest, PlayingALevelFromTheCommandLine) {
+    std::string error;
+    const auto options =
+        parse({"--level", "mapLevel_0001", "--seed", "42", "--auto", "--tap", "200:pauseBtn", "--tap",
+               "230:pauseView/bg/resume", "--tap", "240:1024,300", "--swipe", "260:900,500:1300,450:0.25"},
+              error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->levelId, "mapLevel_0001");
+    ASSERT_TRUE(options->seed);
+    EXPECT_EQ(*options->seed, 42u);
+    EXPECT_TRUE(options->autoFight);
+    ASSERT_EQ(options->taps.size(), 3u);
+    EXPECT_EQ(options->taps[0].widgetPath, "pauseBtn");
+    EXPECT_EQ(options->taps[1].widgetPath, "pauseView/bg/resume");
+    EXPECT_EQ(options->taps[1].frame, 230);
+    EXPECT_TRUE(options->taps[2].widgetPath.empty());
+    EXPECT_FLOAT_EQ(options->taps[2].x, 1024);
+    ASSERT_EQ(options->swipes.size(), 1u);
+    const host::ScriptedSwipe& swipe = options->swipes[0];
+    EXPECT_EQ(swipe.frame, 260);
+    EXPECT_FLOAT_EQ(swipe.x1, 900);
+    EXPECT_FLOAT_EQ(swipe.y2, 450);
+    EXPECT_FLOAT_EQ(swipe.seconds, 0.25f);
+}
+
+TEST(HostOptionsTest, BadValuesAreRefusedWithAMessage) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--level", "../save"},
+                                               {"--level", ""},
+                                               {"--seed", "-1"},
+                                               {"--seed", "4294967296"},
+                                               {"--seed", "7x"},
+                                               {"--swipe", "10:1,2:3,4"},
+                                               {"--swipe", "10:1,2:3,4:0"},
+                                               {"--swipe", "0:1,2:3,4:0.1"},
+                                               {"--swipe", "10:1,2:3,nan:0.1"},
+                                               {"--tap", "10:"},
+                                               {"--tap", "10:a b"},
+                                               {"--tap", "10:/root"},
+                                               {"--tap", "x:1,2"},
+                                               {"--level"}}) {
+        std::string error;
+        EXPECT_FALSE(parse(args, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(HostOptionsTest, TheHelpTextNamesEveryOption) {
+    const std::string usage = host::hostUsage();
+    for (const char* option :
+         {"--level", "--seed", "--tap F:X,Y", "--tap F:PATH", "--swipe", "--auto", "--frames"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
