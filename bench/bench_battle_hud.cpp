@@ -69,7 +69,8 @@ class HudWorld : public hudtest::HudTest {
         op.holdLevelF = static_cast<float>(n % 10);
         scene->updateOneOpHintWithOpInfo(scene->opHintNode, op, false, false, false);
         scene->updatePracticeSkillOpHintSprite();
-        const eng::Vec2 cell = scene->slideSkillOpGrid->convertToWorldSpace(eng::Vec2(74 + 148.0f * (n % 5), 222));
+        const eng::Vec2 cell =
+            scene->slideSkillOpGrid->convertToWorldSpace(eng::Vec2(74 + 148.0f * (n % 5), 222));
         scene->slideSkillOpGrid->showSlideEffectWithWorldPos(cell);
         if (n % 8 == 0) {
             hero->curTarget->lastHitInfo.damage = 1.5f;

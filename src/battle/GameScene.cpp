@@ -134,6 +134,11 @@ void GameScene::skipVSView() {
     loadFellowPlayers(0);
     scheduleFrameStep();
     startSlowMotionStep();
+    if (p && !p->hasShownSummonFellowHint && p->getFeatureUnlockValue("maxFellowNum") > 0 &&
+        !(level && level->isSpecial))
+        showUseSummonFellowHint();
+    if (p && !p->hasShownThrowWeaponHint && p->getFeatureUnlockValue("maxThrowingWeaponNum") > 0)
+        showUseThrowingWeaponHint();
 }
 
 void GameScene::scheduleFrameStep() {

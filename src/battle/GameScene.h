@@ -24,6 +24,7 @@
 
 class BattleLevelInfo;
 class SkillOpGridPanel;
+struct RichTextInfoStruct;
 namespace eng {
 class Event;
 class EventListenerTouchOneByOne;
@@ -181,7 +182,15 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void updateCurSkillPrecisionLabel();
     void addTestGameItem(float x, const std::string& itemId);
     void onItemLabel(eng::Ref* sender, float speed);
+    // Operation hints: an arrow from the hero showing a command's direction, length and hold.
+    eng::Node* addOneOpHintWithOpInfo(const OpInfoStruct& op, int zOrder, bool isSkillHint);
+    void updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& op, bool isSkillHint, bool mirrored,
+                                   bool restartHand);
+    void showCurOpHintArrowWithOpInfo();
+    void hideCurOpHintArrow();
     // Hint bubble: at most one; showing one removes the previous.
+    eng::Node* showHintTextWithRichText(const std::string& text, eng::Vec2 pos,
+                                        const std::vector<RichTextInfoStruct>& segments);
     eng::Node* showHintText2(const std::string& text, eng::Vec2 pos, bool flipped, int kind);
     void hideHintText(float delay);
     // The pointing hand, its ripples and the button hints.
@@ -200,12 +209,6 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void hideUseComboHint();
     void showCounterSkillHint() { counterPromptShown = true; }
     void hideCounterSkillHint() { counterPromptShown = false; }
-    // Operation hints: an arrow from the hero showing a command's direction, length and hold.
-    eng::Node* addOneOpHintWithOpInfo(const OpInfoStruct& op, int zOrder, bool isSkillHint);
-    void updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& op, bool isSkillHint, bool mirrored,
-                                   bool restartHand);
-    void showCurOpHintArrowWithOpInfo();
-    void hideCurOpHintArrow();
     // The pick-up hint's release: the hero walks to the prop and takes it up.
     void pickUpItemWithHint(GameItem* item, eng::Node* hintButton);
     // The skill-hint overlay that nothing shows.
@@ -218,6 +221,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     bool checkIfItIsTimeForCastingWantedSkill(const OpInfoStruct&) { return false; }
     void addClickHintForSkillGrid(eng::Vec2 pos, float time);
 
+    // The skill grids the touches are matched against (made with the display).
     SkillOpGridPanel* leftSkillOpGrid = nullptr;
     SkillOpGridPanel* clickSkillOpGrid = nullptr;
     SkillOpGridPanel* slideSkillOpGrid = nullptr;

@@ -308,7 +308,7 @@ void SkillInfo::basicInit() {
     targetDirection = 0;
     priority = opDeltaX = opDeltaY = 0;
     opDeltaTimeLevel = 0;
-    hasExecuted = finishedFlag = isRunning = prepareFlag = isCounterUse = chainFlag = false;
+    hasExecuted = finishedFlag = isRunning = prepareFlag = isCounterUse = chainFlag = castAtOnce = false;
     targetRole = nullptr;
     coolDownLeft = coolDownTime = 0;
     scores = SkillChoiceScores();
@@ -339,6 +339,7 @@ void SkillInfo::initWithSkillInfo2(SkillInfo* other) {
     isRunning = other->isRunning;
     prepareFlag = other->prepareFlag;
     isCounterUse = other->isCounterUse;
+    castAtOnce = other->castAtOnce;
     unstoppable = other->unstoppable;
     scores = other->scores;
     learningStatus = other->learningStatus;

@@ -173,8 +173,9 @@ class SkillInfo {
     bool hasExecuted = false;
     bool finishedFlag = false;
     bool isRunning = false;
-    bool prepareFlag = false;
+    bool prepareFlag = false;  // the counter flag: may start while the fighter is busy
     bool isCounterUse = false;
+    bool castAtOnce = false;  // the start-now flag a cast task sets: no range or timing tests
     bool chainFlag = false;
     VavareraraRodida* targetRole = nullptr;  // not owned
     float coolDownLeft = 0;

@@ -203,6 +203,7 @@ void VavareraraRodida::prepareToUseSkill(const std::string& skillId, VavareraraR
     setSkillName(id);
     setSkillInfoWithSkillName(nextSkillInfo, id);
     nextSkillInfo->prepareFlag = forced;
+    nextSkillInfo->castAtOnce = false;  // only a cast task asks for it, after preparing
     nextSkillInfo->targetRole = target;
     nextSkillInfo->isCounterUse = chosenAsCounter;
 }

@@ -262,7 +262,7 @@ void VavareraraRodida::setSkillPreferScoreForSkills() {
     if (!curTarget) return;
     float rel = curTarget->getPositionX() - getPositionX();
     if (getdirection() == DirectionTypeLeft) rel = -rel;
-    const std::vector<SkillUsageInfo*>* records = &skillUsageInfos;
+    const std::vector<SkillUsageInfo*>* records = &roleSkillUsageInfos;
     if (records->empty() && theSkillBookInfo) records = &theSkillBookInfo->usageRing;
     const float capacity = theSkillBookInfo && theSkillBookInfo->usageCapacity > 0
                                ? static_cast<float>(theSkillBookInfo->usageCapacity)

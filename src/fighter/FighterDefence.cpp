@@ -6,6 +6,7 @@
 
 #include "battle/GameScene.h"
 #include "data/BattleLevelInfo.h"
+#include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
 #include "fighter/VavareraraRodida.h"
@@ -106,7 +107,8 @@ void VavareraraRodida::chooseDefendingSkill(SkillInfo* attack, AtkInfo* start) {
         const Json::Value solutions = p ? p->getSolutionJsonData(doc, attack) : Json::Value();
         if (solutions.isObject()) {
             for (const std::string& key : solutions.getMemberNames()) {
-                const Json::Value& seq = solutions[key]["skillSeq"];
+                // An entry that is no object (from a tampered save or server record) reads as absent.
+                const Json::Value& seq = jsonread::member(solutions[key], "skillSeq");
                 if (!seq.isArray() || seq.empty()) break;
                 std::vector<SkillInfo*> skills;
                 for (const Json::Value& id : seq) {
@@ -230,7 +232,10 @@ bool VavareraraRodida::startSkillTrainLoggingIfPossible(SkillInfo* attack, Skill
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     if (!level || level->skillTrainLogging) return false;
     level->skillTrainLogging = true;
-    level->skillTrainAttackSkill = attack;
+    // The attacker's working record is refilled with its next skill once that one starts:
+    // the log is written against a copy of the attack as it began.
+    trainingAttackSkill.initWithSkillInfo(attack);
+    level->skillTrainAttackSkill = attack ? &trainingAttackSkill : nullptr;
     level->skillTrainDefenceSkill = defence;
     level->skillTrainAttackerHpChange = 0;
     level->skillTrainDefenderHpChange = 0;

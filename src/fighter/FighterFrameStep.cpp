@@ -125,7 +125,7 @@ void VavareraraRodida::update(float dt) {
         const bool recoverStep = p && !p->battleTutorialIsFinished() && p->curTutorialId == "recoverStamina";
         if (recoverStep && isHero() && theRoleInfo &&
             theRoleInfo->stamina > theRoleInfo->staminaRecoverLevel + 3 * theRoleInfo->staminaRegen)
-            fighterAdvanceTutorialStep(p);
+            fighterTutorialOpFinished(p);
 
         // 9. stamina state
         if (theRoleInfo) {
@@ -241,13 +241,12 @@ void VavareraraRodida::update(float dt) {
         if (positionIndicator) positionIndicator->setPositionX(getPositionX());
         const float h = std::clamp(getPositionY() - groundLine, 0.0f, 200.0f);
         const float f = 1 - h / 400;
-        const float w = std::max(
-            std::fabs(leftFootBoneInfo
-                          ? leftFootBoneInfo->getWorldPosition().x - bodyBoneInfo->getWorldPosition().x
-                          : 0),
-            std::fabs(rightFootBoneInfo && bodyBoneInfo
-                          ? rightFootBoneInfo->getWorldPosition().x - bodyBoneInfo->getWorldPosition().x
-                          : 0));
+        // A skeleton may lack any of the named bones: a missing foot or head spreads nothing.
+        auto spread = [this](const BoneInfo* foot) {
+            if (!foot || !bodyBoneInfo) return 0.0f;
+            return std::fabs(foot->getWorldPosition().x - bodyBoneInfo->getWorldPosition().x);
+        };
+        const float w = std::max(spread(leftFootBoneInfo), spread(rightFootBoneInfo));
         if (w > 80) {
             shadow->setScaleY(f);
             shadow->setScaleX(f * std::min(std::max(1 + (w - 80) / 180, 1.0f), 2.0f));

@@ -89,7 +89,7 @@ void VavareraraRodida::playBackflip() {
     PlayerInfo* p = playerRecord();
     GameScene* battle = p ? p->curGameScene : nullptr;
     if (isHero() && p && p->curTutorialId == "useBackflip") {
-        fighterAdvanceTutorialStep(p);
+        fighterTutorialOpFinished(p);
         if (battle) battle->resumeScene(true);
     }
     const bool twice = p && std::fabs(p->opSwipeVector.x) > 400;

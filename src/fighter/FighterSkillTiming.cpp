@@ -88,7 +88,7 @@ void VavareraraRodida::doNextSkillIfPossible(float) {
         if (doDefensiveSkillIfNeeded()) defenceCooldown = defenceCooldownLength;
         return;
     }
-    if (next->prepareFlag) {
+    if (next->castAtOnce) {
         setActState(MotionTypeSpecialSkill);
         executeAction(false);
         return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/PlayerInfo.h"
+#include "engine/base/Log.h"
 #include "fighter/VavareraraRodida.h"
 #include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
@@ -71,7 +72,20 @@ SkillInfo* VavareraraRodida::addOneSkillInfoWithSkillIdIfNeeded(const std::strin
 }
 
 void VavareraraRodida::initSkillsWithSkillBookInfo(SkillBookInfo* book) {
+    std::vector<std::string> path;
+    addSkillsOfBookAndItsIncludes(book, path);
+}
+
+void VavareraraRodida::addSkillsOfBookAndItsIncludes(SkillBookInfo* book, std::vector<std::string>& path) {
     if (!book) return;
+    // Books that include each other would recurse without end: a book already on the
+    // way down is not entered again.
+    if (std::find(path.begin(), path.end(), book->constId) != path.end()) {
+        eng::log("skill book %s includes itself through %s; the loop is cut", book->constId.c_str(),
+                 path.back().c_str());
+        return;
+    }
+    path.push_back(book->constId);
     PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
     std::vector<std::string> included;
     GameManager::mySetStringArrayWithJsonData(included, book->jsonData, "includeBookIdArray");
@@ -84,8 +98,9 @@ void VavareraraRodida::initSkillsWithSkillBookInfo(SkillBookInfo* book) {
         } else {
             other = p->getOneSkillBookConstInfoWithConstId(includedId);
         }
-        if (other) initSkillsWithSkillBookInfo(other);
+        if (other) addSkillsOfBookAndItsIncludes(other, path);
     }
+    path.pop_back();
     for (SkillInfo* skill : book->allSkills) {
         if (!skill || skill->checkIfNeedLearn()) continue;
         auto* copy = new SkillInfo();

@@ -35,6 +35,7 @@ void RoleTask::castSkill(const std::string& skillId, bool castAtOnce, float dt, 
     const bool counter = owner->chosenAsCounter;
     owner->chosenAsCounter = false;
     owner->prepareToUseSkill(skillId, nullptr, castAtOnce);
+    owner->nextSkillInfo->castAtOnce = castAtOnce;
     owner->chosenAsCounter = counter;
     // The record keeps the task alive until the skill has ended.
     eng::RefPtr<RoleTask> self(this);

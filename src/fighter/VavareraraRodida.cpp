@@ -2,6 +2,8 @@
 // its battle scene, and what destruction releases.
 #include "fighter/VavareraraRodida.h"
 
+#include "data/BattleLevelInfo.h"
+#include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/scene/Label.h"
@@ -61,6 +63,13 @@ VavareraraRodida::VavareraraRodida(bool cpu)
 
 VavareraraRodida::~VavareraraRodida() {
     *listenersAlive = false;
+    PlayerInfo* p = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    if (BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr) {
+        if (level->skillTrainAttackSkill == &trainingAttackSkill) {
+            level->skillTrainAttackSkill = nullptr;
+            level->skillTrainLogging = false;
+        }
+    }
     if (bodyItem) bodyItem->release();
     bodyItem = nullptr;
     delete curSkillInfo;
@@ -80,7 +89,7 @@ VavareraraRodida::~VavareraraRodida() {
     calcSkeleton = nullptr;
     GM::GameManager::cleanUpStdMap(skillMap);
     GM::GameManager::cleanUpStdMap(boneMap);
-    GM::GameManager::cleanUpStdVector(skillUsageInfos);
+    GM::GameManager::cleanUpStdVector(roleSkillUsageInfos);
     eng::GLProgramStateCache::getInstance()->removeUnusedGLProgramState();
     roleTasks.clear();
 }

@@ -223,6 +223,15 @@ class VavareraraRodida : public eng::Node {
     void addSkillOpGrid();
     bool isHero() const { return isMainRole; }
 
+    // ---- practice skills and the skill preference document ----
+    std::vector<SkillInfo*> getSkillInfoArrayForPractice() const;
+    // Makes the practice skill at `index` the next one and has the scene show and use it.
+    void setCurPracticeSkillIndex(int index);
+    // The skill exchanges of the book in use, under "skillPreferData" and the book's id.
+    void saveRoleCustomData(const std::string& fileName);
+    void loadRoleCustomData(const std::string& fileName);
+    Json::Value roleCustomData;
+
     // ---- entry, get-hit sound and the show-skill loop ----
     // Stops the previous get-hit sound and plays the one the last received hit calls for.
     void playGetHitSound();
@@ -416,6 +425,8 @@ class VavareraraRodida : public eng::Node {
     std::vector<std::string> getCounterSkillIdArrayIfPossible(SkillInfo* attack,
                                                               const std::vector<std::string>& ids, int type);
     bool startSkillTrainLoggingIfPossible(SkillInfo* attack, SkillInfo* defence);
+    // The attack of the exchange being logged, as it began; the battle level points at it.
+    SkillInfo trainingAttackSkill;
     bool decideIfCanChooseDefSkillIfNeeded();
     float getHitPartDiffScore(SkillInfo* skill, int part);
     std::string getValidSkillIdForManualMode(const std::vector<std::string>& ids, int type);
@@ -586,7 +597,7 @@ class VavareraraRodida : public eng::Node {
     SkillInfo* curPracticeSkill = nullptr;
     std::vector<SkillInfo*> hitReactionSkillArray;
     std::vector<SkillInfo*> getReadySkillArray;
-    std::vector<SkillUsageInfo*> skillUsageInfos;  // owned
+    std::vector<SkillUsageInfo*> roleSkillUsageInfos;  // owned
     SkillInfo* manualChosenSkill = nullptr;        // not owned
     std::string preparedSkillId;
     bool chosenAsCounter = false;
@@ -753,6 +764,9 @@ class VavareraraRodida : public eng::Node {
     // The shared first step of the crouch, jump, back bow and backflip.
     bool passesMoveGuard(MotionType own) const;
     void endMoveOnAnimationEnd(eng::TrackEntry* entry, bool clearNext);
+    // ---- skill sets: included books ----
+    // `path` holds the ids of the books being added, outermost first.
+    void addSkillsOfBookAndItsIncludes(SkillBookInfo* book, std::vector<std::string>& path);
     // False while an automatic move must still wait for its pace.
     bool paceAutomaticMove();
     void startWalk(MotionType state, const char* subType);

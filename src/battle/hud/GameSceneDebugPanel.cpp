@@ -48,11 +48,6 @@ void setTestModeTitle(eng::Node* button) {
         b->setTitleText(GM::Local::localString(manager()->m_bTestMode ? "关闭测试模式" : "开启测试模式"));
 }
 
-// The OpInfoStruct defaults of a fresh player record.
-OpInfoStruct defaultCommand() {
-    return OpInfoStruct::freshRecordCommand();
-}
-
 void flipControlMode() {
     GM::AtkMode = GM::AtkMode == GM::HandleModeManual ? GM::HandleModeAuto : GM::HandleModeManual;
 }
@@ -114,7 +109,7 @@ void GameScene::addTestUI() {
         curTestSkillLabel = child(debugView, "curTestSkillLabel");
         curSoldierSkillPrecisionLabel = child(debugView, "curSoldierSkillPrecisionLabel");
     }
-    practiceOpHintNode = addOneOpHintWithOpInfo(defaultCommand(), PracticeHintZOrder, true);
+    practiceOpHintNode = addOneOpHintWithOpInfo(OpInfoStruct::freshRecordCommand(), PracticeHintZOrder, true);
     if (opHintNode) opHintNode->setVisible(false);
     if (debugView) debugView->setVisible(false);
     if (PlayerInfo* p = player()) p->isDebugMode = false;
@@ -193,6 +188,7 @@ void GameScene::roleAISwitchBtnCallbak(eng::Ref*, int event) {
 void GameScene::weaponSwitchBtnCallbak(eng::Ref*, int event) {
     if (event != Ended) return;
     flipControlMode();
+    updateControlModeBtn();
     if (PlayerInfo* p = player()) {
         p->recentAtkMode = GM::AtkMode;
         p->saveJsonData();

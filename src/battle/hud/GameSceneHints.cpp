@@ -8,10 +8,13 @@
 #include "battle/GameScene.h"
 #include "battle/hud/HudWidgets.h"
 #include "battle/hud/SkillOpGridPanel.h"
+#include "data/interim/TutorialInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/RichText.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
+#include "gm/Local.h"
 #include "gm/UI.h"
 
 using hudwidgets::child;
@@ -68,6 +71,21 @@ void GameScene::showHintText(const std::string& text, eng::Vec2 pos, bool flippe
     bubble->setPosition(x, y);
     if (hintTextNode) hintTextNode->removeFromParent();
     hintTextNode = bubble;
+}
+
+eng::Node* GameScene::showHintTextWithRichText(const std::string& text, eng::Vec2 pos,
+                                               const std::vector<RichTextInfoStruct>& segments) {
+    showHintText(text, pos, false, 0);
+    eng::Node* bubble = hintTextNode;
+    if (!bubble || segments.empty()) return bubble;
+    if (eng::Node* label = bubble->getChildByTag(BubbleTextTag)) label->setVisible(false);
+    eng::RichText* rich = eng::RichText::create();
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        rich->pushBackElement(eng::RichElementText::create(static_cast<int>(i), segments[i].segmentColor, 255,
+                                                           GM::Local::localString(segments[i].segmentText),
+                                                           "Helvetica", 35));
+    bubble->addChild(rich, 100);
+    return bubble;
 }
 
 eng::Node* GameScene::showHintText2(const std::string& text, eng::Vec2, bool, int) {

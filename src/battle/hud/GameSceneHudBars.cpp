@@ -179,12 +179,8 @@ void GameScene::initBattleUI() {
                                   PauseBtn->getPositionY() - 10);
         if (defenceOnly) throwBtn->setVisible(false);
     }
-    if (eng::Node* practice = child(root, "showPracticeEgBtn")) {
-        const bool practiceLevel = level && level->battleMode == "practice";
-        practice->setVisible(practiceLevel);
-        if (auto* button = dynamic_cast<eng::ui::Button*>(practice); button && practiceLevel)
-            button->loadTextures("showPracticeEgBtn.png", "showPracticeEgBtn.png");
-    }
+    if (eng::Node* practice = child(root, "showPracticeEgBtn"))
+        practice->setVisible(level && level->battleMode == "practice");
     installBattleButtons(root);
     addHintPieces();
     if (eng::Node* clickView = child(root, "clickHitView")) {

@@ -32,20 +32,6 @@ constexpr int PickUpHintTag = 123;
 constexpr int SkillMarkerTag = 123;
 constexpr float NearPickUpDistance = 100;
 
-// The command's swipe and hold, by the names the hints think in.
-float opDx(const OpInfoStruct& op) {
-    return op.dx;
-}
-float opDy(const OpInfoStruct& op) {
-    return op.dy;
-}
-int opHoldLevel(const OpInfoStruct& op) {
-    return op.holdLevel;
-}
-float opHoldLevelF(const OpInfoStruct& op) {
-    return op.holdLevelF;
-}
-
 eng::Color3B holdLevelColour(int level) {
     switch (level) {
         case 0:
@@ -113,8 +99,8 @@ void GameScene::updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& o
                                           bool mirrored, bool restartHand) {
     if (!node || !mainRolePlayer) return;
     node->setPosition(mainRolePlayer->getPosition());
-    const float dx = opDx(op);
-    const float dy = opDy(op);
+    const float dx = op.dx;
+    const float dy = op.dy;
     const float length = std::sqrt(dx * dx + dy * dy);
     const float angle = std::atan2(dx, dy) / 3.14f * 180 - 90;
     if (eng::Node* arrow = node->getChildByTag(ArrowTag)) {
@@ -122,7 +108,7 @@ void GameScene::updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& o
         arrow->setRotation(mirrored ? 180 - angle : angle);
         arrow->setVisible(true);
     }
-    const float k = std::min(1.0f, opHoldLevelF(op) * 0.25f);
+    const float k = std::min(1.0f, op.holdLevelF * 0.25f);
     const float sign = mirrored ? -1.0f : 1.0f;
     const eng::Vec2 fill(sign * dx * k, dy * k);
     const eng::Vec2 end(sign * dx, dy);
@@ -132,7 +118,7 @@ void GameScene::updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& o
         if (holder) holder->setScaleX(mirrored ? -1 : 1);
         if (eng::Node* mark = node->getChildByTag(SkillMarkTag)) {
             mark->setPosition(end);
-            mark->setColor(holdLevelColour(opHoldLevel(op)));
+            mark->setColor(holdLevelColour(op.holdLevel));
         }
         eng::Node* hand = holder ? holder->getChildByTag(HandTag) : nullptr;
         if (restartHand && hand) {
@@ -140,7 +126,7 @@ void GameScene::updateOneOpHintWithOpInfo(eng::Node* node, const OpInfoStruct& o
             hand->setPosition(eng::Vec2(0, 0));
             hand->setVisible(true);
             hand->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                eng::MoveTo::create(opHoldLevelF(op) * 0.2f, eng::Vec2(dx, dy)), eng::Hide::create(),
+                eng::MoveTo::create(op.holdLevelF * 0.2f, eng::Vec2(dx, dy)), eng::Hide::create(),
                 eng::Place::create(eng::Vec2(0, 0)), eng::DelayTime::create(1), eng::Show::create())));
         }
         return;
@@ -251,7 +237,7 @@ void GameScene::addOpInfoHintForSkills(int holdLevel) {
     for (auto& [id, skill] : mainRolePlayer->skillMap) {
         if (!skill) continue;
         const OpInfoStruct op = skill->getStandardOpInfo();
-        if (holdLevel >= 0 && opHoldLevel(op) != holdLevel) continue;
+        if (holdLevel >= 0 && op.holdLevel != holdLevel) continue;
         addSkillHintWithOpInfo2(op, skill);
     }
 }
@@ -276,8 +262,8 @@ void GameScene::addSkillHintWithOpInfo2(const OpInfoStruct& op, SkillInfo* skill
 
 void GameScene::updateSkillHintWithOpInfo(eng::Node* node, const OpInfoStruct& op) {
     if (!node) return;
-    node->setPosition(opDx(op), opDy(op));
-    const int level = opHoldLevel(op);
+    node->setPosition(op.dx, op.dy);
+    const int level = op.holdLevel;
     if (eng::Node* mark = node->getChildByTag(SkillMarkerTag))
         mark->setColor(level >= 0 && level <= 3 ? holdLevelColour(level) : holdLevelColour(0));
 }

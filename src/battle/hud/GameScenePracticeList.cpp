@@ -29,20 +29,6 @@ bool isPracticeLevel() {
     return level && level->battleMode == "practice";
 }
 
-// Makes the practice skill at the index the hero's current one and has the scene show it
-// and let the hero use it.
-void choosePracticeSkill(VavareraraRodida* hero, int index) {
-    if (!hero || hero->practiceSkills.empty()) return;
-    if (index < 0 || static_cast<std::size_t>(index) >= hero->practiceSkills.size()) {
-        eng::log("practice list: no practice skill %d", index);
-        return;
-    }
-    hero->curPracticeSkillIndex = index;
-    hero->curPracticeSkill = hero->practiceSkills[static_cast<std::size_t>(index)];
-    hero->prepareToUseSkill(hero->curPracticeSkill->skillId, hero->curTarget, false);
-    if (hero->delegate) hero->delegate->showAndUseCurPracticeSkill();
-}
-
 void markEntry(eng::Node* entry, bool selected) {
     if (!entry) return;
     if (eng::Node* mark = entry->getChildByName("selected")) mark->setVisible(selected);
@@ -71,7 +57,7 @@ void GameScene::loadTrainMenuLayer() {
     }
     selectedPracticeIndex = 0;
     VavareraraRodida* hero = mainRolePlayer;
-    choosePracticeSkill(hero, 0);
+    if (hero) hero->setCurPracticeSkillIndex(0);
     list->setItemModel(pan);
 
     eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
@@ -81,7 +67,7 @@ void GameScene::loadTrainMenuLayer() {
         frames->addSpriteFramesWithFile("train/" + p->usingSkillBookInfo->constId + ".plist");
 
     if (!hero) return;
-    const std::vector<SkillInfo*> skills = hero->practiceSkills;
+    const std::vector<SkillInfo*> skills = hero->getSkillInfoArrayForPractice();
     for (std::size_t i = 0; i < skills.size(); ++i) {
         eng::ui::Widget* entry = pan;
         if (i > 0) {
@@ -122,7 +108,7 @@ void GameScene::selectPracticeEntry(int index) {
     if (eng::Node* normal = entry ? entry->getChildByName("normal") : nullptr) normal->setVisible(false);
     markEntry(list ? list->getChildByTag(selectedPracticeIndex) : nullptr, false);
     selectedPracticeIndex = index;
-    choosePracticeSkill(mainRolePlayer, index);
+    if (mainRolePlayer) mainRolePlayer->setCurPracticeSkillIndex(index);
 }
 
 void GameScene::updatePracticeSkillOpHintSprite() {

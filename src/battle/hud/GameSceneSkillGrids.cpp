@@ -2,8 +2,6 @@
 // edge (mirrored) and the slide grid that follows the hero. They show the hero's attack
 // skills in their cells; the touch controls and the manual skill choice read cells off
 // them, hidden or not.
-#include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,23 +31,6 @@ const bool kFighterGridInstalled = [] {
 void removeGrid(SkillOpGridPanel*& grid) {
     if (grid) grid->removeFromParent();
     grid = nullptr;
-}
-
-// The hero's attack skills a grid shows, at most one per cell, first come first listed:
-// tap skills (opType 0) or slide skills (opType 1); skills serving either show on both.
-std::vector<std::string> skillIdsForGridIcons(const VavareraraRodida& hero, int opType) {
-    std::vector<std::string> ids;
-    std::set<std::string> cells;
-    for (const std::string& id : hero.attackSkillIds) {
-        const SkillInfo* skill = hero.getOneSkillInfoWithSkillId(id);
-        if (!skill || (skill->opReqType != opType && skill->opReqType != 2)) continue;
-        if (hero.checkIfOneSkillNeedUnlock(id)) continue;
-        char key[32];
-        std::snprintf(key, sizeof key, "%d,%d", static_cast<int>(skill->opGridCell.x),
-                      static_cast<int>(skill->opGridCell.y));
-        if (cells.insert(key).second) ids.push_back(id);
-    }
-    return ids;
 }
 
 }  // namespace
@@ -90,10 +71,10 @@ void GameScene::setTheSkillPanels() {
     addSkillOpGrid2();
     setSkillGridsVisible(false);
     if (clickSkillOpGrid)
-        for (const std::string& id : skillIdsForGridIcons(*mainRolePlayer, 0))
+        for (const std::string& id : mainRolePlayer->getSkillIdArrayForShowIconInSkillPanel(0))
             clickSkillOpGrid->showSkillIconForSkillId(id);
     if (slideSkillOpGrid)
-        for (const std::string& id : skillIdsForGridIcons(*mainRolePlayer, 1))
+        for (const std::string& id : mainRolePlayer->getSkillIdArrayForShowIconInSkillPanel(1))
             slideSkillOpGrid->showSkillIconForSkillId(id);
     PlayerInfo* p = player();
     BattleLevelInfo* level = currentLevel();

@@ -3,6 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+
+// One coloured segment of a step's hint: a language-table key, red for the highlighted
+// words and black otherwise.
+struct RichTextInfoStruct {
+    std::string segmentText;
+    eng::Color3B segmentColor;
+};
 
 class TutorialInfo {
   public:
@@ -10,4 +20,5 @@ class TutorialInfo {
     std::string skillId;
     std::string hintText;
     bool keepHintAfterStep = false;
+    std::vector<RichTextInfoStruct> richTextArray;  // shown in place of the plain hint when not empty
 };

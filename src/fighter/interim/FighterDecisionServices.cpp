@@ -9,10 +9,6 @@
 
 using GM::GameManager;
 
-float VavareraraRodida::getSkelAnimDiffScore(SkillInfo*, int) {
-    return 0;
-}
-
 void VavareraraRodida::fleeFromBattle() {
     if (isHero() || teamId == TeamIdPlayer || fleeCounted) return;
     fleeCounted = true;

@@ -232,7 +232,7 @@ TEST_F(FighterAttackChoiceTest, PreferenceGrowsWithRecordsNearTheTargetsPlace) {
         auto* record = new SkillUsageInfo();
         record->selfSkillId = id;
         record->enemyRelativePosX = relX;
-        fighter->skillUsageInfos.push_back(record);
+        fighter->roleSkillUsageInfos.push_back(record);
     };
     addRecord("skill_near", 120);
     addRecord("skill_near", 220);

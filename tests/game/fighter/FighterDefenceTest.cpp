@@ -192,6 +192,24 @@ TEST_F(FighterDefenceTest, LearnedPlanAnswersEntriesInOrder) {
     fighter->theRoleInfo->skillTrainingDoc = nullptr;
 }
 
+TEST_F(FighterDefenceTest, SolutionEntriesThatAreNoObjectsReadAsAbsent) {
+    VavareraraRodida* attacker = nullptr;
+    VavareraraRodida* fighter = pair(200, &attacker);
+    SkillInfo* kick = kicking(attacker, 0, 0.5f);
+    for (const char* solutions : {R"({"a": 3, "b": {"skillSeq": ["skill_low"]}})", R"({"a": ["skill_low"]})",
+                                  R"({"a": "skill_low"})", R"([1, 2])"}) {
+        SCOPED_TRACE(solutions);
+        Json::Value doc(Json::objectValue);
+        doc["skill_kick"]["solutions"] = parseJson(solutions);
+        fighter->theRoleInfo->skillTrainingDoc = &doc;
+        fighter->clearChosenSkillInfoArray();
+        fighter->defencePlan = nullptr;
+        EXPECT_NO_THROW(fighter->chooseDefendingSkill(kick, kick->getNextAtkStartInfo()));
+        EXPECT_TRUE(fighter->defencePlan) << "the zone rule answers instead";
+    }
+    fighter->theRoleInfo->skillTrainingDoc = nullptr;
+}
+
 TEST_F(FighterDefenceTest, DefenceStartsInReachAndJustInTime) {
     VavareraraRodida* attacker = nullptr;
     VavareraraRodida* fighter = pair(200, &attacker);
@@ -298,13 +316,20 @@ TEST_F(FighterDefenceTest, OnlyTheHeroLogsOneExchangeAtATime) {
     level.skillTrainAttackerHpChange = 5;
     EXPECT_TRUE(main->startSkillTrainLoggingIfPossible(kick, guard));
     EXPECT_TRUE(level.skillTrainLogging);
-    EXPECT_EQ(level.skillTrainAttackSkill, kick);
+    ASSERT_NE(level.skillTrainAttackSkill, nullptr);
+    EXPECT_EQ(level.skillTrainAttackSkill->skillId, "skill_kick") << "a copy of the attack";
     EXPECT_EQ(level.skillTrainDefenceSkill, guard);
     EXPECT_FLOAT_EQ(level.skillTrainAttackerHpChange, 0);
     EXPECT_EQ(level.skillTrainAttackerRoleId, attacker->roleInstanceName);
     EXPECT_EQ(level.skillTrainDefenderRoleId, main->roleInstanceName);
     EXPECT_EQ(player()->trainSkillTimes, before + 1);
     EXPECT_FALSE(main->startSkillTrainLoggingIfPossible(kick, guard)) << "one exchange at a time";
+
+    // The attacker moves on: its working record is swapped and refilled with another
+    // skill, and the logged attack stays the kick.
+    kick->initWithSkillInfo(attacker->getOneSkillInfoWithSkillId("skill_high"));
+    ASSERT_NE(level.skillTrainAttackSkill, nullptr);
+    EXPECT_EQ(level.skillTrainAttackSkill->skillId, "skill_kick");
     level.skillTrainLogging = false;
 }
 

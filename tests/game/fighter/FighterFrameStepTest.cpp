@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FighterMotionSupport.h"
+#include "data/interim/TutorialInfo.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/Skeleton.h"
 #include "tools/skelgen/FighterSkeleton.h"
@@ -174,6 +175,32 @@ TEST_F(FighterFrameStepTest, TheShadowShrinksWithHeight) {
     EXPECT_FALSE(shadow->isVisible());
 }
 
+TEST_F(FighterFrameStepTest, ASkeletonWithoutTheNamedBonesStepsWithoutCrashing) {
+    writePicture("shadow.png");
+    const std::vector<std::vector<std::string>> missing = {
+        {"head2"}, {"jiao"}, {"jiao1"}, {"roleRoot"}, {"head2", "jiao", "jiao1", "roleRoot"}};
+    for (const auto& without : missing) {
+        SCOPED_TRACE(without.size() == 1 ? without.front() : "all");
+        Json::Value document = fightertest::skeletonDocument(without);
+        document["animations"] = fightertest::animatedSkeleton(animations)["animations"];
+        writeSkeleton("fist.json", "fist.atlas", document);
+        eng::SkeletonData::purgeCache();
+        VavareraraRodida* fighter = soldier();
+        ASSERT_TRUE(fighter);
+        ASSERT_NE(fighter->getSkeletonPlayer(), nullptr);
+        eng::Sprite* shadow = eng::Sprite::create("shadow.png");
+        ASSERT_NE(shadow, nullptr);
+        battle->addChild(shadow);
+        fighter->setShadowPic(shadow);
+        fighter->mySetRolePos(eng::Vec2(400, 300), 0);
+        fighter->showReadySkillAnim();
+        step(fighter, 30);
+        fighter->setAnimation(0, "skill_r_up", false, 0, nullptr);
+        step(fighter, 30);
+        EXPECT_FLOAT_EQ(shadow->getPositionX(), fighter->getPositionX());
+    }
+}
+
 TEST_F(FighterFrameStepTest, StaminaTiresAndRecoversAndCombosRunOut) {
     VavareraraRodida* fighter = soldier();
     ASSERT_TRUE(fighter);
@@ -206,6 +233,32 @@ TEST_F(FighterFrameStepTest, StaminaTiresAndRecoversAndCombosRunOut) {
     EXPECT_FLOAT_EQ(fighter->getCDInterval(), 0);
     EXPECT_FALSE(fighter->getWaitCD());
     EXPECT_FALSE(fighter->nextSkillInfo->isRunning);
+}
+
+TEST_F(FighterFrameStepTest, RecoveredStaminaFinishesTheTutorialsOperationNotItsStep) {
+    VavareraraRodida* main = hero();
+    ASSERT_TRUE(main);
+    TutorialInfo recover, next;
+    recover.tutorialId = "recoverStamina";
+    next.tutorialId = "hitLeg";
+    player()->tutorialInfoArray = {&recover, &next};
+    player()->curTutorialIndex = 0;
+    player()->curTutorialInfo = &recover;
+    player()->curTutorialId = "recoverStamina";
+    player()->isBattleInputBlocked = false;
+    main->theRoleInfo->stamina = main->theRoleInfo->staminaRecoverLevel;
+    main->update(0);
+    EXPECT_FALSE(player()->isBattleInputBlocked);
+    main->theRoleInfo->stamina =
+        main->theRoleInfo->staminaRecoverLevel + 3 * main->theRoleInfo->staminaRegen + 1;
+    main->update(0);
+    EXPECT_TRUE(player()->isBattleInputBlocked);
+    EXPECT_EQ(player()->curTutorialId, "recoverStamina");
+    EXPECT_EQ(player()->curTutorialIndex, 0);
+    player()->tutorialInfoArray.clear();
+    player()->curTutorialInfo = nullptr;
+    player()->curTutorialId.clear();
+    player()->isBattleInputBlocked = false;
 }
 
 TEST_F(FighterFrameStepTest, ALyingFighterGetsUpAndADyingOneDies) {

@@ -287,7 +287,11 @@ TEST_F(FighterHurtTest, ReactionsAreScoredByPartAngleAndBonus) {
     record.hitPart = GM::HitPartHead;
     SkillInfo* chosen = defender->getCandidateSkillInfoForHitEffect(list, record, "stand");
     ASSERT_NE(chosen, nullptr);
-    auto score = [&](const char* id) { return defender->getOneSkillInfoWithSkillId(id)->selectScore; };
+    // Each score also holds how far the reaction's first frame lies from the current pose.
+    auto score = [&](const char* id) {
+        SkillInfo* skill = defender->getOneSkillInfoWithSkillId(id);
+        return skill->selectScore - defender->getSkelAnimDiffScore(skill, 10);
+    };
     EXPECT_FLOAT_EQ(score("skill_r_leg"), 200) << "parts [3] on part 1";
     EXPECT_FLOAT_EQ(score("skill_r_body"), 100);
     EXPECT_FLOAT_EQ(score("skill_r_up"), 200) << "its part matches, its knock-up does not suit a stand";

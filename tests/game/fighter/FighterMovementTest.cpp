@@ -120,7 +120,8 @@ TEST_F(FighterMovementTest, TheBackflipDropsTheBlockAndServesTheTutorial) {
     EXPECT_FLOAT_EQ(main->getCDInterval(), 0);
     EXPECT_FALSE(main->getWaitCD());
     EXPECT_EQ(playing(main), "skill_flip2") << "a long swipe flips twice";
-    EXPECT_EQ(player()->curTutorialId, "hitLeg");
+    EXPECT_EQ(player()->curTutorialId, "useBackflip") << "the operation is done, not the step";
+    EXPECT_TRUE(player()->isBattleInputBlocked);
     EXPECT_FALSE(scene->paused);
     player()->tutorialInfoArray.clear();
     player()->curTutorialInfo = nullptr;

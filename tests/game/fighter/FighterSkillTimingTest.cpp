@@ -295,12 +295,21 @@ TEST_F(FighterSkillTimingTest, ReadyPoseOtherSkillsAndStartNow) {
     EXPECT_EQ(fighter->curSkillInfo->skillId, "skill_wait");
     EXPECT_EQ(fighter->getActState(), VavareraraRodida::MotionTypeOtherSkill);
 
-    // A skill to start now does not wait for the distance.
+    // The counter flag alone does not start a skill out of reach: it only lets it past a
+    // busy fighter. A skill to start now (a cast task's) does not wait for the distance.
     fighter = pair(900, &target);
     fighter->prepareToUseSkill("skill_near", target, true);
+    EXPECT_TRUE(fighter->nextSkillInfo->prepareFlag);
+    EXPECT_FALSE(fighter->nextSkillInfo->castAtOnce);
+    fighter->doNextSkillIfPossible(0);
+    EXPECT_NE(fighter->curSkillInfo->skillId, "skill_near");
+    EXPECT_TRUE(fighter->nextSkillInfo->isRunning) << "still prepared";
+    fighter->nextSkillInfo->castAtOnce = true;
     fighter->doNextSkillIfPossible(0);
     EXPECT_EQ(fighter->curSkillInfo->skillId, "skill_near");
     EXPECT_EQ(fighter->getActState(), VavareraraRodida::MotionTypeSpecialSkill);
+    fighter->prepareToUseSkill("skill_near", target, false);
+    EXPECT_FALSE(fighter->nextSkillInfo->castAtOnce) << "a new preparation starts without it";
 
     // A fighter in a hit reaction starts nothing.
     fighter = pair(120, &target);

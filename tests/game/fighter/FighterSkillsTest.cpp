@@ -150,6 +150,23 @@ TEST_F(FighterSkillsTest, IncludedBooksComeFirstAndTheirRecordsWin) {
     EXPECT_EQ(fighter->poseSkillIds, (V{"skill_pose"}));
 }
 
+TEST_F(FighterSkillsTest, ACycleOfIncludedBooksIsCutWithALogLine) {
+    books["book_base"]["includeBookIdArray"] = parseJson(R"(["book_top"])");  // top -> mid -> base -> top
+    books["book_self"] = parseJson(R"({"id": "book_self", "includeBookIdArray": ["book_twin"],
+        "skillIdArray": ["skill_mid"]})");
+    books["book_twin"] = parseJson(R"({"id": "book_twin", "includeBookIdArray": ["book_self"],
+        "skillIdArray": ["skill_base"]})");
+    writeAll();
+    learnAll(configBook("book_top"));
+    auto fighter = fighterWithBook(configBook("book_top"));
+    EXPECT_EQ(fighter->allSkillIds, (V{"skill_base", "skill_shared", "skill_pose", "skill_mid", "skill_a1"}));
+    EXPECT_TRUE(loggedLineContaining("skill book book_top includes itself through book_base"));
+
+    auto twins = fighterWithBook(configBook("book_self"));
+    EXPECT_EQ(twins->allSkillIds, (V{"skill_base", "skill_mid"}));
+    EXPECT_TRUE(loggedLineContaining("skill book book_self includes itself through book_twin"));
+}
+
 TEST_F(FighterSkillsTest, TheHeroIncludesOnlyItsOwnLearnedBooks) {
     writeAll();
     SkillBookInfo* top = configBook("book_top");

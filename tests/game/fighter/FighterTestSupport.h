@@ -105,7 +105,7 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
     }
     void showUseItemHintAtPos(GameItemBase*, eng::Vec2) override {}
     void removeRole(VavareraraRodida*, bool) override { ++calls["removeRole"]; }
-    void showAndUseCurPracticeSkill() override {}
+    void showAndUseCurPracticeSkill() override { ++calls["showAndUseCurPracticeSkill"]; }
 
     int count(const std::string& operation) const {
         auto it = calls.find(operation);

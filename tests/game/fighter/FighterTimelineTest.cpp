@@ -55,7 +55,7 @@ class FighterTimelineTest : public fightertest::FighterMotionTest {
                     {"skill_dodge", {1, {}}},
                     {"skill_pose", {1, {}}},
                     {"skill_combo", {1, {}}},
-                    {"skill_getready", {0.5f, {}}},
+                    {"skill_getready", {1, {}}},  // starts in the same pose as "skill_ready"
                     {"skill_throw", {1, {}}},
                     {"skill_pick", {1, {}}},
                     {"skill_ready", {1, {}}}});

@@ -7,8 +7,10 @@
 #include "HudTestSupport.h"
 #include "battle/hud/SkillOpGridPanel.h"
 #include "data/SkillBookInfo.h"
+#include "data/interim/TutorialInfo.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
+#include "engine/scene/RichText.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "fighter/RoleTask.h"
@@ -77,6 +79,26 @@ TEST_F(HintTest, ABubbleReplacesThePreviousAndHidesAfterItsDelay) {
     EXPECT_EQ(scene->hintTextNode, nullptr);
     EXPECT_EQ(bubbles(), 0);
     scene->hideHintText(0);  // nothing to hide
+}
+
+TEST_F(HintTest, ARichBubbleShowsItsColouredSegmentsInPlaceOfThePlainText) {
+    const std::vector<RichTextInfoStruct> segments = {{"slide", eng::Color3B(0, 0, 0)},
+                                                      {"to attack", eng::Color3B(255, 0, 0)}};
+    eng::Node* bubble = scene->showHintTextWithRichText("slide to attack", eng::Vec2(100, 200), segments);
+    ASSERT_EQ(bubble, scene->hintTextNode);
+    EXPECT_FALSE(bubble->getChildByTag(123)->isVisible());
+    eng::RichText* rich = nullptr;
+    for (eng::Node* node : bubble->getChildren())
+        if (auto* r = dynamic_cast<eng::RichText*>(node)) rich = r;
+    ASSERT_NE(rich, nullptr);
+    ASSERT_EQ(rich->getElements().size(), 2u);
+    auto* second = dynamic_cast<eng::RichElementText*>(rich->getElements().at(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getText(), "to attack");
+    EXPECT_EQ(second->getFontSize(), 35);
+    // Without segments the plain label stays.
+    bubble = scene->showHintTextWithRichText("plain", eng::Vec2(100, 200), {});
+    EXPECT_TRUE(bubble->getChildByTag(123)->isVisible());
 }
 
 TEST_F(HintTest, TheTapHintComesFromTheLowerRightOrMirroredFromTheLowerLeft) {
@@ -290,6 +312,40 @@ TEST_F(HintTest, ALearnedStylesWeaponIsWalkedToAndTakenUp) {
         hero->itemToPickUp = nullptr;
         item->removeFromParent();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class PickUpOverGridTest : public HintTest {};
+
+TEST_F(PickUpOverGridTest, APickUpHintUnderTheVisibleTapGridIsNotTaken) {
+    auto* book = new SkillBookInfo("book_fist");
+    book->learningStatus = LearningStatusLearned;
+    player()->skillBookInfoMap["book_fist"] = book;
+    scene->setTheSkillPanels();
+    SkillOpGridPanel* grid = scene->clickSkillOpGrid;
+    ASSERT_NE(grid, nullptr);
+    grid->setVisible(true);
+    eng::RefPtr<GameItem> item(new GameItem());
+    item->release();
+    item->styleId = "book_fist";
+    scene->addChild(item.get());
+    // The hint stands on the middle cell of the tap grid.
+    item->setPosition(
+        scene->convertToNodeSpace(grid->convertToWorldSpace(grid->getPosWithGridPos(eng::Vec2(2, 2)))));
+    scene->showUseItemHintAtPos(item.get(), eng::Vec2(0, 0));
+    auto* button = dynamic_cast<eng::ui::Button*>(item->getChildByTag(123));
+    ASSERT_NE(button, nullptr);
+    scene->pickUpItemWithHint(item.get(), button);
+    EXPECT_EQ(hero->itemToPickUp, nullptr);
+    EXPECT_TRUE(hero->roleTasks.empty());
+    EXPECT_GT(button->getNumberOfRunningActions(), 0u);  // still bobbing
+    grid->setVisible(false);
+    scene->pickUpItemWithHint(item.get(), button);
+    EXPECT_EQ(hero->itemToPickUp, item.get());
+    hero->itemToPickUp = nullptr;
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include "HudTestSupport.h"
 #include "battle/hud/HudTexts.h"
+#include "engine/render/GLProgram.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "gm/Local.h"
 #include "platform/desktop/DesktopSettings.h"
 
@@ -86,6 +89,22 @@ TEST(HudTextFormats, PlaceholdersAreFilledWithoutPrintfAndLongNamesCutAtACharact
     EXPECT_EQ(hudtexts::fillTwoTexts("%s only", "a", "b"), "a only");
     EXPECT_EQ(hudtexts::atMost("长拳长拳", 7), "长拳");  // 3 bytes a character
     EXPECT_EQ(hudtexts::atMost("short", 50), "short");
+}
+
+}  // namespace
+
+namespace {
+
+class HudAvatarTest : public hudtest::HudTest {};
+
+TEST_F(HudAvatarTest, TheHerosAvatarIsDrawnWithRoundedCorners) {
+    build();
+    auto* avatar = dynamic_cast<eng::ui::ImageView*>(widget("leftBar", "avatar"));
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_NE(avatar->getVirtualRenderer(), nullptr);
+    eng::GLProgram* program = avatar->getVirtualRenderer()->getGLProgram();
+    ASSERT_NE(program, nullptr) << "the sample resources carry shader/roundCorner.fsh";
+    EXPECT_EQ(program->getFragmentFile(), "shader/roundCorner.fsh");
 }
 
 }  // namespace
