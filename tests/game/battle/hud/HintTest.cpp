@@ -328,7 +328,7 @@ TEST_F(PickUpOverGridTest, APickUpHintUnderTheVisibleTapGridIsNotTaken) {
     SkillOpGridPanel* grid = scene->clickSkillOpGrid;
     ASSERT_NE(grid, nullptr);
     grid->setVisible(true);
-    eng::RefPtr<GameItem> item(new GameItem());
+    eng::RefPtr<GameItem> item(GameItem::createWithJsonData(Json::Value()));
     item->release();
     item->styleId = "book_fist";
     scene->addChild(item.get());
