@@ -39,6 +39,9 @@ class StageTest : public gametest::ScreenTouchTest {
     }
     void TearDown() override {
         stage = nullptr;
+        // The record deletes its levels before the fighters it keeps, whose destructors
+        // read the current level.
+        if (player()) player()->curBattleLevelInfo = nullptr;
         ScreenTouchTest::TearDown();
     }
 
