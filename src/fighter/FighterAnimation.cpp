@@ -23,7 +23,6 @@ namespace {
 // Played when a skill's own animation is missing.
 constexpr const char* kFallbackSkillId = "skill_0030";
 constexpr const char* kReadySkill = "readySkill";
-constexpr int kComboLabelZ = 120;
 
 bool hasAnimation(const eng::SkeletonAnimation* skeleton, const std::string& skillId) {
     return skeleton && skeleton->findAnimation(GM::OC::chName(skillId)) != nullptr;
@@ -347,17 +346,4 @@ void VavareraraRodida::addOneSkillUsageInfo() {
         usage->enemyRelativePosX = relative;
     }
     theSkillBookInfo->addOneSkillUsageInfo(usage);
-}
-
-void VavareraraRodida::showComboLabel(bool first, bool) {
-    if (comboLabel) comboLabel->removeFromParent();
-    comboLabel = eng::Node::create();
-    if (!comboLabel) return;
-    comboLabel->setPosition(0, 3 * footOffsetY);
-    addChild(comboLabel, kComboLabelZ);
-    std::vector<const char*> pictures = {"comboBg.png"};
-    if (first) pictures.insert(pictures.end(), {"comboBg2.png", "comboUseHint.png", "comboUseHint2.png"});
-    for (const char* picture : pictures) {
-        if (eng::Sprite* sprite = eng::Sprite::create(picture)) comboLabel->addChild(sprite);
-    }
 }

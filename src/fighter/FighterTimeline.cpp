@@ -276,6 +276,8 @@ void VavareraraRodida::curSkillFinished() {
     hitRoleMap.clear();
     setTrackVisible(false);
     weaponTrailPoints.clear();
+    trailPoints.clear();
+    fanPoints.clear();
 
     PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
     if (!p || p->battleTutorialIsFinished() || !isHero()) return;

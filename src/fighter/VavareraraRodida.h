@@ -23,6 +23,7 @@
 #include "data/SkillBookInfo.h"
 #include "data/SkillInfo.h"
 #include "data/SkinInfo.h"
+#include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Node.h"
@@ -217,11 +218,35 @@ class VavareraraRodida : public eng::Node {
     void setNeedCheckOpForCombo(bool need);
     // The hero's manual attacks are logged as skill exchanges with the opponent's place.
     void addOneSkillUsageInfo();
-    // The combo label over the fighter; the first flag adds the use hints.
-    void showComboLabel(bool first, bool second);
+    // The combo label over the fighter: the use-a-combo hint, or the hit count that pops;
+    // with removeWhenDone it goes once it has been shown.
+    void showComboLabel(bool useHint, bool removeWhenDone);
+    void hideComboLabel();
+    // The current skill is a running attack with at least one "opEnd" event.
+    bool isDoingCombo() const;
+    // A bubble naming the skill at the command's swipe point, under `skillHintParent`.
+    void addSkillHintWithOpInfo(const OpInfoStruct& op, SkillInfo* skill);
+    eng::Node* skillHintParent = nullptr;  // not owned; nothing sets it
     // A 3 x 3 skill grid of the fighter's own, once (nothing calls it).
     void addSkillOpGrid();
     bool isHero() const { return isMainRole; }
+
+    // ---- move tracks, afterimages and weapon trails ----
+    // A streak that follows the bone in the fighter's layer; the stored one when it exists.
+    eng::Node* addMoveTrack(const std::string& boneName, const eng::Color3B& color);
+    void removeMoveTrack(const std::string& boneName);
+    // One burst of three fading ghosts of the current animation, while the track shows.
+    void showMoveTrack(float dt);
+    // One step of the hero's weapon trail while its attack window is open.
+    void showWeaponTrails(float dt);
+    void makeFan(eng::Vec2 previous, eng::Vec2 next, float radius);
+    void makeTriangle();
+    static std::string m_vs;
+    static std::string m_fs;
+    float trailLength = 0;
+    std::vector<eng::Vec2> trailPoints;
+    std::vector<eng::Vec2> fanPoints;
+    eng::Vec2 fanCentre;
 
     // ---- practice skills and the skill preference document ----
     std::vector<SkillInfo*> getSkillInfoArrayForPractice() const;
