@@ -1,5 +1,5 @@
-// Reads a picture's pixel size from its file header: nothing is decoded, the headless
-// renderer only needs to know how big the picture is.
+// Reads a picture's pixel size from its file header (stb_image's header reader: nothing
+// is decoded), and makes the small placeholder pictures tests and tools stand in for art.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,11 @@ struct PixelSize {
     int height = 0;
 };
 
-// PNG (IHDR) and JPEG (first start-of-frame marker); nothing for anything else,
-// including a truncated header.
+// PNG and JPEG; nothing for anything else, including a truncated header.
 std::optional<PixelSize> readImageSize(const std::vector<std::uint8_t>& bytes);
 
-// A complete, valid PNG of the given size, every pixel opaque black: the placeholder
-// the headless screen capture writes.
+// A complete, valid PNG of the given size (sides below 1 count as 1), every pixel opaque
+// black.
 std::vector<std::uint8_t> makePlaceholderPng(int width, int height);
 
 }  // namespace eng

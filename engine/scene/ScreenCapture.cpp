@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/render/ImageHeader.h"
+#include "engine/render/Renderer.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/FileUtils.h"
 
@@ -14,10 +14,12 @@ void captureScreen(std::function<void(bool, const std::string&)> done, const std
     FileUtils* files = FileUtils::getInstance();
     std::string path =
         !filename.empty() && filename.front() == '/' ? filename : files->getWritablePath() + filename;
-    bool ok = !filename.empty();
-    if (ok) {
-        auto png = makePlaceholderPng(1, 1);
-        ok = files->writeStringToFile(std::string(png.begin(), png.end()), path);
+    bool ok = false;
+    if (!filename.empty()) {
+        if (auto picture = renderRunningScene()) {
+            const auto png = picture->encodePng();
+            ok = !png.empty() && files->writeStringToFile(std::string(png.begin(), png.end()), path);
+        }
     }
     if (!ok) log("captureScreen: cannot write %s", path.c_str());
     if (!done) return;

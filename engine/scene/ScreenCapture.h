@@ -1,6 +1,5 @@
-// Saves what the screen shows to a picture file. Headless there is no picture to read
-// back, so the file is a small valid PNG standing in for it; the game only needs the
-// file to exist under its name and the callback to run.
+// Saves what the screen shows to a picture file: the running scene drawn by the software
+// renderer at the frame size (the design size when there is no frame), as PNG.
 #pragma once
 
 #include <functional>
@@ -8,9 +7,11 @@
 
 namespace eng::utils {
 
-// `filename` relative to the writable directory (or absolute). The file is written at
-// once; `done` (may be empty) receives whether it was written and the full path, on the
-// game loop at the start of the next frame.
+// `filename` relative to the writable directory (or absolute). The picture is drawn and
+// written at once; `done` (may be empty) receives whether it was written and the full
+// path, on the game loop at the start of the next frame. Without a running scene, or
+// with a design or frame size the renderer refuses, nothing is written and `done` hears
+// a failure.
 void captureScreen(std::function<void(bool succeed, const std::string& outputFile)> done,
                    const std::string& filename);
 

@@ -275,6 +275,7 @@ void GameItem::breakContentItems() {
     const eng::Vector<GameItem*> contents = contentItems;
     contentItems.clear();
     for (GameItem* content : contents) {
+        content->unregisterFromBattle();
         eng::Node* burst = SceneObject::createObject(content, content->getItemType());
         if (burst && getParent()) getParent()->addChild(burst, 115);
     }

@@ -7,6 +7,7 @@
 
 #include "audio/SoundManager.h"
 #include "battle/PreBattleIntro.h"
+#include "battle/tutorial/TutorialSceneHooks.h"
 #include "data/BattleLevelInfo.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
@@ -46,6 +47,7 @@ GameScene::GameScene() {
     baseTimeScale = 1;
     winSize = eng::Director::getInstance()->getWinSize();
     if (p) p->curGameScene = this;
+    if (p) installTutorialSceneHooks(*p, *this);
     eng::Director::getInstance()->setAnimationInterval(1.0 / 60);
     if (p) {
         Json::Value& counter = jsonread::writable(p->getRecordData(), "RD15");
@@ -58,7 +60,10 @@ GameScene::~GameScene() {
     if (p) {
         p->saveJsonData();
         // The record must not point at a scene that has gone.
-        if (p->curGameScene == this) p->curGameScene = nullptr;
+        if (p->curGameScene == this) {
+            p->curGameScene = nullptr;
+            removeTutorialSceneHooks(*p);
+        }
     }
     if (m_curScene == this) m_curScene = nullptr;
     eng::Director::getInstance()->getScheduler()->setTimeScale(1);

@@ -45,6 +45,9 @@ void GameScene::update(float dt) {
                 item->update(dt);
         }
     } else {
+        // Flying items mark the fighters they threaten again in their steps.
+        for (VavareraraRodida* fighter : PlayersArray)
+            fighter->threatenedByItem = false;
         for (GameItem* item : knownItems())
             item->update(dt);
     }

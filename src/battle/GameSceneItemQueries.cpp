@@ -77,21 +77,8 @@ std::vector<GameItem*> GameScene::getUsableItemForSkillNearRole(SkillInfo* skill
 
 float GameScene::getNeedMoveDistToUseItemForSkill(VavareraraRodida* fighter, SkillInfo* skill,
                                                   GameItem* item) {
-    if (!fighter || !skill || !item) return 0;
-    const float a = skill->useItemStartRange;
-    const float b2 = std::max(a, skill->useItemEndRange);
-    const float fx = fighter->getPositionX();
-    const float L = item->getPositionX() + item->usablePartStartX;
-    const float R = item->getPositionX() + item->usablePartEndX;
-    float u, w;
-    if (item->getPositionX() - fx > 0) {
-        u = R - b2 - fx;
-        w = std::max(L - a - fx, 0.0f);
-    } else {
-        u = R + a - fx;
-        w = std::max(L + b2 - fx, 0.0f);
-    }
-    return u < 0 ? u : w;
+    if (!fighter || !item) return 0;
+    return item->needMoveDistToUse(fighter->getPositionX(), skill);
 }
 
 std::vector<GameItem*> GameScene::getItemOfAttriDictNearItem(GameItem* item, float distance,

@@ -21,7 +21,6 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Random.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
 
@@ -114,7 +113,7 @@ bool GameScene::onBattleTouchBegan(eng::Touch* touch, eng::Event*) {
     const eng::Size size = eng::Director::getInstance()->getWinSize();
     if (raw.x < 0 || raw.y < 0 || raw.x > size.width || raw.y > size.height) return false;
     if (p->curTutorialId == "slidePanelHint" || p->curTutorialId == "clickPanelHint") {
-        fighterTutorialOpFinished(p);
+        p->curTutorialOpFinished();
         return false;
     }
 
@@ -316,7 +315,7 @@ void GameScene::dealWithOpInfo(OpInfoStruct& op) {
                 hero->comboLabel->removeFromParent();
                 hero->comboLabel = nullptr;
             }
-            fighterTutorialOpFinished(p);
+            p->curTutorialOpFinished();
             resumeScene(false);
         }
     }
@@ -365,7 +364,7 @@ void GameScene::dealWithOpInfo(OpInfoStruct& op) {
 
     if (inTutorialStep(p, "useItemForAttack")) {
         if (!selectedGameItem || op.opType == OpTypeSwipe) return;
-        fighterTutorialOpFinished(p);
+        p->curTutorialOpFinished();
     }
     if (selectedGameItem) {
         // Attacking with a prop needs the fighter's prop attack; until then the selection
@@ -411,7 +410,7 @@ bool GameScene::useCounterSkillIfPossible(OpInfoStruct op) {
         if (!dodges.empty()) {
             SkillInfo* dodge = dodges.size() == 1 ? dodges.front() : dodges[eng::random() % dodges.size()];
             if (inTutorialStep(p, "dodgeThrowingWeapon")) {
-                fighterTutorialOpFinished(p);
+                p->curTutorialOpFinished();
                 resumeScene(true);
             }
             hero->prepareToUseSkill(dodge->skillId, hero->curTarget, false);
@@ -424,7 +423,7 @@ bool GameScene::useCounterSkillIfPossible(OpInfoStruct op) {
     if (counter.empty()) return false;
     hero->chosenAsCounter = true;
     if (inTutorialStep(p, "useCounterSkill")) {
-        fighterTutorialOpFinished(p);
+        p->curTutorialOpFinished();
         resumeScene(true);
     }
     hero->prepareToUseSkill(counter, hero->curTarget, false);

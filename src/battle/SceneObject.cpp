@@ -224,7 +224,7 @@ eng::Node* SceneObject::createFragments(SceneObjectType kind, eng::Vec2 c, float
         sp->setPosition(middle);
         burst->addChild(sp, 1);
         // The ground line in the burst's own space: the burst's centre sits at c.
-        const float g = sp->getPositionY() - middle.y - (c.y - groundLine);
+        const float g = sp->getPositionY() - c.y + groundLine;
         sp->runAction(explodeAction(g, kind));
     }
     if (eng::ParticleSystemQuad* puff = eng::ParticleSystemQuad::create("items/frag.plist")) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "data/JsonRead.h"
-#include "data/interim/TutorialInfo.h"
+#include "data/TutorialInfo.h"
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/NotificationCenter.h"

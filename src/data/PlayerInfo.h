@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -272,6 +273,24 @@ class PlayerInfo {
     // ---- tutorial ----
     bool battleTutorialIsFinished() const { return curTutorialId.empty(); }
     void initTutorialInfoArray(const std::string& packId, const std::string& skillBookId);
+    // ---- battle tutorial ----
+    TutorialInfo* addOneTutorialInfoWithId(const std::string& tutorialId, const std::string& skillId,
+                                           const std::string& hintText, bool keepHintText);
+    void curTutorialOpFinished();
+    void curTutorialFinished();
+    void allBattleTutorialFinished();
+    void enterBattleAndShowTutorialWithSkillBookId(const std::string& skillBookId, const std::string& packId);
+    void resetTutorialData();
+    std::int32_t getNoviceStep() const;
+    void setNextNoviceStep(std::int32_t step);
+    // What the running battle scene does for the tutorial; the scene installs them while it
+    // runs, since the record sits below the battle.
+    struct TutorialSceneHooks {
+        std::function<void()> hideTutorialIfNeeded;
+        std::function<void()> prepareForNextTutorialIfNeeded;
+        std::function<void()> moveProperDistForNormalBattle;
+    };
+    TutorialSceneHooks tutorialSceneHooks;
 
     // ---- members (many subsystems read them directly) ----
     std::vector<std::string> newWeaponTypeArray;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "data/PlayerInfo.h"
-#include "data/interim/TutorialInfo.h"
+#include "data/TutorialInfo.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Random.h"
 #include "engine/skeleton/AnimationClip.h"

@@ -8,12 +8,11 @@
 
 #include "data/BattleLevelInfo.h"
 #include "data/PlayerInfo.h"
-#include "data/interim/TutorialInfo.h"
+#include "data/TutorialInfo.h"
 #include "engine/services/Random.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 
 using GM::GameManager;
@@ -59,7 +58,7 @@ std::string VavareraraRodida::getRandomSkillForTarget(VavareraraRodida* target, 
     if (p && !p->battleTutorialIsFinished() && isHero() && p->curTutorialInfo &&
         !p->curTutorialInfo->skillId.empty()) {
         const std::string id = p->curTutorialInfo->skillId;
-        if (p->curTutorialId != "comboAttack") fighterTutorialOpFinished(p);
+        if (p->curTutorialId != "comboAttack") p->curTutorialOpFinished();
         return id;
     }
     std::string result;

@@ -20,7 +20,6 @@
 #include "fighter/GameItemBase.h"
 #include "fighter/interim/GameScene.h"
 #include "fighter/GroundInfo.h"
-#include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 #include "gm/OC.h"
 
@@ -125,7 +124,7 @@ void VavareraraRodida::update(float dt) {
         const bool recoverStep = p && !p->battleTutorialIsFinished() && p->curTutorialId == "recoverStamina";
         if (recoverStep && isHero() && theRoleInfo &&
             theRoleInfo->stamina > theRoleInfo->staminaRecoverLevel + 3 * theRoleInfo->staminaRegen)
-            fighterTutorialOpFinished(p);
+            p->curTutorialOpFinished();
 
         // 9. stamina state
         if (theRoleInfo) {

@@ -396,17 +396,6 @@ void VavareraraRodida::dropEquippedWeapon() {
     equippedWeapon = nullptr;
 }
 
-void VavareraraRodida::dropOneWeaponOnGround(GameItemBase* item) {
-    PlayerInfo* p = playerRecord();
-    if (!item || !p || p->getFeatureUnlockValue("pickUpWeapon") < 1) return;
-    item->setVisible(true);
-    item->setTrigger(this);
-    item->team = teamId;
-    item->setPosition(getPositionX(), groundY);
-    item->lifeTime = 9;
-    if (delegate) delegate->showUseItemHintAtPos(item, item->getPosition());
-}
-
 void VavareraraRodida::setNeedDismissRole() {
     needDismiss = true;
 }

@@ -13,7 +13,6 @@
 #include "fighter/GameItemBase.h"
 #include "fighter/interim/GameScene.h"
 #include "fighter/GroundInfo.h"
-#include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 
 using GM::GameManager;
@@ -89,7 +88,7 @@ void VavareraraRodida::playBackflip() {
     PlayerInfo* p = playerRecord();
     GameScene* battle = p ? p->curGameScene : nullptr;
     if (isHero() && p && p->curTutorialId == "useBackflip") {
-        fighterTutorialOpFinished(p);
+        p->curTutorialOpFinished();
         if (battle) battle->resumeScene(true);
     }
     const bool twice = p && std::fabs(p->opSwipeVector.x) > 400;

@@ -4,12 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/PlayerInfo.h"
+#include "data/SkillInfo.h"
+#include "data/TutorialInfo.h"
 #include "engine/base/RefPtr.h"
 #include "engine/services/Random.h"
-#include "fighter/RoleTask.h"
-#include "fighter/VavareraraRodida.h"
 #include "fighter/GameItemBase.h"
 #include "fighter/GroundInfo.h"
+#include "fighter/PlayerDelegate.h"
+#include "fighter/RoleTask.h"
+#include "fighter/VavareraraRodida.h"
+#include "gm/GameManager.h"
 
 RoleTask* RoleTask::create() {
     auto* task = new RoleTask();
@@ -62,7 +67,7 @@ void RoleTaskDoSkill::myUpdate(float dt) {
     if (runCancelCheck()) return;
     if (state != RoleTaskStateNew || !owner) return;
     if (owner->isBusyDoingCurSkill() || owner->isShowGetHitAnim()) return;
-    castSkill(skillId, true, dt, RoleTaskStateDone);
+    castSkill(skillId, castAtOnce, dt, RoleTaskStateDone);
 }
 
 RoleTask* VavareraraRodida::addOneRoleTask(RoleTask* task) {
@@ -79,15 +84,18 @@ RoleTask* VavareraraRodida::addOneDoSkillTask(const std::string& skillId) {
 bool VavareraraRodida::doTaskIfNeeded(float dt) {
     if (roleTasks.empty()) return false;
     eng::RefPtr<VavareraraRodida> keep(this);
-    // A callback may queue or remove tasks; the pass goes over the tasks queued when it began.
-    const eng::Vector<RoleTask*> pass = roleTasks;
-    for (RoleTask* task : pass) {
+    // By index, the length read again each time: a task queued by a callback is reached in
+    // the same pass. Each task is held while its step and callbacks run.
+    for (std::size_t i = 0; i < roleTasks.size(); ++i) {
+        eng::RefPtr<RoleTask> task(roleTasks.at(i));
         if (!task->isFinal()) task->myUpdate(dt);
         if (task->state == RoleTaskStateDone && task->doneCallback) {
             std::function<void()> callback = std::move(task->doneCallback);
             task->doneCallback = nullptr;
             callback();
-        } else if (task->state == RoleTaskStateCancelled && task->cancelCallback) {
+        }
+        // A done callback that cancels its own task also gets the cancel callback.
+        if (task->state == RoleTaskStateCancelled && task->cancelCallback) {
             std::function<void()> callback = std::move(task->cancelCallback);
             task->cancelCallback = nullptr;
             callback();
@@ -344,4 +352,160 @@ RoleTask* VavareraraRodida::addOneSimpleMoveTask(eng::Vec2 point) {
     RoleTask* task = addOneMoveTask(eng::Vec2(point.x, point.y - footOffsetY), true, false, 30, 0, false);
     if (task) task->doneCallback = [this]() { setReadyState(); };
     return task;
+}
+
+// ---- grounds ----
+
+bool VavareraraRodida::checkIfIsOnTheSameGroundWithCurTarget() const {
+    return curTarget && checkIfIsOnTheSameGroundWithRole(curTarget);
+}
+
+std::string VavareraraRodida::checkIfNeedGoToAnotherGroundForCurTarget() const {
+    if (!curTarget) return {};
+    const std::string own = curGroundInfo ? curGroundInfo->groundId : std::string();
+    const std::string theirs = curTarget->curGroundInfo ? curTarget->curGroundInfo->groundId : std::string();
+    if (!curTarget->targetGroundId.empty()) {
+        if (curTarget->targetGroundId == own) return {};
+        return curTarget->isDoingOneTaskOfType("ClimbStair") ? curTarget->targetGroundId : std::string();
+    }
+    return theirs == own ? std::string() : theirs;
+}
+
+bool VavareraraRodida::checkIfShouldCancelUsePassageTask() const {
+    return checkIfNeedGoToAnotherGroundForCurTarget().empty();
+}
+
+// ---- chains ----
+
+namespace {
+
+// A lane-settling move: only the depth lane and the height are brought to the point.
+RoleTaskMoveToPos* settlingMove(eng::Vec2 point) {
+    return RoleTaskMoveToPos::create(point, true, false, 5, 0, true);
+}
+
+float facingOffset(const VavareraraRodida* fighter) {
+    return fighter->getdirection() == DirectionTypeLeft ? -10.0f : 10.0f;
+}
+
+}  // namespace
+
+void VavareraraRodida::addUsePassageTask(eng::Vec2 start, eng::Vec2 end, float lane,
+                                         const std::string& toGroundId) {
+    GroundInfo* destination = delegate ? delegate->getGroundInfo(toGroundId) : nullptr;
+    targetGroundId = destination ? destination->groundId : toGroundId;
+    RoleTask* approach = addOneMoveTask(start, true, false, 5, lane, false);
+    if (!(isHero() && GM::AtkMode == GM::HandleModeManual))
+        approach->cancelCheck = [this]() { return checkIfShouldCancelUsePassageTask(); };
+    approach->cancelCallback = [this]() {
+        cancelAllUndoneTasks();
+        targetGroundId.clear();
+        addMoveToCenterOfCurGroundTask();
+    };
+    addOneRoleTask(RoleTaskClimbStair::create(start, end, destination));
+    const float beyond = end.x < start.x ? -200.0f : 200.0f;
+    const float line = destination ? destination->getGroundLine() : end.y;
+    RoleTask* settle = addOneRoleTask(settlingMove(eng::Vec2(end.x + beyond, line)));
+    settle->doneCallback = [this]() { showReadySkillAnim(); };
+}
+
+bool VavareraraRodida::addJumpStairTaskIfPossible() {
+    PlayerInfo* p = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    if (isHero() && (!p || p->getFeatureUnlockValue("jumpStair") < 1)) return false;
+    GroundInfo* upper = delegate ? delegate->getGroundInfo("floor2") : nullptr;
+    if (!upper || upper == curGroundInfo) return false;
+    targetGroundId = "floor2";
+    isJumpingStair = true;
+    const float o = facingOffset(this);
+    const float x = getPositionX();
+    const float line = curGroundInfo ? curGroundInfo->getGroundLine() : groundY;
+    const eng::Vec2 to(x + 2 * o, upper->getGroundLine());
+    addOneRoleTask(RoleTaskJumpStair::create(eng::Vec2(x + o, line), to, upper));
+    addOneRoleTask(settlingMove(to));
+    return true;
+}
+
+void VavareraraRodida::addMoveToCenterOfCurGroundTask() {
+    const float line = curGroundInfo ? curGroundInfo->getGroundLine() : groundY;
+    RoleTask* settle = addOneRoleTask(settlingMove(eng::Vec2(getPositionX() + facingOffset(this), line)));
+    settle->doneCallback = [this]() { showReadySkillAnim(); };
+}
+
+bool VavareraraRodida::isFreeToStartItemAttack() const {
+    if (!roleTasks.empty()) return false;
+    if (curSkillInfo && curSkillInfo->type != SkillTypeOther && curSkillInfo->isRunning)
+        return curSkillInfo->type == SkillTypeDefensiveMove && !getDefending();
+    return hitState != 2;
+}
+
+// The move to where the skill can be cast, turning toward the item on arrival, then the cast.
+static void queueWalkAndCast(VavareraraRodida* fighter, float walk, bool faceRight,
+                             const std::string& skillId) {
+    RoleTaskMoveToPos* run = RoleTaskMoveToPos::create(
+        eng::Vec2(fighter->getPositionX() + walk, fighter->getPositionY()), true, false, 5, 0, false);
+    run->stopOnReverse = true;
+    fighter->addOneRoleTask(run);
+    run->doneCallback = [fighter, faceRight]() { fighter->fixDirection(faceRight); };
+    if (RoleTask* cast = fighter->addOneDoSkillTask(skillId)) cast->doneCallback = []() {};
+}
+
+bool VavareraraRodida::addUseItemAttackTaskIfPossible(GameItemBase* item) {
+    if (!item || !isFreeToStartItemAttack()) return false;
+    const float ix = item->getPositionX();
+    const float fx = getPositionX();
+    bool behind = false;
+    if (curTarget) {
+        const float tx = curTarget->getPositionX();
+        const bool between = (fx < ix && ix < tx) || (tx < ix && ix < fx);
+        behind = !between;
+    }
+    const eng::Vec2 d = item->getPosition() - getPosition();
+    std::vector<std::pair<SkillInfo*, float>> candidates, ready;
+    for (const std::string& skillId : attackSkillIds) {
+        SkillInfo* skill = getOneSkillInfoWithSkillId(skillId);
+        if (!skill || skill->isOfSubType("bounceAttack") != behind) continue;
+        if (!item->checkIfIsValidForTagRequirement(skill->requiredItemTagArray)) continue;
+        if (!item->checkIfIsValidForSkillUseRange(skill)) continue;
+        const float m = item->needMoveDistToUse(fx, skill);
+        if ((m < 0 && d.x > 0) || (m > 0 && d.x < 0)) continue;
+        candidates.emplace_back(skill, m);
+        if (m == 0) ready.emplace_back(skill, m);
+    }
+    const auto& pool = ready.empty() ? candidates : ready;
+    std::pair<SkillInfo*, float> chosen{nullptr, 0};
+    if (pool.size() == 1) chosen = pool[0];
+    if (pool.size() > 1) chosen = pool[eng::random() % pool.size()];
+    PlayerInfo* p = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    if (p && !p->battleTutorialIsFinished() && p->curTutorialInfo &&
+        p->curTutorialInfo->tutorialId == "useItemForAttack") {
+        SkillInfo* taught = getOneSkillInfoWithSkillId(p->curTutorialInfo->skillId);
+        chosen = {taught, taught ? item->needMoveDistToUse(fx, taught) : 0};
+    }
+    GM::GameManager* gm = GM::GameManager::sharedManager();
+    if (gm->m_bTestMode && isHero() && testSkillIndex >= 0 &&
+        static_cast<std::size_t>(testSkillIndex) < attackSkillIds.size()) {
+        SkillInfo* test =
+            getOneSkillInfoWithSkillId(attackSkillIds[static_cast<std::size_t>(testSkillIndex)]);
+        chosen = {test, test ? item->needMoveDistToUse(fx, test) : 0};
+    }
+    if (!chosen.first) return false;
+    queueWalkAndCast(this, chosen.second, d.x > 0, chosen.first->skillId);
+    return true;
+}
+
+bool VavareraraRodida::addBackFlipAttackOnPillarTaskIfPossible() {
+    PlayerInfo* p = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    if (isHero() && (!p || p->getFeatureUnlockValue("bounceAttack") < 1)) return false;
+    if (!isFreeToStartItemAttack() || !delegate) return false;
+    SkillInfo* skill = getOneRandomSkillInfoWithSubType("bounceAttack", false, -1);
+    if (!skill) return false;
+    const UsableItemInfo use = delegate->getUsableItemInfoForSkill(this, skill);
+    if (!use.found) return false;
+    const float walk = use.standPos.x - getPositionX();
+    RoleTaskMoveToPos* run = RoleTaskMoveToPos::create(use.standPos, true, false, 5, 0, false);
+    run->stopOnReverse = true;
+    addOneRoleTask(run);
+    run->doneCallback = [this, walk]() { fixDirection(walk > 0); };
+    if (RoleTask* cast = addOneDoSkillTask(skill->skillId)) cast->doneCallback = []() {};
+    return true;
 }

@@ -14,7 +14,6 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/VavareraraRodida.h"
 #include "fighter/GameItemBase.h"
-#include "fighter/interim/TutorialHooks.h"
 #include "gm/GameManager.h"
 
 using GM::GameManager;
@@ -290,7 +289,7 @@ void VavareraraRodida::curSkillFinished() {
     else
         done = (step == "dodgeThrowingWeapon" && skill->isOfSubType("dodgeThrowingWeapon")) ||
                (step == "useCounterSkill" && skill->type == SkillTypeCounter);
-    if (done) fighterAdvanceTutorialStep(p);
+    if (done) p->curTutorialFinished();
 }
 
 bool VavareraraRodida::pickUpAndUseOneWeaponIfPossible(GameItemBase* item) {

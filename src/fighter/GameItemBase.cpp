@@ -1,5 +1,6 @@
 #include "fighter/GameItemBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -128,4 +129,22 @@ bool GameItemBase::checkIfPosIsWithinItem(eng::Vec2 p) const {
     const eng::Vec2 at = getPosition();
     if (hasTag("pillar")) return std::fabs(p.x - at.x) < 50;
     return std::fabs(p.x - at.x) < width / 2 && std::fabs(p.y - at.y) < height / 2;
+}
+
+float GameItemBase::needMoveDistToUse(float fx, const SkillInfo* skill) const {
+    if (!skill) return 0;
+    const float a = skill->useItemStartRange;
+    const float b = std::max(a, skill->useItemEndRange);
+    const float x = getPositionX();
+    const float L = x + usablePartStartX;
+    const float R = x + usablePartEndX;
+    float u, w;
+    if (x - fx > 0) {
+        u = R - b - fx;
+        w = std::max(L - a - fx, 0.0f);
+    } else {
+        u = R + a - fx;
+        w = std::max(L + b - fx, 0.0f);
+    }
+    return u < 0 ? u : w;
 }

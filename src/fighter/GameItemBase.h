@@ -55,6 +55,9 @@ class GameItemBase : public eng::Node {
     bool checkIfIsValidForTagRequirement(const std::vector<std::string>& required) const;
     bool checkIfIsValidForSkillUseRange(const SkillInfo* skill) const;
     bool checkIfPosIsWithinItem(eng::Vec2 p) const;
+    // The signed walk a fighter at x needs to use the item for the skill: negative left,
+    // positive right, 0 where it stands.
+    float needMoveDistToUse(float fighterX, const SkillInfo* skill) const;
 
     // ---- accessors ----
     virtual int getItemType() const { return ItemType; }

@@ -341,6 +341,30 @@ class VavareraraRodida : public eng::Node {
     void setNeedCheckHit(bool need) { needCheckHit = need; }
     // Lays a weapon on the ground for anyone to pick up, when picking up weapons is unlocked.
     void dropOneWeaponOnGround(GameItemBase* item);
+    // ---- throws and weapons ----
+    // An item of the id held by the bone (anchor (0.25, 0.5)), thrown by this fighter;
+    // none without a battle scene or for an unknown id.
+    GameItemBase* holdItemOnBoneWithConstId(const std::string& itemId, BoneInfo* bone);
+    void throwItemInHandMultiTimes(int times);
+    GameItemBase* throwItemWithConstId(const std::string& itemId, eng::Vec2 point);
+    // A new item of the id lying at the fighter's feet for 5 s; none without a scene.
+    GameItemBase* dropOneWeaponOnGround(const std::string& itemId);
+    void replaceEquippedMeleeWeaponWithItem(GameItemBase* item);
+    // The line dropped items lie on: the fighter's ground's, else its own ground y.
+    float groundLineForItems() const;
+    // ---- ground navigation and item attacks ----
+    bool checkIfIsOnTheSameGroundWithCurTarget() const;
+    // The ground the fighter must reach to meet its target; empty when it need not move.
+    std::string checkIfNeedGoToAnotherGroundForCurTarget() const;
+    bool checkIfShouldCancelUsePassageTask() const;
+    // Crossing a passage from its start point to its end point in its lane, onto a ground.
+    void addUsePassageTask(eng::Vec2 start, eng::Vec2 end, float lane, const std::string& toGroundId);
+    bool addJumpStairTaskIfPossible();
+    void addMoveToCenterOfCurGroundTask();
+    // No task queued, and no skill or knock-down keeps the fighter busy.
+    bool isFreeToStartItemAttack() const;
+    bool addUseItemAttackTaskIfPossible(GameItemBase* item);
+    bool addBackFlipAttackOnPillarTaskIfPossible();
 
     // ---- frame step, root motion and bone positions ----
     void mySetRolePos(eng::Vec2 pos, float lane);
@@ -471,7 +495,7 @@ class VavareraraRodida : public eng::Node {
     // The grid distance of the command's cell from the skill's cell.
     float compareAndGetTheScoreForManualOpInfoAndSkillInfo(const OpInfoStruct& op, SkillInfo* skill);
     // Takes a throwing weapon into the left hand; nothing while one is held.
-    void equipOneWeapon(const std::string& itemId);
+    GameItemBase* equipOneWeapon(const std::string& itemId);
 
     // ---- decision-code services ----
     // Starts the prepared skill when distance and timing allow, else steers toward it.
@@ -752,6 +776,7 @@ class VavareraraRodida : public eng::Node {
 
     // ---- throws and weapons ----
     bool threatenedByItem = false;  // a flying item may hit the fighter; the scene clears it each step
+    bool isJumpingStair = false;
 
     // ---- death and removal ----
     float dyingDelay = 3;

@@ -6,7 +6,6 @@
 #include "engine/base/Color.h"
 #include "engine/ui/LayoutLoader.h"
 #include "gm/GameManager.h"
-#include "menus/interim/MenuBattleEntry.h"
 
 DebugView* DebugView::create() {
     auto* view = new DebugView();
@@ -83,7 +82,7 @@ void DebugView::BtnCallbak(eng::Ref* sender, eng::ui::Widget::TouchEventType typ
             break;
         }
         case 11:
-            menusinterim::enterTutorialBattle("whole_book_0001", "tutorialPack5");
+            player->enterBattleAndShowTutorialWithSkillBookId("whole_book_0001", "tutorialPack5");
             break;
         default:
             return;

@@ -27,7 +27,6 @@
 #include "menus/ForceGuideStep.h"
 #include "menus/KungfuStageView.h"
 #include "menus/KungfuSubpageView.h"
-#include "menus/interim/MenuBattleEntry.h"
 #include "screens/GuideViewLayer.h"
 
 using eng::ui::Button;
@@ -318,7 +317,7 @@ TextBMFont* KungfuView::getLevelLabel(SkillBookInfo* book) const {
 void KungfuView::clickGuideButton(eng::Ref*) {
     PlayerInfo* p = player();
     if (!p || !p->usingSkillBookInfo) return;
-    menusinterim::enterTutorialBattle(p->usingSkillBookInfo->constId, "tutorialPack5");
+    p->enterBattleAndShowTutorialWithSkillBookId(p->usingSkillBookInfo->constId, "tutorialPack5");
 }
 
 void KungfuView::clickFungfuBook(eng::Ref* sender) {

@@ -17,7 +17,6 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
-#include "menus/interim/MenuBattleEntry.h"
 
 namespace {
 
@@ -184,7 +183,7 @@ void SettingView::clickFeedBack(eng::Ref* sender) {
         if (!p) return;
         p->getRecordData()["RD304"] = true;
         const std::string bookId = p->usingSkillBookInfo ? p->usingSkillBookInfo->constId : std::string();
-        menusinterim::enterTutorialBattle(bookId, "tutorialPack5");
+        p->enterBattleAndShowTutorialWithSkillBookId(bookId, "tutorialPack5");
     } else if (name == "menu3") {
         GM::GameManager::sharedManager()->contactUS();
     }

@@ -1,23 +1,21 @@
 // Placeholder pictures: a valid PNG of a given size, so that "file exists" and picture-size
-// checks behave as with the real artwork. No image library: the stream is written here.
+// checks behave as with the real artwork, and a snapshot of a screen shows its pieces: each
+// picture is a flat colour derived from its name inside a thin darker outline. Drawn and
+// encoded with cairo, the library the engine's renderer uses.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace resbuild {
 
-// An 8-bit greyscale PNG of width x height, every pixel black. The pixel rows compress to
-// a few bytes per row (one fixed-Huffman deflate block of back-references), so a
-// screen-sized placeholder stays small.
-std::string placeholderPng(std::uint32_t width, std::uint32_t height);
+// A 32-bit PNG of width x height; the same name always gives the same bytes.
+std::string placeholderPng(const std::string& name, std::uint32_t width, std::uint32_t height);
 
-// crc32 as PNG chunks use it (ISO 3309), and adler32 as zlib streams use it.
-std::uint32_t crc32(const std::string& bytes, std::size_t from = 0);
-std::uint32_t adler32Zeros(std::uint64_t count);
+// The flat colour of a name's placeholder, 0xRRGGBB: a hash of the name, kept mid-bright so
+// the outline and text drawn over it stay visible.
+std::uint32_t placeholderColour(const std::string& name);
 
 // One line of a picture list: "name WIDTHxHEIGHT". Nothing for a line that does not
 // have that form or names a size outside 1..16384.

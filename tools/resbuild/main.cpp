@@ -108,7 +108,7 @@ int makePictures(const std::string& listPath, const std::string& outDir) {
             return 1;
         }
         if (!writeFile(std::filesystem::path(outDir) / entry->name,
-                       resbuild::placeholderPng(entry->width, entry->height))) {
+                       resbuild::placeholderPng(entry->name, entry->width, entry->height))) {
             std::fprintf(stderr, "inkfist_resbuild: cannot write %s/%s\n", outDir.c_str(),
                          entry->name.c_str());
             return 1;

@@ -79,6 +79,15 @@ bool isLevelId(const std::string& text) {
     return true;
 }
 
+// "FRAME:FILE.png", the frame counted from 1.
+std::optional<SnapshotRequest> parseSnapshot(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    int frame = 0;
+    if (!parseInt(text.substr(0, colon), frame) || frame < 1) return std::nullopt;
+    return SnapshotRequest{frame, text.substr(colon + 1)};
+}
+
 }  // namespace
 
 const char* hostUsage() {
@@ -101,6 +110,9 @@ const char* hostUsage() {
            "                   their damage, knock-downs, deaths, the result, coins and experience granted\n"
            "  --seed N         seed the random source (a whole number), for a repeatable run\n"
            "  --auto           the hero fights by itself (automatic control) instead of by touches\n"
+           "  --snapshot F:FILE.png\n"
+           "                   write a PNG picture of the screen after frame F, at the design size\n"
+           "                   (repeatable)\n"
            "  --help           this text\n";
 }
 
@@ -132,6 +144,13 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
                 return std::nullopt;
             }
             options.taps.push_back(tap);
+        } else if (option == "--snapshot" && hasValue) {
+            auto snapshot = parseSnapshot(argv[++i]);
+            if (!snapshot) {
+                error = "--snapshot needs FRAME:FILE.png such as 300:launch.png";
+                return std::nullopt;
+            }
+            options.snapshots.push_back(*snapshot);
         } else if (option == "--swipe" && hasValue) {
             ScriptedSwipe swipe;
             if (!parseSwipe(argv[++i], swipe)) {

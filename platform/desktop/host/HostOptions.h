@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Snapshots.h"
+
 namespace host {
 
 // A touch that begins and ends just before the given frame runs: at a design point, or at
@@ -40,6 +42,7 @@ struct HostOptions {
     std::string levelId;                // empty: the game's own way from the launch screen
     std::optional<std::uint32_t> seed;
     bool autoFight = false;
+    std::vector<SnapshotRequest> snapshots;
     bool isCN = false;
     bool help = false;
 };

@@ -18,6 +18,7 @@
 
 #include "BattleReport.h"
 #include "HostOptions.h"
+#include "Snapshots.h"
 #include "app/AppDelegate.h"
 #include "app/LaunchScene.h"
 #include "battle/GameScene.h"
@@ -368,6 +369,7 @@ int main(int argc, char** argv) {
             }
         }
         battle.afterFrame(frame + 1);
+        host::takeSnapshots(options->snapshots, frame + 1);
         if (director->getRunningScene() != shown) {
             shown = director->getRunningScene();
             std::printf("frame %d: scene %s\n", frame + 1, describeScene(shown).c_str());

@@ -8,7 +8,7 @@
 #include "battle/GameScene.h"
 #include "battle/hud/HudWidgets.h"
 #include "battle/hud/SkillOpGridPanel.h"
-#include "data/interim/TutorialInfo.h"
+#include "data/TutorialInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/RichText.h"

@@ -157,8 +157,9 @@ void GameScene::hideCurOpHintArrow() {
 
 // ---- the pick-up hint ----
 
-void GameScene::showUseItemHintAtPos(GameItemBase* dropped, eng::Vec2 pos) {
-    auto* item = dynamic_cast<GameItem*>(dropped);
+void GameScene::showUseItemHintAtPos(GameItemBase* shown, eng::Vec2 pos) {
+    // A fighter's data-only item has no place in the scene to show a hint on.
+    auto* item = dynamic_cast<GameItem*>(shown);
     if (!item) return;
     PlayerInfo* p = player();
     SkillBookInfo* owned =

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/ImageHeader.h"
 #include "engine/scene/Menu.h"
@@ -44,6 +45,8 @@ TEST_F(PlayerCaptureMenuTest, VideoReportsCompletionOnFinishOrAfterItsLength) {
 }
 
 TEST_F(PlayerCaptureMenuTest, CaptureWritesAPictureAndReportsOnTheNextFrame) {
+    // The picture is drawn at the design size: without one there is nothing to draw.
+    Director::getInstance()->setDesignResolutionSize(64, 36, ResolutionPolicy::SHOW_ALL);
     runScene();
     int calls = 0;
     bool success = false;

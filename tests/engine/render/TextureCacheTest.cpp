@@ -16,7 +16,8 @@ std::string jpegWithSize(unsigned width, unsigned height) {
     bytes += static_cast<char>(height & 0xff);
     bytes += static_cast<char>(width >> 8);
     bytes += static_cast<char>(width & 0xff);
-    bytes += std::string(10, '\0');
+    // Three components, each sampled 1x1 from quantisation table 0.
+    bytes += std::string("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10);
     return bytes;
 }
 

@@ -32,6 +32,11 @@ class GameItemTest : public BattleWorldTest {
         for (int n = 1; n <= fragments; ++n)
             writeResPicture("items/" + kind + "/" + std::to_string(n) + ".png", 20, 20);
     }
+    // The shipped fragment puff, under the test's resources.
+    void writeFragmentPuff() {
+        writeResource("res/items/frag.plist",
+                      readFile(std::string(INKFIST_SOURCE_DIR) + "/res/items/frag.plist"));
+    }
     // An item made from a record, held by the test.
     eng::RefPtr<GameItem> fromRecord(const std::string& json) {
         eng::RefPtr<GameItem> item(GameItem::createWithJsonData(parseJson(json)));
@@ -51,6 +56,11 @@ class GameItemTest : public BattleWorldTest {
         Json::Value config;
         EXPECT_TRUE(scene->initWithConfig(config));
         player()->curGameScene = scene.get();
+        if (!scene->getbaseLayer()) {
+            eng::Node* base = eng::Node::create();
+            scene->addChild(base);
+            scene->setbaseLayer(base);
+        }
         return scene.get();
     }
     VavareraraRodida* spawn(int team, float x, float y = 200) {

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "DataTestSupport.h"
-#include "data/interim/TutorialInfo.h"
+#include "data/TutorialInfo.h"
 #include "fighter/VavareraraRodida.h"
 #include "fighter/interim/GameScene.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "FighterMotionSupport.h"
-#include "data/interim/TutorialInfo.h"
+#include "data/TutorialInfo.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FighterMotionSupport.h"
-#include "data/interim/TutorialInfo.h"
+#include "data/TutorialInfo.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/Skeleton.h"
 #include "tools/skelgen/FighterSkeleton.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FighterMotionSupport.h"
-#include "data/interim/TutorialInfo.h"
+#include "data/TutorialInfo.h"
 #include "battle/GameItem.h"
 
 namespace {

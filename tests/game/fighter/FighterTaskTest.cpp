@@ -118,6 +118,7 @@ TEST_F(FighterTaskTest, CancelledTasksRunTheirCancelCallbackOnceAndKeptTasksSurv
 
 TEST_F(FighterTaskTest, ASkillTaskCastsAtOnceAndEndsWithTheSkill) {
     RoleTask* cast = fighter->addOneDoSkillTask("skill_hit");
+    static_cast<RoleTaskDoSkill*>(cast)->castAtOnce = true;
     int done = 0;
     cast->doneCallback = [&] { ++done; };
     fighter->doTaskIfNeeded(kFrame);
@@ -233,7 +234,7 @@ TEST_F(FighterTaskTest, ARunawayIsCountedOnceAndRunsOffTheField) {
     ASSERT_EQ(fighter->roleTasks.size(), 1u);
     auto* run = dynamic_cast<RoleTaskMoveToPos*>(fighter->roleTasks.at(0));
     ASSERT_NE(run, nullptr);
-    EXPECT_FLOAT_EQ(run->targetPos.x, 800 - 3000);
+    EXPECT_FLOAT_EQ(run->targetPos.x, fighter->getPositionX() - 3000) << "away from the target, from where it stands";
     EXPECT_TRUE(run->keepOnRemoveAll);
     EXPECT_TRUE(run->ignoreCollision);
     fighter->removeAllTasks();

@@ -1,8 +1,11 @@
-// Placeholder pictures: decoded here with an inflater of our own, so a stream that only
-// looks right (sizes in the header, bad deflate bits or sums) fails.
+// Placeholder pictures: decoded with cairo's PNG reader, so a picture that only looks
+// right in its header fails.
 #include <sys/wait.h>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <cstdint>
 #include <cstdio>
@@ -20,170 +23,71 @@ namespace {
 
 using inkfist_test::TempDir;
 
-std::uint32_t big32(const std::string& s, std::size_t at) {
-    return (std::uint32_t{static_cast<unsigned char>(s[at])} << 24) |
-           (std::uint32_t{static_cast<unsigned char>(s[at + 1])} << 16) |
-           (std::uint32_t{static_cast<unsigned char>(s[at + 2])} << 8) |
-           std::uint32_t{static_cast<unsigned char>(s[at + 3])};
-}
-
-// Bit-at-a-time CRC, independent of the table the writer uses.
-std::uint32_t slowCrc(const std::string& bytes) {
-    std::uint32_t crc = 0xffffffffu;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// Inflates stored and fixed-Huffman blocks (all a placeholder may use); nothing when the
-// stream is malformed.
-class Inflater {
-  public:
-    explicit Inflater(const std::string& data) : data_(data) {}
-
-    std::optional<std::string> run() {
-        std::string out;
-        bool last = false;
-        while (!last) {
-            last = bits(1) == 1;
-            const std::uint32_t type = bits(2);
-            if (type == 0) {
-                bit_ = (bit_ + 7) / 8 * 8;
-                const std::uint32_t length = bits(16), inverse = bits(16);
-                if ((length ^ 0xffffu) != inverse) return std::nullopt;
-                for (std::uint32_t i = 0; i < length; ++i)
-                    out += static_cast<char>(bits(8));
-            } else if (type == 1) {
-                if (!fixedBlock(out)) return std::nullopt;
-            } else {
-                return std::nullopt;
-            }
-            if (overrun_) return std::nullopt;
-        }
-        end_ = (bit_ + 7) / 8;
-        return out;
-    }
-    std::size_t endByte() const { return end_; }
-
-  private:
-    std::uint32_t bits(int count) {
-        std::uint32_t value = 0;
-        for (int i = 0; i < count; ++i, ++bit_) {
-            if (bit_ / 8 >= data_.size()) {
-                overrun_ = true;
-                return 0;
-            }
-            value |= ((static_cast<unsigned char>(data_[bit_ / 8]) >> (bit_ % 8)) & 1u) << i;
-        }
-        return value;
-    }
-    std::uint32_t huffman(int count) {
-        std::uint32_t code = 0;
-        for (int i = 0; i < count; ++i)
-            code = (code << 1) | bits(1);
-        return code;
-    }
-    int literalOrLength() {
-        std::uint32_t code = huffman(7);
-        if (code <= 23) return static_cast<int>(256 + code);
-        code = (code << 1) | bits(1);
-        if (code >= 48 && code <= 191) return static_cast<int>(code - 48);
-        if (code >= 192 && code <= 199) return static_cast<int>(280 + code - 192);
-        code = (code << 1) | bits(1);
-        return static_cast<int>(144 + code - 400);
-    }
-    bool fixedBlock(std::string& out) {
-        static const int lengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static const int lengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-        for (;;) {
-            const int symbol = literalOrLength();
-            if (overrun_ || symbol > 285) return false;
-            if (symbol < 256) {
-                out += static_cast<char>(symbol);
-                continue;
-            }
-            if (symbol == 256) return true;
-            const int length = lengthBase[symbol - 257] + static_cast<int>(bits(lengthExtra[symbol - 257]));
-            const std::uint32_t distanceCode = huffman(5);
-            if (distanceCode > 29) return false;
-            const int extra = distanceCode < 4 ? 0 : static_cast<int>(distanceCode / 2 - 1);
-            const std::size_t base =
-                distanceCode < 4 ? distanceCode + 1 : (std::size_t{2} + (distanceCode & 1u)) << extra;
-            const std::size_t distance = (distanceCode < 4 ? base : base + 1) + bits(extra);
-            if (distance == 0 || distance > out.size()) return false;
-            for (int i = 0; i < length; ++i)
-                out += out[out.size() - distance];
-        }
-    }
-
-    const std::string& data_;
-    std::size_t bit_ = 0;
-    std::size_t end_ = 0;
-    bool overrun_ = false;
+// The picture as cairo's own PNG reader decodes it, or nothing when it does not decode.
+struct Decoded {
+    int width = 0, height = 0;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xffffffu; }
+    std::vector<std::uint32_t> pixels;
 };
 
-std::uint32_t adler(const std::string& bytes) {
-    std::uint32_t a = 1, b = 0;
-    for (unsigned char byte : bytes) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
+cairo_status_t readFrom(void* closure, unsigned char* data, unsigned int length) {
+    auto* source = static_cast<std::pair<const std::string*, std::size_t>*>(closure);
+    if (source->first->size() - source->second < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, source->first->data() + source->second, length);
+    source->second += length;
+    return CAIRO_STATUS_SUCCESS;
 }
 
-TEST(PlaceholderPictureTest, EveryPictureDecodesToItsSizeOfBlackRows) {
-    // Row lengths around the longest deflate copy (258) and a screen-sized picture.
-    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{1, 1},   {3, 2},    {256, 1},    {257, 1},
-                                                             {258, 3}, {97, 148}, {2048, 1152}};
+std::optional<Decoded> decode(const std::string& png) {
+    std::pair<const std::string*, std::size_t> source{&png, 0};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readFrom, &source);
+    std::optional<Decoded> out;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        Decoded d;
+        d.width = cairo_image_surface_get_width(surface);
+        d.height = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, cairo_image_surface_get_data(surface) + y * stride + x * 4, 4);
+                d.pixels.push_back(pixel);
+            }
+        out = d;
+    }
+    cairo_surface_destroy(surface);
+    return out;
+}
+
+TEST(PlaceholderPictureTest, EveryPictureDecodesToItsSizeAsItsNamesColourInsideAnOutline) {
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{1, 1}, {3, 2}, {258, 3}, {97, 148}, {2048, 1152}};
     for (auto [width, height] : sizes) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        const std::string png = resbuild::placeholderPng(width, height);
+        const std::string png = resbuild::placeholderPng("ui/button.png", width, height);
         ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
-
-        std::vector<std::string> types;
-        std::string idat;
-        for (std::size_t at = 8; at < png.size();) {
-            ASSERT_LE(at + 12, png.size());
-            const std::uint32_t length = big32(png, at);
-            ASSERT_LE(at + 12 + length, png.size());
-            const std::string typeAndData = png.substr(at + 4, 4 + length);
-            EXPECT_EQ(big32(png, at + 8 + length), slowCrc(typeAndData)) << typeAndData.substr(0, 4);
-            types.push_back(typeAndData.substr(0, 4));
-            if (types.back() == "IHDR") {
-                ASSERT_EQ(length, 13u);
-                EXPECT_EQ(big32(png, at + 8), width);
-                EXPECT_EQ(big32(png, at + 12), height);
-                EXPECT_EQ(typeAndData.substr(12), std::string("\x08\x00\x00\x00\x00", 5));
-            }
-            if (types.back() == "IDAT") idat += typeAndData.substr(4);
-            at += 12 + length;
+        const auto picture = decode(png);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(picture->width, static_cast<int>(width));
+        EXPECT_EQ(picture->height, static_cast<int>(height));
+        if (width >= 3 && height >= 3) {
+            EXPECT_EQ(picture->at(static_cast<int>(width / 2), static_cast<int>(height / 2)),
+                      resbuild::placeholderColour("ui/button.png"));
+            EXPECT_NE(picture->at(0, 0), picture->at(static_cast<int>(width / 2), static_cast<int>(height / 2)))
+                << "the outline is darker";
         }
-        EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-
-        ASSERT_GE(idat.size(), 6u);
-        EXPECT_EQ((static_cast<unsigned char>(idat[0]) * 256 + static_cast<unsigned char>(idat[1])) % 31, 0);
-        EXPECT_EQ(static_cast<unsigned char>(idat[0]) & 0x0f, 8);  // deflate
-        const std::string deflate = idat.substr(2, idat.size() - 6);
-        Inflater inflater(deflate);
-        const auto raw = inflater.run();
-        ASSERT_TRUE(raw.has_value());
-        EXPECT_EQ(inflater.endByte(), deflate.size());
-        ASSERT_EQ(raw->size(), static_cast<std::size_t>(width + 1) * height);
-        EXPECT_EQ(raw->find_first_not_of('\0'), std::string::npos);
-        EXPECT_EQ(big32(idat, idat.size() - 4), adler(*raw));
     }
+    EXPECT_LT(resbuild::placeholderPng("bg.png", 2048, 1152).size(), 40000u) << "a flat picture stays small";
 }
 
-TEST(PlaceholderPictureTest, ChecksumsMatchTheirStandards) {
-    EXPECT_EQ(resbuild::crc32("IEND"), 0xae426082u);
-    EXPECT_EQ(resbuild::crc32("123456789"), 0xcbf43926u);
-    for (std::uint64_t count : {0ull, 1ull, 65520ull, 65521ull, 200000ull})
-        EXPECT_EQ(resbuild::adler32Zeros(count), adler(std::string(count, '\0'))) << count;
+TEST(PlaceholderPictureTest, SameNameSameBytesOtherNamesOtherColours) {
+    EXPECT_EQ(resbuild::placeholderPng("a.png", 40, 20), resbuild::placeholderPng("a.png", 40, 20));
+    EXPECT_NE(resbuild::placeholderColour("ui/hub/bg.png"), resbuild::placeholderColour("ui/hub/btn.png"));
+    EXPECT_NE(resbuild::placeholderColour("a.png"), resbuild::placeholderColour("b.png"));
+    for (const char* name : {"", "a", "ver20ui/task/pop.png"}) {
+        const std::uint32_t c = resbuild::placeholderColour(name);
+        for (int shift : {0, 8, 16})
+            EXPECT_GE((c >> shift) & 0xffu, 64u) << name << ": never too dark to see";
+    }
 }
 
 TEST(PlaceholderPictureTest, ListLinesNeedANameAndAPlainSize) {
@@ -229,7 +133,7 @@ TEST(PlaceholderPictureToolTest, WritesEachListedPictureUnderItsName) {
     std::ifstream in(dir.file("out/ver20ui/task/pop.png"), std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    EXPECT_EQ(bytes.str(), resbuild::placeholderPng(12, 8));
+    EXPECT_EQ(bytes.str(), resbuild::placeholderPng("ver20ui/task/pop.png", 12, 8));
     EXPECT_TRUE(std::filesystem::exists(dir.file("out/logo.png")));
 }
 

@@ -7,7 +7,7 @@
 #include "HudTestSupport.h"
 #include "battle/hud/SkillOpGridPanel.h"
 #include "data/SkillBookInfo.h"
-#include "data/interim/TutorialInfo.h"
+#include "data/TutorialInfo.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/RichText.h"
@@ -254,7 +254,7 @@ TEST_F(HintTest, ASkillHintColoursItsMarkByHoldLevelAndLoopsItsHand) {
 }
 
 TEST_F(HintTest, ADroppedWeaponOfAnUnlearnedStyleSaysSoAndItsButtonDoesNothing) {
-    eng::RefPtr<GameItem> item(GameItem::createWithJsonData(Json::Value()));
+    eng::RefPtr<GameItem> item(GameItem::createWithJsonData(Json::Value(Json::objectValue)));
     item->release();
     item->styleId = "book_fist";
     item->setPosition(900, 115);
@@ -289,7 +289,7 @@ TEST_F(HintTest, ALearnedStylesWeaponIsWalkedToAndTakenUp) {
         {580, "pickUpItemNear", 580 - 40}, {400, "pickUpItem", 400 + 80}, {600, "pickUpItem", 520}};
     for (const Case& c : cases) {
         hero->removeAllTasks();
-        eng::RefPtr<GameItem> item(GameItem::createWithJsonData(Json::Value()));
+        eng::RefPtr<GameItem> item(GameItem::createWithJsonData(Json::Value(Json::objectValue)));
         item->release();
         item->styleId = "book_fist";
         item->setPosition(c.itemX, 115);
@@ -328,7 +328,7 @@ TEST_F(PickUpOverGridTest, APickUpHintUnderTheVisibleTapGridIsNotTaken) {
     SkillOpGridPanel* grid = scene->clickSkillOpGrid;
     ASSERT_NE(grid, nullptr);
     grid->setVisible(true);
-    eng::RefPtr<GameItem> item(GameItem::createWithJsonData(Json::Value()));
+    eng::RefPtr<GameItem> item(GameItem::createWithJsonData(Json::Value(Json::objectValue)));
     item->release();
     item->styleId = "book_fist";
     scene->addChild(item.get());

@@ -1,0 +1,93 @@
+#include "engine/render/PictureCache.h"
+
+#include <cairo.h>
+#include <stb_image.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
+namespace eng {
+
+namespace {
+
+long long fileStamp(const std::string& path) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(path, error);
+    if (error) return -1;
+    const auto size = std::filesystem::file_size(path, error);
+    return static_cast<long long>(time.time_since_epoch().count()) ^ (static_cast<long long>(size) << 40);
+}
+
+}  // namespace
+
+cairo_surface_t* decodePicture(const unsigned char* bytes, std::size_t size) {
+    if (!bytes || size == 0 || size > 0x7fffffff) return nullptr;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
+    if (!rgba) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        stbi_image_free(rgba);
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = rgba + static_cast<std::ptrdiff_t>(y) * width * 4;
+        auto* out = data + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x, in += 4) {
+            const std::uint32_t a = in[3];
+            auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            const std::uint32_t pixel = (a << 24) | (mul(in[0]) << 16) | (mul(in[1]) << 8) | mul(in[2]);
+            std::memcpy(out + static_cast<std::ptrdiff_t>(x) * 4, &pixel, 4);
+        }
+    }
+    stbi_image_free(rgba);
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+PictureCache* PictureCache::getInstance() {
+    static PictureCache cache;
+    return &cache;
+}
+
+PictureCache::~PictureCache() {
+    clear();
+}
+
+void PictureCache::clear() {
+    for (auto& [path, entry] : pictures_)
+        if (entry.surface) cairo_surface_destroy(entry.surface);
+    pictures_.clear();
+}
+
+cairo_surface_t* PictureCache::getPicture(const std::string& path) {
+    if (path.empty()) return nullptr;
+    FileUtils* files = FileUtils::getInstance();
+    const std::string full = path.front() == '/' ? path : files->fullPathForFilename(path);
+    const long long stamp = fileStamp(full);
+    auto found = pictures_.find(path);
+    if (found != pictures_.end() && found->second.stamp == stamp) return found->second.surface;
+    cairo_surface_t* surface = nullptr;
+    if (stamp != -1) {
+        const std::vector<std::uint8_t> bytes = files->getDataFromFile(full);
+        surface = decodePicture(bytes.data(), bytes.size());
+    }
+    if (!surface)
+        log("renderer: cannot draw picture %s (missing or not a PNG or JPEG picture)", path.c_str());
+    if (found != pictures_.end()) {
+        if (found->second.surface) cairo_surface_destroy(found->second.surface);
+        found->second = Entry{surface, stamp};
+    } else {
+        pictures_.emplace(path, Entry{surface, stamp});
+    }
+    return surface;
+}
+
+}  // namespace eng

@@ -1,0 +1,670 @@
+#include "engine/render/Renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/PictureCache.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/MotionStreak.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/RichText.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/VideoPlayer.h"
+#include "engine/services/FileUtils.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PictureWidget.h"
+#include "engine/ui/Text.h"
+
+namespace eng {
+
+namespace {
+
+// A node's displayed colour and opacity, 0..1.
+struct Paint {
+    double r = 1, g = 1, b = 1, a = 1;
+    bool isWhite() const { return r == 1 && g == 1 && b == 1; }
+    Paint times(const Color4B& c) const {
+        return {r * c.r / 255.0, g * c.g / 255.0, b * c.b / 255.0, a * c.a / 255.0};
+    }
+    Paint times(const Color4F& c) const { return {r * c.r, g * c.g, b * c.b, a * c.a}; }
+};
+
+Paint paintOf(const Node* node) {
+    const Color3B c = node->getDisplayedColor();
+    return {c.r / 255.0, c.g / 255.0, c.b / 255.0, node->getDisplayedOpacity() / 255.0};
+}
+
+void applyTransform(cairo_t* cr, const AffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(cr, &m);
+}
+
+std::string picturePath(const Texture2D* texture) {
+    return texture->getPath().empty() ? texture->getKey() : texture->getPath();
+}
+
+class SceneDrawer {
+  public:
+    explicit SceneDrawer(cairo_t* cr) : cr_(cr) {}
+
+    void drawTree(Node* node) {
+        if (!node || !node->isVisible()) return;
+        if (auto* streak = dynamic_cast<MotionStreak*>(node))
+            drawStreak(streak);  // laid in the parent's space
+        cairo_save(cr_);
+        applyTransform(cr_, node->getNodeToParentTransform());
+        if (auto* clipping = dynamic_cast<ClippingNode*>(node)) {
+            drawClipped(clipping);
+        } else {
+            drawOrdered(node);
+        }
+        cairo_restore(cr_);
+    }
+
+  private:
+    // Children below zero, the node itself, then the others: the drawing order of the tree.
+    void drawOrdered(Node* node) {
+        const auto& children = node->getChildren();
+        std::size_t i = 0;
+        for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i)
+            drawTree(children.at(i));
+        drawContent(node);
+        auto* layout = dynamic_cast<ui::Layout*>(node);
+        if (layout && layout->isClippingEnabled()) {
+            const Size size = node->getContentSize();
+            cairo_rectangle(cr_, 0, 0, size.width, size.height);
+            cairo_clip(cr_);
+        }
+        for (; i < children.size(); ++i)
+            drawTree(children.at(i));
+    }
+
+    void drawClipped(ClippingNode* clipping) {
+        Node* stencil = clipping->getStencil();
+        if (!stencil) {
+            drawOrdered(clipping);
+            return;
+        }
+        cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
+        const bool wasShapes = stencilShapes_;
+        stencilShapes_ = clipping->getAlphaThreshold() >= 1;
+        drawTree(stencil);
+        stencilShapes_ = wasShapes;
+        cairo_pattern_t* mask = cairo_pop_group(cr_);
+        cairo_push_group(cr_);
+        drawOrdered(clipping);
+        if (clipping->isInverted()) {
+            cairo_set_operator(cr_, CAIRO_OPERATOR_DEST_OUT);
+            cairo_set_source_rgba(cr_, 0, 0, 0, 1);
+            cairo_mask(cr_, mask);
+            cairo_pop_group_to_source(cr_);
+            cairo_paint(cr_);
+        } else {
+            cairo_pop_group_to_source(cr_);
+            cairo_mask(cr_, mask);
+        }
+        cairo_pattern_destroy(mask);
+    }
+
+    void drawContent(Node* node) {
+        const Paint paint = paintOf(node);
+        const Size size = node->getContentSize();
+        if (auto* progress = dynamic_cast<ProgressTimer*>(node)) return drawProgress(progress, paint);
+        if (auto* sprite = dynamic_cast<Sprite*>(node)) return drawSprite(sprite, size, paint);
+        if (auto* label = dynamic_cast<Label*>(node)) return drawLabel(label, size, paint);
+        if (dynamic_cast<LayerColor*>(node)) return fillRect({0, 0, size.width, size.height}, paint);
+        if (auto* shapes = dynamic_cast<DrawNode*>(node)) return drawShapes(shapes, paint);
+        if (auto* particles = dynamic_cast<ParticleSystem*>(node)) return drawParticles(particles, paint);
+        if (auto* rich = dynamic_cast<RichText*>(node)) return drawRichText(rich, paint);
+        if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(node)) return drawSkeleton(skeleton, paint);
+        if (dynamic_cast<VideoPlayer*>(node))
+            return fillRect({0, 0, size.width, size.height}, {0, 0, 0, paint.a});
+        if (auto* layout = dynamic_cast<ui::Layout*>(node)) return drawLayout(layout, size, paint);
+        if (auto* button = dynamic_cast<ui::Button*>(node)) return drawButton(button, size, paint);
+        if (auto* bar = dynamic_cast<ui::LoadingBar*>(node)) {
+            const Rect filled = bar->getFilledRect();
+            cairo_save(cr_);
+            cairo_rectangle(cr_, filled.origin.x, filled.origin.y, filled.size.width, filled.size.height);
+            cairo_clip(cr_);
+            drawSprite(bar->getVirtualRenderer(), size, paint);
+            cairo_restore(cr_);
+            return;
+        }
+        if (auto* picture = dynamic_cast<ui::PictureWidget*>(node))
+            return drawSprite(picture->getVirtualRenderer(), size, paint);
+        if (auto* text = dynamic_cast<ui::TextWidget*>(node))
+            return drawCentredLabel(text->getVirtualRenderer(), size, paint);
+    }
+
+    void fillRect(const Rect& r, const Paint& paint) {
+        if (r.size.width <= 0 || r.size.height <= 0 || paint.a <= 0) return;
+        cairo_set_source_rgba(cr_, paint.r, paint.g, paint.b, stencilShapes_ ? 1.0 : paint.a);
+        cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        cairo_fill(cr_);
+    }
+
+    // `src` in the picture's pixels (rows from the top), `dest` in node space (y up).
+    // A rotated source is stored turned clockwise in its sheet.
+    void drawPicture(cairo_surface_t* picture, const Rect& src, const Rect& dest, const Paint& paint,
+                     bool rotated = false) {
+        const double sw = src.size.width, sh = src.size.height;
+        if (sw <= 0 || sh <= 0 || dest.size.width == 0 || dest.size.height == 0 || paint.a <= 0) return;
+        if (stencilShapes_) return fillRect(dest, paint);
+        cairo_save(cr_);
+        cairo_translate(cr_, dest.origin.x, dest.origin.y + dest.size.height);
+        cairo_scale(cr_, dest.size.width / sw, -dest.size.height / sh);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
+        cairo_matrix_t m;
+        if (rotated)
+            cairo_matrix_init(&m, 0, 1, -1, 0, sh + src.origin.x, src.origin.y);
+        else
+            cairo_matrix_init_translate(&m, src.origin.x, src.origin.y);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+        cairo_rectangle(cr_, 0, 0, sw, sh);
+        cairo_clip(cr_);
+        if (paint.isWhite()) {
+            cairo_set_source(cr_, pattern);
+            cairo_paint_with_alpha(cr_, paint.a);
+        } else {
+            cairo_push_group(cr_);
+            cairo_set_source(cr_, pattern);
+            cairo_paint(cr_);
+            cairo_set_operator(cr_, CAIRO_OPERATOR_MULTIPLY);
+            cairo_set_source_rgb(cr_, paint.r, paint.g, paint.b);
+            cairo_paint(cr_);
+            cairo_set_operator(cr_, CAIRO_OPERATOR_DEST_IN);
+            cairo_set_source(cr_, pattern);
+            cairo_paint(cr_);
+            cairo_pop_group_to_source(cr_);
+            cairo_paint_with_alpha(cr_, paint.a);
+        }
+        cairo_pattern_destroy(pattern);
+        cairo_restore(cr_);
+    }
+
+    cairo_surface_t* pictureOf(const Texture2D* texture) {
+        return texture ? PictureCache::getInstance()->getPicture(picturePath(texture)) : nullptr;
+    }
+
+    // The sprite's picture fitted to `box` (the node's or its widget's content box).
+    void drawSprite(Sprite* sprite, const Size& box, const Paint& paint) {
+        if (!sprite) return;
+        cairo_surface_t* picture = pictureOf(sprite->getTexture());
+        if (!picture) return;
+        Rect rect = sprite->getTextureRect();
+        if (rect.size.width <= 0 || rect.size.height <= 0)
+            rect = {0, 0, static_cast<float>(cairo_image_surface_get_width(picture)),
+                    static_cast<float>(cairo_image_surface_get_height(picture))};
+        const Size own = sprite->getContentSize();
+        if (own.width <= 0 || own.height <= 0 || box.width <= 0 || box.height <= 0) return;
+        cairo_save(cr_);
+        cairo_scale(cr_, box.width / own.width, box.height / own.height);
+        if (sprite->isFlippedX()) {
+            cairo_translate(cr_, own.width, 0);
+            cairo_scale(cr_, -1, 1);
+        }
+        if (sprite->isFlippedY()) {
+            cairo_translate(cr_, 0, own.height);
+            cairo_scale(cr_, 1, -1);
+        }
+        auto* nine = dynamic_cast<Scale9Sprite*>(sprite);
+        if (nine && nine->isScale9Enabled()) {
+            drawNineSlice(picture, rect, nine->getCapInsets(), own, paint);
+        } else {
+            Vec2 at{(own.width - rect.size.width) / 2, (own.height - rect.size.height) / 2};
+            if (at.x != 0 || at.y != 0) {
+                if (SpriteFrame* frame = sprite->getSpriteFrame()) at = at + frame->getOffset();
+            }
+            drawPicture(picture, rect, {at.x, at.y, rect.size.width, rect.size.height}, paint,
+                        sprite->isTextureRectRotated());
+        }
+        cairo_restore(cr_);
+    }
+
+    void drawNineSlice(cairo_surface_t* picture, const Rect& rect, Rect insets, const Size& size,
+                       const Paint& paint) {
+        const float w = rect.size.width, h = rect.size.height;
+        if (insets.size.width <= 0 || insets.size.height <= 0) insets = {w / 3, h / 3, w / 3, h / 3};
+        const float srcX[4] = {0, insets.origin.x, insets.origin.x + insets.size.width, w};
+        const float srcY[4] = {0, insets.origin.y, insets.origin.y + insets.size.height, h};
+        float left = srcX[1], right = w - srcX[2], top = srcY[1], bottom = h - srcY[2];
+        if (left + right > size.width && left + right > 0) {
+            const float k = size.width / (left + right);
+            left *= k, right *= k;
+        }
+        if (top + bottom > size.height && top + bottom > 0) {
+            const float k = size.height / (top + bottom);
+            top *= k, bottom *= k;
+        }
+        const float destX[4] = {0, left, size.width - right, size.width};
+        const float destY[4] = {size.height, size.height - top, bottom, 0};  // rows from the top
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                const Rect src{rect.origin.x + srcX[col], rect.origin.y + srcY[row],
+                               srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+                const Rect dest{destX[col], destY[row + 1], destX[col + 1] - destX[col],
+                                destY[row] - destY[row + 1]};
+                drawPicture(picture, src, dest, paint);
+            }
+    }
+
+    void drawProgress(ProgressTimer* progress, const Paint& paint) {
+        Sprite* sprite = progress->getSprite();
+        const Size size = progress->getContentSize();
+        if (!sprite || progress->getPercentage() <= 0) return;
+        cairo_save(cr_);
+        if (progress->getType() == ProgressTimer::Type::BAR) {
+            const Rect shown = progress->getRevealedRect();
+            cairo_rectangle(cr_, shown.origin.x, shown.origin.y, shown.size.width, shown.size.height);
+        } else if (progress->getPercentage() < 100) {
+            const Vec2 mid = progress->getMidpoint();
+            const double cx = mid.x * size.width, cy = mid.y * size.height;
+            const double radius = std::hypot(size.width, size.height) + 1;
+            const double sweep = 2 * std::numbers::pi * progress->getPercentage() / 100.0;
+            const double start = std::numbers::pi / 2;
+            cairo_move_to(cr_, cx, cy);
+            // Clockwise from twelve o'clock (y is up here), counter-clockwise when reversed.
+            if (progress->isReverseDirection())
+                cairo_arc(cr_, cx, cy, radius, start, start + sweep);
+            else
+                cairo_arc_negative(cr_, cx, cy, radius, start, start - sweep);
+            cairo_close_path(cr_);
+        } else {
+            cairo_rectangle(cr_, 0, 0, size.width, size.height);
+        }
+        cairo_clip(cr_);
+        drawSprite(sprite, size, paint.times(Color4B(sprite->getColor(), sprite->getOpacity())));
+        cairo_restore(cr_);
+    }
+
+    // --- text
+    void selectFont(const std::string& name, float size) {
+        cairo_select_font_face(cr_, name.empty() ? "sans-serif" : name.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr_, size > 0 ? size : 12);
+    }
+
+    // Draws one line with its baseline at (x, y), y up.
+    void showText(const std::string& line, double x, double y) {
+        cairo_save(cr_);
+        cairo_translate(cr_, x, y);
+        cairo_scale(cr_, 1, -1);
+        cairo_move_to(cr_, 0, 0);
+        cairo_show_text(cr_, line.c_str());
+        cairo_restore(cr_);
+    }
+
+    static std::vector<std::string> splitLines(const std::string& text) {
+        std::vector<std::string> lines(1);
+        for (char c : text) {
+            if (c == '\n')
+                lines.emplace_back();
+            else
+                lines.back() += c;
+        }
+        return lines;
+    }
+
+    static double alignedX(TextHAlignment align, double boxWidth, double lineWidth) {
+        if (align == TextHAlignment::CENTER) return (boxWidth - lineWidth) / 2;
+        if (align == TextHAlignment::RIGHT) return boxWidth - lineWidth;
+        return 0;
+    }
+
+    static double blockTop(TextVAlignment align, double boxHeight, double blockHeight) {
+        if (align == TextVAlignment::CENTER) return (boxHeight + blockHeight) / 2;
+        if (align == TextVAlignment::BOTTOM) return blockHeight;
+        return boxHeight;
+    }
+
+    void drawCentredLabel(Label* label, const Size& box, const Paint& paint) {
+        if (!label) return;
+        const Size own = label->getContentSize();
+        cairo_save(cr_);
+        cairo_translate(cr_, (box.width - own.width) / 2, (box.height - own.height) / 2);
+        drawLabel(label, own, paint);
+        cairo_restore(cr_);
+    }
+
+    void drawLabel(Label* label, const Size& box, const Paint& paint) {
+        if (label->getString().empty() || stencilShapes_) return;
+        switch (label->getKind()) {
+            case Label::Kind::SystemFont:
+                return drawSystemText(label, box, paint.times(label->getTextColor()));
+            case Label::Kind::BMFont:
+                return drawBMFontText(label, box, paint);
+            case Label::Kind::CharMap:
+                return drawCharMapText(label, paint);
+        }
+    }
+
+    void drawSystemText(Label* label, const Size& box, const Paint& paint) {
+        if (paint.a <= 0) return;
+        selectFont(label->getSystemFontName(), label->getSystemFontSize());
+        cairo_font_extents_t font;
+        cairo_font_extents(cr_, &font);
+        const auto lines = splitLines(label->getString());
+        const double lineHeight = font.height;
+        double baseline =
+            blockTop(label->getVerticalAlignment(), box.height, lineHeight * lines.size()) - font.ascent;
+        cairo_set_source_rgba(cr_, paint.r, paint.g, paint.b, paint.a);
+        for (const std::string& line : lines) {
+            cairo_text_extents_t extents;
+            cairo_text_extents(cr_, line.c_str(), &extents);
+            showText(line, alignedX(label->getHorizontalAlignment(), box.width, extents.x_advance), baseline);
+            baseline -= lineHeight;
+        }
+    }
+
+    void drawBMFontText(Label* label, const Size& box, const Paint& paint) {
+        const BMFontConfiguration* font = label->getBMFontConfiguration();
+        if (!font) return;
+        FileUtils* files = FileUtils::getInstance();
+        const std::filesystem::path folder =
+            std::filesystem::path(files->fullPathForFilename(label->getBMFontFilePath())).parent_path();
+        std::vector<cairo_surface_t*> pages;
+        for (const std::string& page : font->getPages())
+            pages.push_back(PictureCache::getInstance()->getPicture((folder / page).string()));
+        const auto lines = splitLines(label->getString());
+        double top =
+            blockTop(label->getVerticalAlignment(), box.height, font->getLineHeight() * lines.size());
+        for (const std::string& line : lines) {
+            const std::u32string codes = utf8ToUtf32(line);
+            double x = alignedX(label->getHorizontalAlignment(), box.width, font->measure(codes).width);
+            char32_t previous = 0;
+            for (char32_t code : codes) {
+                const BMFontGlyph* glyph = font->getGlyph(code);
+                if (!glyph) continue;
+                if (previous) x += font->getKerning(previous, code);
+                previous = code;
+                const auto page = static_cast<std::size_t>(glyph->page);
+                if (page < pages.size() && pages[page])
+                    drawPicture(pages[page], glyph->rect,
+                                {static_cast<float>(x + glyph->xOffset),
+                                 static_cast<float>(top - glyph->yOffset - glyph->rect.size.height),
+                                 glyph->rect.size.width, glyph->rect.size.height},
+                                paint);
+                x += glyph->xAdvance;
+            }
+            top -= font->getLineHeight();
+        }
+    }
+
+    void drawCharMapText(Label* label, const Paint& paint) {
+        cairo_surface_t* picture = pictureOf(label->getTexture());
+        const int w = label->getItemWidth(), h = label->getItemHeight();
+        if (!picture || w <= 0 || h <= 0) return;
+        const int columns = std::max(1, cairo_image_surface_get_width(picture) / w);
+        const std::u32string codes = utf8ToUtf32(label->getString());
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const long cell = static_cast<long>(codes[i]) - label->getStartChar();
+            if (cell < 0) continue;
+            const Rect src{static_cast<float>(cell % columns * w), static_cast<float>(cell / columns * h),
+                           static_cast<float>(w), static_cast<float>(h)};
+            drawPicture(picture, src,
+                        {static_cast<float>(i * w), 0, static_cast<float>(w), static_cast<float>(h)}, paint);
+        }
+    }
+
+    void drawRichText(RichText* rich, const Paint& paint) {
+        if (stencilShapes_) return;
+        const Size size = rich->getContentSize();
+        double x = 0, top = size.height, lineHeight = 0;
+        for (RichElement* element : rich->getElements()) {
+            const Paint own = paint.times(Color4B(element->getColor(), element->getOpacity()));
+            if (element->getType() == RichElement::Type::NEWLINE) {
+                top -= std::max(lineHeight, 12.0) + rich->getVerticalSpace();
+                x = 0;
+                lineHeight = 0;
+            } else if (auto* text = dynamic_cast<RichElementText*>(element)) {
+                selectFont(text->getFontName(), text->getFontSize());
+                cairo_font_extents_t font;
+                cairo_font_extents(cr_, &font);
+                cairo_text_extents_t extents;
+                cairo_text_extents(cr_, text->getText().c_str(), &extents);
+                cairo_set_source_rgba(cr_, own.r, own.g, own.b, own.a);
+                showText(text->getText(), x, top - font.ascent);
+                x += extents.x_advance;
+                lineHeight = std::max(lineHeight, font.height);
+            } else if (auto* image = dynamic_cast<RichElementImage*>(element)) {
+                cairo_surface_t* picture = PictureCache::getInstance()->getPicture(image->getFilePath());
+                if (!picture) continue;
+                const float w = static_cast<float>(cairo_image_surface_get_width(picture));
+                const float h = static_cast<float>(cairo_image_surface_get_height(picture));
+                drawPicture(picture, {0, 0, w, h}, {static_cast<float>(x), static_cast<float>(top - h), w, h},
+                            own);
+                x += w;
+                lineHeight = std::max<double>(lineHeight, h);
+            }
+        }
+    }
+
+    // --- shapes
+    void setColour(const Paint& paint, const Color4F& colour) {
+        const Paint p = paint.times(colour);
+        cairo_set_source_rgba(cr_, p.r, p.g, p.b, stencilShapes_ ? 1.0 : p.a);
+    }
+
+    void drawShapes(DrawNode* node, const Paint& paint) {
+        for (const DrawNode::Shape& shape : node->getShapes()) {
+            if (shape.points.empty()) continue;
+            const Vec2& p = shape.points.front();
+            switch (shape.kind) {
+                case DrawNode::Shape::Kind::Dot:
+                    cairo_arc(cr_, p.x, p.y, shape.radius, 0, 2 * std::numbers::pi);
+                    setColour(paint, shape.fillColor);
+                    cairo_fill(cr_);
+                    break;
+                case DrawNode::Shape::Kind::Segment:
+                    if (shape.points.size() < 2) break;
+                    cairo_move_to(cr_, p.x, p.y);
+                    cairo_line_to(cr_, shape.points[1].x, shape.points[1].y);
+                    cairo_set_line_width(cr_, std::max(1.0f, 2 * shape.radius));
+                    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+                    setColour(paint, shape.fillColor);
+                    cairo_stroke(cr_);
+                    break;
+                case DrawNode::Shape::Kind::Polygon:
+                    cairo_move_to(cr_, p.x, p.y);
+                    for (std::size_t i = 1; i < shape.points.size(); ++i)
+                        cairo_line_to(cr_, shape.points[i].x, shape.points[i].y);
+                    cairo_close_path(cr_);
+                    fillAndStroke(shape, paint);
+                    break;
+                case DrawNode::Shape::Kind::Circle:
+                    cairo_new_sub_path(cr_);
+                    cairo_arc(cr_, p.x, p.y, shape.radius, 0, 2 * std::numbers::pi);
+                    fillAndStroke(shape, paint);
+                    break;
+            }
+        }
+    }
+
+    void fillAndStroke(const DrawNode::Shape& shape, const Paint& paint) {
+        if (shape.filled) {
+            setColour(paint, shape.fillColor);
+            cairo_fill_preserve(cr_);
+        }
+        const bool border = shape.kind == DrawNode::Shape::Kind::Circle ? !shape.filled : shape.radius > 0;
+        if (border) {
+            cairo_set_line_width(cr_, shape.kind == DrawNode::Shape::Kind::Circle ? 1.0 : shape.radius);
+            setColour(paint, shape.borderColor);
+            cairo_stroke(cr_);
+        }
+        cairo_new_path(cr_);
+    }
+
+    // Particles keep no positions, only their number: they show as dots spread over the
+    // emitter's area, in their start colour.
+    void drawParticles(ParticleSystem* system, const Paint& paint) {
+        const int count = system->getParticleCount();
+        if (count == 0) return;
+        const double size = std::max(2.0f, system->getStartSize());
+        const double spread =
+            std::max({static_cast<double>(std::hypot(system->getPosVar().x, system->getPosVar().y)),
+                      static_cast<double>(system->getSpeed() * system->getLife() / 2), size});
+        setColour(paint, system->getStartColor());
+        constexpr double kGoldenAngle = 2.39996322972865332;
+        for (int i = 0; i < count; ++i) {
+            const double r = spread * std::sqrt((i + 0.5) / count);
+            const double angle = i * kGoldenAngle;
+            cairo_new_sub_path(cr_);
+            cairo_arc(cr_, r * std::cos(angle), r * std::sin(angle), size / 2, 0, 2 * std::numbers::pi);
+        }
+        cairo_fill(cr_);
+    }
+
+    // The ribbon through the laid points, fading with their age.
+    void drawStreak(MotionStreak* streak) {
+        const auto& points = streak->getPoints();
+        if (points.size() < 2) return;
+        const Paint paint = paintOf(streak);
+        cairo_save(cr_);
+        cairo_set_line_width(cr_, std::max(1.0f, streak->getStroke()));
+        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+        const float fade = streak->getFade() > 0 ? streak->getFade() : 1;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const double life = std::clamp(1.0 - points[i].age / fade, 0.0, 1.0);
+            cairo_set_source_rgba(cr_, paint.r, paint.g, paint.b, stencilShapes_ ? 1.0 : paint.a * life);
+            cairo_move_to(cr_, points[i - 1].position.x, points[i - 1].position.y);
+            cairo_line_to(cr_, points[i].position.x, points[i].position.y);
+            cairo_stroke(cr_);
+        }
+        cairo_restore(cr_);
+    }
+
+    // Region attachments as their rectangles placed by the bone's world transform, in
+    // the slot's colour with a dark outline: the fighters read as stick figures.
+    void drawSkeleton(SkeletonAnimation* node, const Paint& paint) {
+        Skeleton* skeleton = node->getSkeleton();
+        if (!skeleton) return;
+        for (Slot& slot : skeleton->getSlots()) {
+            const Attachment* attachment = slot.getAttachment();
+            Bone* bone = slot.getBone();
+            if (!attachment || !bone || attachment->type != Attachment::Type::Region) continue;
+            const double halfW = attachment->width * attachment->scaleX / 2;
+            const double halfH = attachment->height * attachment->scaleY / 2;
+            const double turn = attachment->rotation * std::numbers::pi / 180;
+            const double cs = std::cos(turn), sn = std::sin(turn);
+            const double corners[4][2] = {{-halfW, -halfH}, {halfW, -halfH}, {halfW, halfH}, {-halfW, halfH}};
+            for (int i = 0; i < 4; ++i) {
+                const Vec2 local{static_cast<float>(attachment->x + corners[i][0] * cs - corners[i][1] * sn),
+                                 static_cast<float>(attachment->y + corners[i][0] * sn + corners[i][1] * cs)};
+                const Vec2 world = bone->localToWorld(local);
+                if (i == 0)
+                    cairo_move_to(cr_, world.x, world.y);
+                else
+                    cairo_line_to(cr_, world.x, world.y);
+            }
+            cairo_close_path(cr_);
+            setColour(paint, slot.getColor());
+            cairo_fill_preserve(cr_);
+            cairo_set_line_width(cr_, 1.5);
+            const Paint p = paint.times(slot.getColor());
+            cairo_set_source_rgba(cr_, p.r * 0.3, p.g * 0.3, p.b * 0.3, stencilShapes_ ? 1.0 : p.a);
+            cairo_stroke(cr_);
+        }
+    }
+
+    // --- widgets: their pictures are drawn by renderers they hold, fitted to the widget
+    void drawLayout(ui::Layout* layout, const Size& size, const Paint& paint) {
+        if (layout->getBackGroundColorType() != ui::Layout::BackGroundColorType::NONE)
+            fillRect({0, 0, size.width, size.height},
+                     paint.times(Color4B(layout->getBackGroundColor(), layout->getBackGroundColorOpacity())));
+        if (!layout->getBackGroundImageFile().empty())
+            drawSprite(layout->getBackGroundImageRenderer(), size, paint);
+    }
+
+    void drawButton(ui::Button* button, const Size& size, const Paint& paint) {
+        drawSprite(button->getShownRenderer(), size, paint);
+        drawCentredLabel(button->getTitleRenderer(), size, paint);
+    }
+
+    cairo_t* cr_;
+    bool stencilShapes_ = false;  // drawing a clipping node's stencil by its shapes
+};
+
+bool validSide(float side) {
+    return side >= 1 && side <= Canvas::kMaxSide;
+}
+
+}  // namespace
+
+std::optional<Canvas> renderScene(Node* root, const RenderTarget& target, std::string& error) {
+    const Size design = target.designSize;
+    if (!validSide(design.width) || !validSide(design.height)) {
+        error = "design size " + std::to_string(design.width) + "x" + std::to_string(design.height) +
+                " is not between 1 and " + std::to_string(Canvas::kMaxSide);
+        return std::nullopt;
+    }
+    std::optional<Canvas> canvas = Canvas::create(target.width, target.height);
+    if (!canvas) {
+        error = "picture size " + std::to_string(target.width) + "x" + std::to_string(target.height) +
+                " is not between 1 and " + std::to_string(Canvas::kMaxSide);
+        return std::nullopt;
+    }
+    canvas->fill(Color4B(0, 0, 0, 255));
+    cairo_t* cr = cairo_create(canvas->getSurface());
+    const double scale = std::min(target.width / design.width, target.height / design.height);
+    const double w = design.width * scale, h = design.height * scale;
+    const double x = (target.width - w) / 2, y = (target.height - h) / 2;
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y + h);
+    cairo_scale(cr, scale, -scale);
+    SceneDrawer(cr).drawTree(root);
+    const cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = std::string("drawing failed: ") + cairo_status_to_string(status);
+        return std::nullopt;
+    }
+    return canvas;
+}
+
+std::optional<Canvas> renderRunningScene(int width, int height) {
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    if (!scene) {
+        log("renderer: no running scene to draw");
+        return std::nullopt;
+    }
+    const Size design = director->getDesignResolutionSize();
+    if (width <= 0 || height <= 0) {
+        const Size frame = director->getFrameSize();
+        const Size size = frame.width > 0 && frame.height > 0 ? frame : design;
+        width = static_cast<int>(std::lround(size.width));
+        height = static_cast<int>(std::lround(size.height));
+    }
+    std::string error;
+    auto canvas = renderScene(scene, {design, width, height}, error);
+    if (!canvas) log("renderer: cannot draw the running scene: %s", error.c_str());
+    return canvas;
+}
+
+}  // namespace eng
+
+// Fontconfig, under cairo's system-font text, keeps what it has matched for the life of
+// the process; leak checkers would report those caches at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,30 @@
+#include "Snapshots.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+
+namespace host {
+
+void takeSnapshots(const std::vector<SnapshotRequest>& requests, int frame) {
+    for (const SnapshotRequest& request : requests) {
+        if (request.frame != frame) continue;
+        // The design size itself: one picture pixel per design point.
+        const eng::Size design = eng::Director::getInstance()->getDesignResolutionSize();
+        auto picture =
+            eng::renderRunningScene(static_cast<int>(design.width), static_cast<int>(design.height));
+        const auto png = picture ? picture->encodePng() : std::vector<std::uint8_t>();
+        std::ofstream out(request.file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (png.empty() || !out.flush()) {
+            std::printf("frame %d: snapshot %s could not be written\n", frame, request.file.c_str());
+            continue;
+        }
+        std::printf("frame %d: snapshot %s (%dx%d)\n", frame, request.file.c_str(), picture->getWidth(),
+                    picture->getHeight());
+    }
+}
+
+}  // namespace host

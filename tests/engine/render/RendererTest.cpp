@@ -1,0 +1,236 @@
+// The software renderer: a small scene against a reference picture kept beside this
+// file, and what it does with pictures it cannot read and sizes it cannot draw.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "UiTestFixture.h"
+#include "engine/director/Director.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScreenCapture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonData.h"
+
+namespace eng::testing {
+namespace {
+
+const char* const kSkeletonAtlas =
+    "stick.png\nsize: 64, 64\nformat: RGBA8888\nfilter: Linear, Linear\nrepeat: none\n"
+    "limb\n  xy: 0, 0\n  size: 4, 4\nhead\n  xy: 8, 0\n  size: 4, 4\n";
+// A standing stick figure: a torso, a head and two legs, in the setup pose.
+const char* const kSkeleton = R"({
+  "bones": [
+    {"name": "root"},
+    {"name": "torso", "parent": "root", "y": 24, "rotation": 90, "length": 20},
+    {"name": "head", "parent": "torso", "x": 26},
+    {"name": "legL", "parent": "root", "y": 22, "rotation": -110, "length": 22},
+    {"name": "legR", "parent": "root", "y": 22, "rotation": -70, "length": 22}
+  ],
+  "slots": [
+    {"name": "torso", "bone": "torso", "attachment": "limb"},
+    {"name": "head", "bone": "head", "attachment": "head", "color": "FFD000FF"},
+    {"name": "legL", "bone": "legL", "attachment": "limb"},
+    {"name": "legR", "bone": "legR", "attachment": "limb"}
+  ],
+  "skins": {"default": {
+    "torso": {"limb": {"x": 10, "width": 22, "height": 4}},
+    "head": {"head": {"width": 10, "height": 10}},
+    "legL": {"limb": {"x": 11, "width": 22, "height": 4}},
+    "legR": {"limb": {"x": 11, "width": 22, "height": 4}}
+  }},
+  "animations": {}
+})";
+
+class RendererTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        PictureCache::getInstance()->clear();
+        SkeletonData::purgeCache();
+        SkeletonData::setFileReader(nullptr);
+    }
+    void TearDown() override {
+        PictureCache::getInstance()->clear();
+        SkeletonData::purgeCache();
+        UiTest::TearDown();
+    }
+
+    // A 24x16 picture: red on the left, yellow on the right, so a mirror shows.
+    void writeArrow(const std::string& name) {
+        auto canvas = Canvas::create(24, 16);
+        cairo_t* cr = cairo_create(canvas->getSurface());
+        cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
+        cairo_rectangle(cr, 0, 0, 12, 16);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1, 0.9, 0);
+        cairo_rectangle(cr, 12, 0, 12, 16);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        const auto png = canvas->encodePng();
+        writeFile(name, std::string(png.begin(), png.end()));
+    }
+
+    static std::filesystem::path referencePath() {
+        return std::filesystem::path(INKFIST_SOURCE_DIR) / "tests/engine/render/reference/small-scene.png";
+    }
+
+    Scene* smallScene() {
+        writeArrow("arrow.png");
+        writeFile("stick.json", kSkeleton);
+        writeFile("stick.atlas", kSkeletonAtlas);
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(40, 44, 60, 255), 160, 100), -1);
+
+        Sprite* sprite = Sprite::create("arrow.png");
+        sprite->setPosition(24, 76);
+        scene->addChild(sprite);
+        Sprite* flipped = Sprite::create("arrow.png");
+        flipped->setPosition(24, 50);
+        flipped->setFlippedX(true);
+        flipped->setScale(1.5f);
+        scene->addChild(flipped);
+
+        Label* label = Label::createWithSystemFont("Hi", "DejaVu Sans", 14);
+        label->setPosition(70, 78);
+        scene->addChild(label);
+
+        DrawNode* stencil = DrawNode::create();
+        stencil->drawSolidCircle(Vec2(0, 0), 12, Color4F(1, 1, 1, 1));
+        ClippingNode* clipping = ClippingNode::create(stencil);
+        clipping->setPosition(70, 36);
+        LayerColor* square = LayerColor::create(Color4B(40, 200, 80, 255), 40, 40);
+        square->setPosition(-20, -20);
+        clipping->addChild(square);
+        scene->addChild(clipping);
+
+        SkeletonAnimation* figure = SkeletonAnimation::createWithFile("stick.json", "stick.atlas");
+        EXPECT_NE(figure, nullptr);
+        if (figure) {
+            figure->setPosition(125, 8);
+            figure->updateWorldTransform();
+            scene->addChild(figure);
+        }
+        return scene;
+    }
+};
+
+TEST_F(RendererTest, SmallSceneMatchesTheReferencePicture) {
+    std::string error;
+    auto picture = renderScene(smallScene(), {Size(160, 100), 160, 100}, error);
+    ASSERT_TRUE(picture) << error;
+    const auto png = picture->encodePng();
+    if (std::getenv("INKFIST_UPDATE_REFERENCE")) {
+        std::ofstream(referencePath(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    std::ifstream file(referencePath(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    auto reference = Canvas::fromPng(bytes);
+    ASSERT_TRUE(reference) << "no reference picture at " << referencePath();
+    ASSERT_EQ(reference->getWidth(), 160);
+    ASSERT_EQ(reference->getHeight(), 100);
+    // Channels may differ a little (filtering, font hinting); a few text pixels more.
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const Color4B a = picture->getPixel(x, y), b = reference->getPixel(x, y);
+            const int most = std::max(
+                {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            if (most > 8) ++differing;
+        }
+    EXPECT_LE(differing, 40) << "pixels off the reference; rerun with INKFIST_UPDATE_REFERENCE=1 to review";
+}
+
+TEST_F(RendererTest, DrawsTransformFlipAndClipWhereTheNodesSay) {
+    std::string error;
+    auto picture = renderScene(smallScene(), {Size(160, 100), 160, 100}, error);
+    ASSERT_TRUE(picture) << error;
+    // Rows run from the top: design y 76 is row 24.
+    EXPECT_GT(picture->getPixel(16, 24).r, 200) << "red half on the left";
+    EXPECT_GT(picture->getPixel(32, 24).g, 200) << "yellow half on the right";
+    EXPECT_GT(picture->getPixel(10, 50).g, 200) << "flipped: yellow on the left, scaled to 36 wide";
+    EXPECT_LT(picture->getPixel(10, 50).b, 40);
+    EXPECT_LT(picture->getPixel(38, 50).g, 60) << "flipped: red on the right";
+    EXPECT_GT(picture->getPixel(70, 64).g, 150) << "inside the circle the square shows";
+    EXPECT_EQ(picture->getPixel(52, 46).g, 44) << "outside it the background";
+    EXPECT_EQ(picture->getPixel(0, 0), Color4B(40, 44, 60, 255));
+}
+
+TEST_F(RendererTest, FitsTheDesignShowAllWithBlackBars) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255), 100, 100));
+    std::string error;
+    auto picture = renderScene(scene, {Size(100, 100), 200, 100}, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->getPixel(10, 50), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(picture->getPixel(100, 50), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(picture->getPixel(190, 50), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(RendererTest, RefusesZeroAndHugeSizesWithAMessage) {
+    Scene* scene = Scene::create();
+    for (const RenderTarget& target :
+         {RenderTarget{Size(0, 0), 10, 10}, RenderTarget{Size(100000, 10), 10, 10},
+          RenderTarget{Size(10, 10), 0, 10}, RenderTarget{Size(10, 10), 10, 9000}}) {
+        std::string error;
+        EXPECT_FALSE(renderScene(scene, target, error));
+        EXPECT_NE(error.find("between 1 and 8192"), std::string::npos) << error;
+    }
+}
+
+TEST_F(RendererTest, PictureThatCannotBeDecodedDrawsNothingAndLogsOnce) {
+    writePng("header-only.png", 20, 20);  // a size but no pixels
+    Scene* scene = Scene::create();
+    Sprite* sprite = Sprite::create("header-only.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(25, 25);
+    scene->addChild(sprite);
+    std::string error;
+    for (int i = 0; i < 2; ++i) {
+        auto picture = renderScene(scene, {Size(50, 50), 50, 50}, error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(picture->getPixel(25, 25), Color4B(0, 0, 0, 255)) << "nothing drawn over the black screen";
+    }
+    int lines = 0;
+    for (const auto& line : logLines_)
+        lines += line.find("header-only.png") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(RendererTest, ScreenCaptureHoldsTheRunningSceneAtTheFrameSize) {
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(160, 100, ResolutionPolicy::SHOW_ALL);
+    director->setFrameSize(Size(320, 200));
+    runScene(smallScene());
+    bool success = false;
+    std::string written;
+    utils::captureScreen(
+        [&](bool ok, const std::string& file) {
+            success = ok;
+            written = file;
+        },
+        "capture.png");
+    runFrames(1);
+    ASSERT_TRUE(success);
+    auto picture = Canvas::fromPng(FileUtils::getInstance()->getDataFromFile(written));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->getWidth(), 320);
+    EXPECT_EQ(picture->getHeight(), 200);
+    EXPECT_GT(picture->getPixel(32, 48).r, 200) << "the sprite, at twice the design size";
+}
+
+}  // namespace
+}  // namespace eng::testing
