@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/LaunchScene.h"
+#include "app/SceneHooks.h"
 #include "data/PlayerInfo.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -29,6 +30,7 @@ void AppDelegate::initGLContextAttrs() {
 bool AppDelegate::applicationDidFinishLaunching() {
     GM::GameManager::sharedManager();
     BattleWinView::installBattleResultScreens();
+    installSceneHooks();
 
     eng::Director* director = eng::Director::getInstance();
     const float designHeight = GM::UI::getDeviceHeight();

@@ -1,5 +1,6 @@
 #include "battle/GameScene.h"
 #include "battle/BattleContext.h"
+#include "battle/OverScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,7 +186,7 @@ void GameScene::resumeScene(bool keptFrameStep) {
 
 void GameScene::exitToMainScene() {
     m_bLeavingBattle = true;
-    eng::Director::getInstance()->replaceScene(MainScene::createScene(false));
+    if (eng::Scene* over = OverScene::createScene(false)) eng::Director::getInstance()->replaceScene(over);
 }
 
 void GameScene::logEvent() {}

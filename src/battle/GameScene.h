@@ -113,9 +113,19 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // One 60 Hz step: eases the global time scale, then the camera and the scenery.
     void slowMotionUpdate();
     void startSlowMotionStep();
-    virtual void fixedMovedScene(bool) {}
-    virtual void checkPlayerWithOverItems() {}
+    virtual void fixedMovedScene(bool animated);
+    virtual void checkPlayerWithOverItems();
     static int slowMotionSerial;
+
+    // ---- camera and stage ----
+    // The stage x the current camera mode centres on (the hero is known).
+    float cameraCentreX() const;
+    // Moves one background tile to the other end when the centre nears the row's end.
+    virtual void fixedBackgroundPlace(float centreX);
+    // The fade of one scenery node for the nearest fighter's distance in x.
+    static std::uint8_t overItemOpacity(const std::string& name, float distance);
+    // Pillars of the stage (the bamboo forest's stalks); gameItems holds them.
+    std::vector<GameItem*> pillarItems;
 
     // ---- spawning by battle mode and come-in shows ----
     void checkAndSpawnMainRoleForNormalMode();

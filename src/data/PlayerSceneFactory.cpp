@@ -1,32 +1,36 @@
 // The stage a battle level is fought on: its stage scene, the scene record made current
 // for it, and the files of the stage's recorded battle.
 #include "data/PlayerInfo.h"
-#include "data/interim/StageScenes.h"
+#include "data/StageSceneHooks.h"
+#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
-using namespace datainterim;
-
 namespace {
+
+StageSceneHooks& installedHooks() {
+    static StageSceneHooks hooks;
+    return hooks;
+}
 
 struct Stage {
     const char* sceneId;
     const char* record;
-    eng::Scene* (*create)(Json::Value&);
+    StageKind kind;
 };
 
 const Stage kStages[] = {
-    {"street", "level_0001", &StreetGameScene::createScene},
-    {"warehouse", "level_0002", &WarehouseGameScene::createScene},
-    {"bambooForest", "level_0003", &BambooforestGameScene::createScene},
-    {"teahouse", "level_0004", &TeahouseGameScene::createScene},
-    {"peak", "level_0005", &PeakGameScene::createScene},
-    {"peachGarden", "level_0006", &PeachGardenGameScene::createScene},
-    {"palace", "level_0007", &PalaceGameScene::createScene},
-    {"arena", "level_0008", &ArenaGameScene::createScene},
-    {"desert", "level_0009", &DesertGameScene::createScene},
-    {"drawbridge", "level_0010", &DrawbridgeGameScene::createScene},
+    {"street", "level_0001", StageKind::Street},
+    {"warehouse", "level_0002", StageKind::Warehouse},
+    {"bambooForest", "level_0003", StageKind::Bambooforest},
+    {"teahouse", "level_0004", StageKind::Teahouse},
+    {"peak", "level_0005", StageKind::Peak},
+    {"peachGarden", "level_0006", StageKind::PeachGarden},
+    {"palace", "level_0007", StageKind::Palace},
+    {"arena", "level_0008", StageKind::Arena},
+    {"desert", "level_0009", StageKind::Desert},
+    {"drawbridge", "level_0010", StageKind::Drawbridge},
 };
-const Stage kCommonStage = {"", "level_0003", &CommonGameScene::createScene};
+const Stage kCommonStage = {"", "level_0003", StageKind::Common};
 
 const Stage& stageFor(const std::string& sceneId) {
     for (const Stage& stage : kStages)
@@ -36,13 +40,27 @@ const Stage& stageFor(const std::string& sceneId) {
 
 }  // namespace
 
+void setStageSceneHooks(const StageSceneHooks& hooks) {
+    installedHooks() = hooks;
+}
+
+const StageSceneHooks& stageSceneHooks() {
+    return installedHooks();
+}
+
 eng::Scene* PlayerInfo::getSceneWithBattleLevelInfo(BattleLevelInfo* level) {
     if (!level) level = curBattleLevelInfo;
     const Stage& stage = stageFor(level ? level->sceneId : std::string());
     auto it = levelInfoMap.find(stage.record);
     curLevelInfo = it == levelInfoMap.end() ? nullptr : it->second;
     Json::Value config;
-    return stage.create(config);
+    const StageSceneHooks& hooks = stageSceneHooks();
+    if (!hooks.makeStageScene) {
+        eng::log("PlayerInfo::getSceneWithBattleLevelInfo: no stage maker installed, no stage for \"%s\"",
+                 stage.record);
+        return nullptr;
+    }
+    return hooks.makeStageScene(stage.kind, config);
 }
 
 std::string PlayerInfo::getSelectedLevelRecordFilePath(bool video, bool checkWritable, bool allowSpecial) {
@@ -66,5 +84,5 @@ std::string PlayerInfo::getSelectedLevelRecordFilePath(bool video, bool checkWri
 }
 
 void PlayerInfo::prepareToExitCurGameScene() {
-    if (curGameScene) curGameScene->m_bLeavingBattle = true;
+    if (curGameScene && stageSceneHooks().markLeaving) stageSceneHooks().markLeaving(curGameScene);
 }

@@ -8,6 +8,7 @@
 
 #include "audio/SoundManager.h"
 #include "battle/GameScene.h"
+#include "battle/OverScene.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -29,7 +30,6 @@
 #include "gm/UI.h"
 #include "screens/GuideViewLayer.h"
 #include "screens/ResultTitle.h"
-#include "screens/interim/OverSceneStandIn.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ void BattleLoseView::checkNeedUpgradeKungfu(eng::Node* target) {
 void BattleLoseView::leaveForHub() {
     eng::RefPtr<BattleLoseView> keep(this);
     if (PlayerInfo* player = playerInfo()) player->prepareToExitCurGameScene();
-    if (eng::Scene* over = screensinterim::createOverScene(false))
+    if (eng::Scene* over = OverScene::createScene(false))
         eng::Director::getInstance()->replaceScene(over);
     removeFromParent();
 }
@@ -246,7 +246,7 @@ void BattleLoseView::btnClickAction(eng::Ref* sender) {
         leaveForHub();
     } else if (name == "learnBtn") {
         player->prepareToExitCurGameScene();
-        if (eng::Scene* over = screensinterim::createOverScene(true)) director->replaceScene(over);
+        if (eng::Scene* over = OverScene::createScene(true)) director->replaceScene(over);
         removeFromParent();
     } else if (name == "restartBtn") {
         player->restartBattle();

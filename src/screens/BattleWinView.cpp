@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/OverScene.h"
 #include "audio/SoundManager.h"
 #include "battle/BattleResultScreens.h"
 #include "data/GameItemInfo.h"
@@ -39,7 +40,6 @@
 #include "gm/UI.h"
 #include "screens/BattleLoseView.h"
 #include "screens/ResultTitle.h"
-#include "screens/interim/OverSceneStandIn.h"
 #include "ui/UINumberTextAction.h"
 
 namespace {
@@ -555,7 +555,7 @@ void BattleWinView::btnClickAction(eng::Ref* sender) {
         GM::Video::cancelExtractImageFromVideo();
         eng::RefPtr<BattleWinView> keep(this);
         removeFromParent();
-        if (eng::Scene* over = screensinterim::createOverScene(false)) director->replaceScene(over);
+        if (eng::Scene* over = OverScene::createScene(false)) director->replaceScene(over);
     } else if (name == "ad") {
         // The ad may report after the view has gone with its scene; only a live view
         // doubles its coins.

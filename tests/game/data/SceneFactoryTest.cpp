@@ -1,7 +1,12 @@
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <typeinfo>
+
 #include "DataTestSupport.h"
-#include "data/interim/StageScenes.h"
+#include "battle/GameScene.h"
+#include "data/StageSceneHooks.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
 
@@ -21,7 +26,12 @@ class SceneFactoryTest : public datatest::DataTest {
     }
     std::string stageOf(eng::Scene* scene) {
         if (!scene || scene->getChildren().empty()) return "(empty)";
-        return scene->getChildren().at(0)->getName();
+        eng::Node* stage = scene->getChildren().at(0);
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(*stage).name(), nullptr, nullptr, &status);
+        const std::string text = status == 0 && name ? name : "(unknown)";
+        std::free(name);
+        return text;
     }
     BattleLevelInfo level;
 };
@@ -60,7 +70,7 @@ TEST_F(SceneFactoryTest, TheStageRegistersItselfAndCountsAStartedBattle) {
         EXPECT_EQ(player()->curGameScene, scene->getChildren().at(0));
         EXPECT_EQ(player()->getRecordData()["RD15"].asUInt64(), startedBefore + 1);
         player()->prepareToExitCurGameScene();
-        EXPECT_TRUE(dynamic_cast<datainterim::StreetGameScene*>(player()->curGameScene)->m_bLeavingBattle);
+        EXPECT_TRUE(player()->curGameScene->m_bLeavingBattle);
         sceneFor("arena");
         EXPECT_EQ(player()->curLevelInfo->constId, "level_0008");
         EXPECT_EQ(player()->getRecordData()["RD15"].asUInt64(), startedBefore + 2);
@@ -72,6 +82,14 @@ TEST_F(SceneFactoryTest, TheStageRegistersItselfAndCountsAStartedBattle) {
     player()->curBattleLevelInfo = player()->getOneBattleLevelInfo("mapLevel_0001");
     eng::RefPtr<eng::Scene> current(player()->getSceneWithBattleLevelInfo(nullptr));
     EXPECT_EQ(player()->curLevelInfo->constId, "level_0001") << "the current level's stage";
+}
+
+TEST_F(SceneFactoryTest, WithoutTheBattleLayersStagesNoSceneIsMadeAndTheLogSaysSo) {
+    setStageSceneHooks({});
+    EXPECT_EQ(sceneFor("street").get(), nullptr);
+    EXPECT_TRUE(loggedLineContaining("no stage maker"));
+    EXPECT_EQ(player()->curLevelInfo->constId, "level_0001") << "the scene record is chosen all the same";
+    player()->prepareToExitCurGameScene();
 }
 
 TEST_F(SceneFactoryTest, RecordedFilesOfTheStage) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/SceneHooks.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -79,6 +80,7 @@ void GameTest::SetUp() {
     // The stand-in's call log lives for the whole process; each test starts with none.
     desktop::AppBridge::clearCallLog();
     forgetGameSingletons();
+    installSceneHooks();  // the stage scenes and the hub, as the app's start-up wires them
 }
 
 void GameTest::TearDown() {

@@ -1,0 +1,29 @@
+#include "battle/stages/PeachGardenGameScene.h"
+
+#include "battle/LeafLayer.h"
+
+namespace {
+constexpr int kLeafDepth = 116;  // behind the near scenery, in front of fighters and most props
+}
+
+eng::Scene* PeachGardenGameScene::createScene(Json::Value& config) {
+    return createStageScene<PeachGardenGameScene>(config);
+}
+
+PeachGardenGameScene* PeachGardenGameScene::create(Json::Value& config) {
+    return createStage<PeachGardenGameScene>(config);
+}
+
+void PeachGardenGameScene::loadLevelData() {
+    StreetGameScene::loadLevelData();
+    petalLayer = LeafLayer::create({"peachgarden/petal1.png", "peachgarden/petal2.png"});
+    if (!petalLayer || !baseLayer) return;
+    petalLayer->setIgnoreAnchorPointForPosition(false);
+    petalLayer->setAnchorPoint(eng::Vec2(0.5f, 0));
+    petalLayer->setPosition(getContentSize().width * 0.5f, 0);
+    baseLayer->addChild(petalLayer, kLeafDepth);
+}
+
+void PeachGardenGameScene::currentFocusPageChanged(int page) {
+    if (petalLayer) petalLayer->fixedLauncherCenter(page);
+}
