@@ -29,8 +29,11 @@ void AppDelegate::initGLContextAttrs() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     GM::GameManager::sharedManager();
-    BattleWinView::installBattleResultScreens();
+    // The battle reaches the screens above it only through these hooks.
     installSceneHooks();
+    BattleWinView::installBattleResultScreens();
+    RoundLayer::installAsBattleIntro();
+    BattlePauseView::installForBattles();
 
     eng::Director* director = eng::Director::getInstance();
     const float designHeight = GM::UI::getDeviceHeight();
@@ -47,8 +50,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     RateView::countLaunch();
 
-    RoundLayer::installAsBattleIntro();
-    BattlePauseView::installForBattles();
     director->runWithScene(LaunchScene::createScene());
     return true;
 }

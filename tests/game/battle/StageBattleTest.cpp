@@ -41,6 +41,8 @@ class StageBattleTest : public stagetest::StageTest {
     void SetUp() override {
         StageTest::SetUp();
         GM::AtkMode = GM::HandleModeAuto;
+        // The whole road back to the hub runs through the result views.
+        BattleWinView::installBattleResultScreens();
     }
     void TearDown() override {
         GM::AtkMode = GM::HandleModeAuto;
