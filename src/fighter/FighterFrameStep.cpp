@@ -16,10 +16,10 @@
 #include "engine/services/Random.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "fighter/VavareraraRodida.h"
 #include "fighter/GameItemBase.h"
-#include "fighter/interim/GameScene.h"
 #include "fighter/GroundInfo.h"
+#include "fighter/VavareraraRodida.h"
+#include "fighter/interim/GameScene.h"
 #include "gm/GameManager.h"
 #include "gm/OC.h"
 
@@ -269,8 +269,8 @@ void VavareraraRodida::update(float dt) {
     } else if (getHurting() && !isOnGround) {
         if (getGameItemCD() < 0.0001f) {
             for (GameItemBase* item : delegate->getNearbyGameItems(this)) {
-                if (!item->getneedCheck() || item->getAttachedBone() || item->getAttachedItem() || item->category == "weapon" ||
-                    item->ignoreHitCheck)
+                if (!item->getneedCheck() || item->getAttachedBone() || item->getAttachedItem() ||
+                    item->category == "weapon" || item->ignoreHitCheck)
                     continue;
                 checkSmashGameItem(item);
             }
@@ -333,7 +333,7 @@ void VavareraraRodida::update(float dt) {
     }
 }
 
-void VavareraraRodida::applyRootMotion(float dt) {
+bool VavareraraRodida::sampleRootMotion(float dt, float& dx, float& dy) {
     if (!rootSampled) {
         rootSampled = true;
         lastRootSample = eng::Vec2(18, 109.2f / scale);
@@ -342,11 +342,11 @@ void VavareraraRodida::applyRootMotion(float dt) {
             basePosSet = true;
         }
         rootMotionDelta = eng::Vec2(0, 0);
-        return;
+        return false;
     }
     const eng::Vec2 sample = getRoleRootPos();
-    float dx = sample.x - lastRootSample.x;
-    float dy = sample.y - lastRootSample.y;
+    dx = sample.x - lastRootSample.x;
+    dy = sample.y - lastRootSample.y;
     lastRootSample = sample;
     if (stairJumping) {
         if (dt > 0 && std::fabs(dy / dt) > kRootHopSpeedY) {
@@ -356,17 +356,26 @@ void VavareraraRodida::applyRootMotion(float dt) {
             stairMoveDone = false;
         }
     }
+    return true;
+}
+
+void VavareraraRodida::measureBodySpan() {
+    if (!bodyBoneInfo || !leftFootBoneInfo || !rightFootBoneInfo) return;
+    const eng::Vec2 head = bodyBoneInfo->getWorldPosition();
+    const eng::Vec2 left = leftFootBoneInfo->getWorldPosition();
+    const eng::Vec2 right = rightFootBoneInfo->getWorldPosition();
+    bodyHeight = std::max(std::fabs(left.y - head.y), std::fabs(right.y - head.y));
+    bodyWidth = std::max(std::fabs(left.x - head.x), std::fabs(right.x - head.x));
+}
+
+void VavareraraRodida::applyRootMotion(float dt) {
+    float dx = 0;
+    float dy = 0;
+    if (!sampleRootMotion(dt, dx, dy)) return;
     if (followRootX && std::fabs(dx) > kRootHopX) dx = 0;
     const eng::Vec2 m(dx * scale, dy * scale);
     eng::Vec2 next(basePos.x + m.x, basePos.y + m.y);
-
-    if (bodyBoneInfo && leftFootBoneInfo && rightFootBoneInfo) {
-        const eng::Vec2 head = bodyBoneInfo->getWorldPosition();
-        const eng::Vec2 left = leftFootBoneInfo->getWorldPosition();
-        const eng::Vec2 right = rightFootBoneInfo->getWorldPosition();
-        bodyHeight = std::max(std::fabs(left.y - head.y), std::fabs(right.y - head.y));
-        bodyWidth = std::max(std::fabs(left.x - head.x), std::fabs(right.x - head.x));
-    }
+    measureBodySpan();
     if (!canRunRight && --runRightLockFrames <= 0) {
         runRightLockFrames = 0;
         canRunRight = true;

@@ -28,7 +28,6 @@ constexpr const char* kDefaultAtlasFile = "common_tex.atlas";
 constexpr float kFadeInStep = 0.03f;
 constexpr float kFadeOutStep = 0.04f;
 constexpr float kRootHopX = 200;
-constexpr float kRootHopSpeedY = 5000;
 constexpr float kShadowY = 45;
 
 PlayerInfo* playerRecord() {
@@ -175,38 +174,13 @@ void ShowModePlayer::stepFade() {
 }
 
 void ShowModePlayer::followRootMotion(float dt) {
-    if (!rootSampled) {
-        rootSampled = true;
-        lastRootSample = eng::Vec2(18, 109.2f / scale);
-        if (!basePosSet) {
-            basePos = getPosition();
-            basePosSet = true;
-        }
-        rootMotionDelta = eng::Vec2(0, 0);
-        return;
-    }
-    const eng::Vec2 sample = getRoleRootPos();
-    float dx = sample.x - lastRootSample.x;
-    float dy = sample.y - lastRootSample.y;
-    lastRootSample = sample;
-    if (stairJumping) {
-        if (dt > 0 && std::fabs(dy / dt) > kRootHopSpeedY) {
-            dy = 0;
-        } else if (stairMoveDone) {
-            stairJumping = false;
-            stairMoveDone = false;
-        }
-    }
+    float dx = 0;
+    float dy = 0;
+    if (!sampleRootMotion(dt, dx, dy)) return;
     if (!followRootX || std::fabs(dx) > kRootHopX) dx = 0;
     const eng::Vec2 m(dx * scale, dy * scale);
     basePos = eng::Vec2(basePos.x + m.x, basePos.y + m.y);
-    if (bodyBoneInfo && leftFootBoneInfo && rightFootBoneInfo) {
-        const eng::Vec2 head = bodyBoneInfo->getWorldPosition();
-        const eng::Vec2 left = leftFootBoneInfo->getWorldPosition();
-        const eng::Vec2 right = rightFootBoneInfo->getWorldPosition();
-        bodyHeight = std::max(std::fabs(left.y - head.y), std::fabs(right.y - head.y));
-        bodyWidth = std::max(std::fabs(left.x - head.x), std::fabs(right.x - head.x));
-    }
+    measureBodySpan();
     setPosition(basePos.x, basePos.y + GameManager::sharedManager()->getDeltaYFromDeltaZ(posZ));
     rootMotionDelta = m;
 }

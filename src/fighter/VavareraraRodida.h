@@ -384,6 +384,11 @@ class VavareraraRodida : public eng::Node {
     void updateMoveTracks(float dt);
     // The root-motion part of the frame step.
     void applyRootMotion(float dt);
+    // The root bone's move since the last sample, in skeleton units, with a stair jump's
+    // hop filtered out; false on the first sample, which only sets the reference.
+    bool sampleRootMotion(float dt, float& dx, float& dy);
+    // The body's width and height from its head and feet, when it has all three bones.
+    void measureBodySpan();
     // Moves the planned position `next` (reached by the root step m) back out of the
     // target; locks the side it pushed toward.
     void pushApartFromTarget(eng::Vec2& next, eng::Vec2 m);
