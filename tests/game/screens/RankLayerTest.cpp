@@ -65,7 +65,7 @@ TEST_F(RankLayerTest, TheFirstSeventeenEntriesStandAtTheirSlotsAndTheOwnEntryLea
     player()->uuid = "me";
     Json::Value data(Json::arrayValue);
     for (int i = 0; i < 20; ++i)
-        data.append(entry(i == 2 ? "me" : "p" + std::to_string(i)));
+        data.append(entry(i == 2 ? std::string("me") : std::string("p").append(std::to_string(i))));
     RankLayer* map = showRanking(data);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getOpponents().size(), 16u) << "17 places, one of them the player's own";
