@@ -76,6 +76,15 @@ void ActionManager::removeAllActions() {
         removeAction(action);
 }
 
+void ActionManager::releaseAllActions() {
+    removeAllActions();
+    // Moved out first: an action let go of here may free a node that calls back in.
+    std::vector<Running> removed = std::move(running_);
+    running_.clear();
+    for (const Running& entry : removed)
+        entry.action->release();
+}
+
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (tag == Action::INVALID_TAG) return nullptr;
     auto it = targets_.find(target);

@@ -27,6 +27,10 @@ class ActionManager : public Ref {
     void removeAllActionsByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
     void removeAllActions();
+    // Removes every action and lets go of them at once rather than at the next step: for
+    // a manager that will step no more, whose actions would otherwise keep their targets,
+    // and so the manager itself, alive.
+    void releaseAllActions();
 
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;

@@ -48,6 +48,9 @@ Director::~Director() {
         running->onExit();
         running->cleanup();
     }
+    // Nodes hold the action manager, and a running action holds its node: actions left on
+    // nodes outside the running scene (one a callback kept) would keep both alive.
+    actionManager_->releaseAllActions();
 }
 
 void Director::runWithScene(Scene* scene) {

@@ -142,6 +142,37 @@ TEST_F(DirectorTest, TransitionsKeepBothScenesUntilTheEndThenReleaseTheOldOne) {
     }
 }
 
+// A node whose destruction the test can see.
+class WatchedNode : public Node {
+  public:
+    explicit WatchedNode(bool& freed) : freed_(freed) {}
+    ~WatchedNode() override { freed_ = true; }
+
+  private:
+    bool& freed_;
+};
+
+TEST_F(DirectorTest, ActionsLeftWhenTheDirectorGoesLetTheirNodesGo) {
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped action" : "running action");
+        bool freed = false;
+        {
+            RefPtr<WatchedNode> node(new WatchedNode(freed));
+            node->release();
+            // Outside any running scene, as a layer is once it has been replaced.
+            // Its callback keeps the node, as the battle's come-in shows keep their fighter.
+            RefPtr<WatchedNode> kept = node;
+            node->runAction(Sequence::create(DelayTime::create(5), CallFunc::create([kept] {})));
+            if (stopped) node->stopAllActions();  // let go of only at the next frame
+        }
+        AutoreleasePool::current().clear();
+        Director::resetInstance();
+        AutoreleasePool::current().clear();
+        EXPECT_TRUE(freed);
+        director();  // a fresh director for the next round and the fixture
+    }
+}
+
 TEST_F(DirectorTest, ReplacingDuringATransitionEndsBothOfItsScenes) {
     director()->runWithScene(LoggedScene::create(&log, "old"));
     runFrames(1);

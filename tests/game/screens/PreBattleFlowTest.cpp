@@ -116,10 +116,6 @@ TEST_F(PreBattleFlowTest, ADuelGoesThroughItsPickToTheBattle) {
     EXPECT_EQ(introOn(scene), nullptr);
     EXPECT_EQ(player()->curBattleLevelInfo->selfRolesSkillBookIdArray,
               (std::vector<std::string>{cells.at(1)->getName(), cells.at(0)->getName()}));
-    // Torn down during the duel's come-in show, the battle scene is kept alive by a
-    // reference cycle that only the show's end breaks; the fault is open, so the test
-    // lets the show finish.
-    runFrames(400);
 }
 
 TEST_F(PreBattleFlowTest, AGroupFightGoesThroughItsPickToTheBattle) {
