@@ -44,7 +44,6 @@ bool recordHookInstalled(bool installed, const char* what) {
 
 RoleNumbers roleNumbersOf(const VavareraraRodida* fighter) {
     const RecordFighterHooks& hooks = recordFighterHooks();
-    if (!fighter || !recordHookInstalled(hooks.numbersOf != nullptr, "fighter numbers"))
-        return {};
+    if (!fighter || !recordHookInstalled(hooks.numbersOf != nullptr, "fighter numbers")) return {};
     return hooks.numbersOf(*fighter);
 }

@@ -34,7 +34,8 @@ VavareraraRodida* makeCacheFighter() {
     return eng::autoreleased(new VavareraraRodida(false));
 }
 
-void loadSkeleton(VavareraraRodida& fighter, const std::string& animJsonFile, const std::string& animAtlasFile) {
+void loadSkeleton(VavareraraRodida& fighter, const std::string& animJsonFile,
+                  const std::string& animAtlasFile) {
     fighter.createPlayer(animJsonFile, animAtlasFile);
 }
 
