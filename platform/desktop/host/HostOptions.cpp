@@ -116,7 +116,9 @@ const char* hostUsage() {
            "  --auto           the hero fights by itself (automatic control) instead of by touches\n"
            "  --snapshot F:FILE.png\n"
            "                   write a PNG picture of the screen after frame F, at the design size\n"
-           "                   (repeatable)\n"
+           "                   (repeatable); e.g. the victory view of a won practice battle:\n"
+           "                   --level mapLevel_0009 --seed 2 --auto --tap 1400:okBtn --snapshot 1500:win.png\n"
+           "                   (the tap closes the level-up view that the win's experience opens)\n"
            "  --help           this text\n";
 }
 
