@@ -23,6 +23,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/ui/ImageView.h"
 
 namespace eng::testing {
 namespace {
@@ -208,6 +209,58 @@ TEST_F(RendererTest, PictureThatCannotBeDecodedDrawsNothingAndLogsOnce) {
     for (const auto& line : logLines_)
         lines += line.find("header-only.png") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+// Counts the log lines that name `fragment`.
+int linesNaming(const std::vector<std::string>& lines, const std::string& fragment) {
+    int count = 0;
+    for (const auto& line : lines)
+        count += line.find(fragment) != std::string::npos;
+    return count;
+}
+
+TEST_F(RendererTest, MissingPicturesDrawNothingAndAreLoggedOnce) {
+    // A widget whose picture was never there, and a sprite whose file went after it loaded.
+    writeArrow("gone.png");
+    Sprite* sprite = Sprite::create("gone.png");
+    ASSERT_NE(sprite, nullptr);
+    std::filesystem::remove(sandbox() / "gone.png");
+    Scene* scene = Scene::create();
+    sprite->setPosition(12, 25);
+    scene->addChild(sprite);
+    ui::ImageView* image = ui::ImageView::create("never.png");
+    ASSERT_NE(image, nullptr);
+    image->setContentSize(Size(20, 20));
+    image->setPosition(Vec2(38, 25));
+    scene->addChild(image);
+    std::string error;
+    for (int i = 0; i < 3; ++i) {
+        auto picture = renderScene(scene, {Size(50, 50), 50, 50}, error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(picture->getPixel(12, 25), Color4B(0, 0, 0, 255)) << "the sprite draws nothing";
+        EXPECT_EQ(picture->getPixel(38, 25), Color4B(0, 0, 0, 255)) << "the widget draws nothing";
+    }
+    EXPECT_EQ(linesNaming(logLines_, "gone.png"), 1);
+    EXPECT_EQ(linesNaming(logLines_, "never.png"), 1);
+}
+
+TEST_F(RendererTest, CaptureOfAFrameTooLargeToDrawFailsWithAMessage) {
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(160, 100, ResolutionPolicy::SHOW_ALL);
+    director->setFrameSize(Size(20000, 12500));
+    runScene(smallScene());
+    bool called = false, success = true;
+    utils::captureScreen(
+        [&](bool ok, const std::string&) {
+            called = true;
+            success = ok;
+        },
+        "huge.png");
+    runFrames(1);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(success);
+    EXPECT_FALSE(std::filesystem::exists(sandbox() / "huge.png"));
+    EXPECT_TRUE(logged("20000x12500 is not between 1 and 8192")) << "the reason is said";
 }
 
 TEST_F(RendererTest, ScreenCaptureHoldsTheRunningSceneAtTheFrameSize) {
