@@ -32,7 +32,7 @@ class SdlWindow final : public HostWindow {
         if (texture_) SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();  // the host's only user of SDL
     }
 
     bool pumpEvents() override {
