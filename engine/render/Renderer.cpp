@@ -160,6 +160,28 @@ class SceneDrawer {
         }
     }
 
+    // A stencil with an alpha threshold below 1 lets through only where its pictures are
+    // more opaque than the threshold, and there wholly.
+    static void keepOnlyAbove(cairo_pattern_t* mask, float threshold) {
+        cairo_surface_t* surface = nullptr;
+        if (cairo_pattern_get_surface(mask, &surface) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(surface) != CAIRO_FORMAT_A8)
+            return;
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const int width = cairo_image_surface_get_width(surface),
+                  height = cairo_image_surface_get_height(surface);
+        const double cut = std::clamp(threshold, 0.0f, 1.0f) * 255.0;
+        for (int y = 0; y < height; ++y) {
+            unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < width; ++x)
+                row[x] = row[x] > cut ? 255 : 0;
+        }
+        cairo_surface_mark_dirty(surface);
+    }
+
     // Drawn where the clipping node's transform is set.
     void drawClipped(ClippingNode* clipping) {
         const int outer = clip_;
@@ -171,6 +193,7 @@ class SceneDrawer {
         drawItems(stencil);
         stencilShapes_ = wasShapes;
         cairo_pattern_t* mask = cairo_pop_group(cr_);
+        if (clipping->getAlphaThreshold() < 1) keepOnlyAbove(mask, clipping->getAlphaThreshold());
         cairo_push_group(cr_);
         std::vector<DrawItem> content;
         listOrdered(clipping, content);

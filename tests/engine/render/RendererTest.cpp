@@ -211,6 +211,44 @@ TEST_F(RendererTest, PictureThatCannotBeDecodedDrawsNothingAndLogsOnce) {
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(RendererTest, AStencilsAlphaThresholdLetsThroughWhollyWhereItsPictureIsMoreOpaque) {
+    // A 20x10 stencil picture: alpha 64 on the left half, 200 on the right.
+    auto stencilPicture = Canvas::create(20, 10);
+    cairo_t* cr = cairo_create(stencilPicture->getSurface());
+    cairo_set_source_rgba(cr, 1, 1, 1, 64 / 255.0);
+    cairo_rectangle(cr, 0, 0, 10, 10);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 200 / 255.0);
+    cairo_rectangle(cr, 10, 0, 10, 10);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    const auto png = stencilPicture->encodePng();
+    writeFile("stencil.png", std::string(png.begin(), png.end()));
+
+    const Color4B green(30, 200, 60, 255), black(0, 0, 0, 255);
+    struct Case {
+        float threshold;
+        Color4B left, right;
+    };
+    for (const Case& c : {Case{0.5f, black, green}, Case{0.1f, green, green}, Case{0.9f, black, black},
+                          Case{1.0f, green, green}}) {
+        Scene* scene = Scene::create();
+        Sprite* stencil = Sprite::create("stencil.png");
+        ASSERT_NE(stencil, nullptr);
+        stencil->setPosition(20, 10);
+        ClippingNode* clipping = ClippingNode::create(stencil);
+        clipping->setAlphaThreshold(c.threshold);
+        clipping->addChild(LayerColor::create(green, 40, 20));
+        scene->addChild(clipping);
+        std::string error;
+        auto picture = renderScene(scene, {Size(40, 20), 40, 20}, error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(picture->getPixel(14, 10), c.left) << "threshold " << c.threshold << ", the faint half";
+        EXPECT_EQ(picture->getPixel(26, 10), c.right) << "threshold " << c.threshold << ", the denser half";
+        EXPECT_EQ(picture->getPixel(4, 10), black) << "beside the stencil";
+    }
+}
+
 // Counts the log lines that name `fragment`.
 int linesNaming(const std::vector<std::string>& lines, const std::string& fragment) {
     int count = 0;
