@@ -7,6 +7,7 @@
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Sprite.h"
@@ -27,9 +28,7 @@ constexpr float kThreatRange = 600;
 constexpr float kRadians = 3.14f / 180;
 const eng::Vec2 kStickAnchor(1.0f, 0.5f);
 
-PlayerInfo* playerRecord() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 float boneRotationOf(const BoneInfo* bone) {
     return bone && bone->bone ? bone->bone->getWorldRotation() : 0;
@@ -43,7 +42,7 @@ std::vector<eng::RefPtr<VavareraraRodida>> holdAll(const std::vector<VavareraraR
 }  // namespace
 
 bool GameItem::tutorialFinished() const {
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     return !p || p->battleTutorialIsFinished();
 }
 
@@ -56,7 +55,7 @@ void GameItem::addDodgedThrowingWeaponNumIfNeeded() {
     if (!isWeapon()) return;
     const std::string hero = heroId();
     if (!hero.empty() && hitFighters.count(hero)) return;
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     if (p && p->curBattleLevelInfo) ++p->curBattleLevelInfo->dodgedThrowingWeaponNum;
 }
 
@@ -280,7 +279,7 @@ void GameItem::forceSpeed(VavareraraRodida* by, eng::Vec2 v) {
     if (Flying || Trigger) return;
     eng::RefPtr<GameItem> keep(this);
     Trigger = by;
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     if (by && !by->getisCPU() && p) {
         Json::Value& records = p->getRecordData();
         if (records.isObject()) records["RD07"] = (records["RD07"].isInt() ? records["RD07"].asInt() : 0) + 1;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
@@ -21,9 +22,7 @@ using GM::GameManager;
 
 namespace {
 
-PlayerInfo* player() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 constexpr int kMaxQueuedEnemies = 21;
 // Health / attack of the soldiers of a level with no boss and few soldiers, and of the boss.

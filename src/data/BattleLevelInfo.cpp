@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/CurrentRecord.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
@@ -13,9 +14,7 @@
 using GM::GameManager;
 
 namespace {
-PlayerInfo* player() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 }  // namespace
 
 std::vector<std::string> BattleLevelInfo::defaultRoleIds(const char* format, int count) {

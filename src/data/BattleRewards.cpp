@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
@@ -14,9 +15,7 @@ using GM::GameManager;
 
 namespace {
 
-PlayerInfo* player() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 eng::RefPtr<GameItemInfo> makeItem(const std::string& id) {
     eng::RefPtr<GameItemInfo> item(new GameItemInfo(id));

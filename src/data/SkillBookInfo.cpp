@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/CurrentRecord.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
@@ -14,9 +15,7 @@ using GM::GameManager;
 
 namespace {
 
-PlayerInfo* player() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 float costAt(const std::vector<float>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return 0;

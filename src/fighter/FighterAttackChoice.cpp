@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/TutorialInfo.h"
 #include "engine/services/Random.h"
@@ -21,9 +22,7 @@ namespace {
 
 constexpr float kSlowSpeed = 100;  // below this a fighter counts as standing still
 
-PlayerInfo* playerRecord() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 // A smoothed speed small enough to be noise counts as standing.
 float effectiveSpeed(float speed) {
@@ -54,7 +53,7 @@ std::string VavareraraRodida::getRandomSkillForTarget(VavareraraRodida* target, 
         std::vector<SkillInfo*> throws = getSkillInfoArrayWithSubType("throwWeapon");
         if (!throws.empty()) return throws[eng::random() % throws.size()]->skillId;
     }
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     if (p && !p->battleTutorialIsFinished() && isHero() && p->curTutorialInfo &&
         !p->curTutorialInfo->skillId.empty()) {
         const std::string id = p->curTutorialInfo->skillId;
@@ -78,7 +77,7 @@ std::string VavareraraRodida::getRandomSkillForTarget(VavareraraRodida* target, 
 }
 
 std::string VavareraraRodida::getOffensiveSkillForTarget(VavareraraRodida* target) {
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     if (isHero() && p && p->curBattleLevelInfo && p->curBattleLevelInfo->disableMainRoleAttack) return {};
     if (checkIfNeedWaitToAttack()) {
         doWaitAttackAction();
@@ -279,7 +278,7 @@ void VavareraraRodida::setSkillPreferScoreForSkills() {
 bool VavareraraRodida::checkIfOneSkillNeedUnlock(const std::string& skillId) const {
     SkillInfo* skill = getOneSkillInfoWithSkillId(skillId);
     if (!skill || !isHero() || !skill->needUnlock) return false;
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     return p && p->getFeatureUnlockValue(skillId) == 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
@@ -16,9 +17,7 @@ using GM::GameManager;
 
 namespace {
 
-PlayerInfo* playerRecord() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 float wrapDegrees(float a) {
     while (a > 180)
@@ -91,7 +90,7 @@ bool VavareraraRodida::doDefensiveSkillIfNeeded() {
 
 void VavareraraRodida::chooseDefendingSkill(SkillInfo* attack, AtkInfo* start) {
     if (!attack || !start) return;
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     if (isHero() && p && !p->battleTutorialIsFinished() && p->curTutorialId == "useBlock") {
         chosenSkillIndex = 0;
         std::string answer;
@@ -227,7 +226,7 @@ std::vector<std::string> VavareraraRodida::getCounterSkillIdArrayIfPossible(
 
 bool VavareraraRodida::startSkillTrainLoggingIfPossible(SkillInfo* attack, SkillInfo* defence) {
     if (!isHero()) return false;
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     if (!level || level->skillTrainLogging) return false;
     level->skillTrainLogging = true;

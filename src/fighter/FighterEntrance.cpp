@@ -2,6 +2,7 @@
 // pose, a walk up to its opponent, or an entrance pose, then the ready stance), the
 // greeting, the show sequence of a performing fighter and the pulsing hit hint.
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"
@@ -17,13 +18,11 @@ using GM::GameManager;
 namespace {
 constexpr float kPoseHold = 1.0f;
 
-PlayerInfo* playerRecord() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 }  // namespace
 
 void VavareraraRodida::showEnterBattleAnim() {
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     const bool special =
         level && (level->disableMainRoleAttack || level->battleMode == "dodgeThrowingWeapon");

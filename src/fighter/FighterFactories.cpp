@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/services/Random.h"
@@ -16,9 +17,7 @@
 using GM::GameManager;
 
 namespace {
-PlayerInfo* player() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 BattleLevelInfo* currentBattleLevel() {
     PlayerInfo* p = player();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Label.h"
@@ -31,9 +32,7 @@ constexpr float kRootHopX = 200;
 constexpr float kRootHopSpeedY = 5000;
 constexpr int kRunLockFrames = 30;
 
-PlayerInfo* playerRecord() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 float laneShift(float lane) {
     return GameManager::sharedManager()->getDeltaYFromDeltaZ(lane);
@@ -42,7 +41,7 @@ float laneShift(float lane) {
 
 void VavareraraRodida::update(float dt) {
     eng::RefPtr<VavareraraRodida> keep(this);
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
 
     // 1. dismissal
     if (needDismiss) {

@@ -10,6 +10,7 @@
 
 #include "audio/SoundManager.h"
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
 #include "engine/skeleton/Skeleton.h"
@@ -27,12 +28,10 @@ constexpr float kNoContact = 99999;
 constexpr float kMinDamage = 0.1001f;
 constexpr float kItemCoolDown = 1.5f;
 
-PlayerInfo* playerRecord() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 bool fightersAndItemsInteract() {
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     return p && p->canInteractWithGameItems;
 }
 
@@ -164,7 +163,7 @@ HitInfoStruct VavareraraRodida::getHitInfo(VavareraraRodida* attacker, Vavarerar
     }
     attacker->hitRoleMap[defender->roleInstanceName] = 1;
 
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     if (level && level->skillTrainLogging && hit.damage != 0) {
         if (attacker->roleInstanceName == level->skillTrainAttackerRoleId &&

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"
@@ -24,12 +25,10 @@ constexpr const char* kDyingAbsorb = "skill_0043";
 constexpr const char* kDyingStand = "skill_0196";
 constexpr const char* kDefaultWinPose = "skill_0117";
 
-PlayerInfo* playerRecord() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 
@@ -295,7 +294,7 @@ void VavareraraRodida::recoverFromHit() {
     }
     if (surrenderAndFleeIfNeeded()) return;
 
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     bool attack = true, defend = true, dodge = true;
     if (isHero() && p) {
         attack = p->getFeatureUnlockValue("attackWhenStandUp") > 0;
@@ -337,7 +336,7 @@ bool VavareraraRodida::surrenderAndFleeIfNeeded() {
     if (curHP >= 0.2f * getMaxHP() || isMainRole) return false;
     if (eng::random() % 100 > 29) return false;
     if (curSkillInfo->type != SkillTypeHitReaction) return false;
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     if (!p || !p->battleTutorialIsFinished()) return false;
     SkillInfo* flee = getOneRandomSkillInfoWithSubType("getUpAndFlee", false, poseState);
     if (!flee) return false;
@@ -421,7 +420,7 @@ void VavareraraRodida::playDefenseBegin(int zone) {
 }
 
 void VavareraraRodida::playDefenseAccordingToTouchPos() {
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     const float y = p ? p->opLatestTouchPos.y : 0;
     setDefending(true);
     defenseZone = y > 330 ? 1 : (y > 150 ? 2 : 3);
@@ -447,7 +446,7 @@ void VavareraraRodida::endSkillTrainLoggingIfNeeded(bool save) {
     BattleLevelInfo* level = currentLevel();
     if (!delegate || !level || !level->skillTrainLogging) return;
     level->skillTrainLogging = false;
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     PlayerDelegate* battle = runningBattle();
     VavareraraRodida* defender = battle ? battle->getOneRoleOfId(level->skillTrainDefenderRoleId) : nullptr;
     if (!save || !defender) return;

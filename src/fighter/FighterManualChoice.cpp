@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
 #include "fighter/VavareraraRodida.h"
@@ -19,10 +20,7 @@ VavareraraRodida::ManualGridCellLookup& VavareraraRodida::manualGridCellLookup()
 
 namespace {
 
-PlayerInfo* playerRecord() {
-    GM::GameManager* gm = GM::GameManager::sharedManager();
-    return gm ? gm->m_pPlayerInfo : nullptr;
-}
+using current::player;
 
 bool isTapCommand(int opType) {
     return opType == OpTypeTap || opType == 2;
@@ -41,7 +39,7 @@ float gridScore(const SkillInfo* skill, float col, float row) {
 OpInfoStruct VavareraraRodida::getOpInfoForManualMode(VavareraraRodida* target) {
     OpInfoStruct op;
     if (!target && delegate) target = delegate->getOtherPlayer(this);
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     if (!target || !p) return op;
     const eng::Vec2 v = p->opSwipeVector;
     const int type = p->curOpInfo.opType;
@@ -63,7 +61,7 @@ OpInfoStruct VavareraraRodida::getOpInfoForManualMode(VavareraraRodida* target) 
 std::string VavareraraRodida::getValidSkillIdForManualMode(const std::vector<std::string>& ids, int type) {
     manualChosenSkill = nullptr;
     const OpInfoStruct op = getOpInfoForManualMode(nullptr);
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
 
     eng::Vec2 worldPos;
     float touchX = 0;

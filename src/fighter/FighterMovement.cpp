@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -21,9 +22,7 @@ namespace {
 constexpr int kStairZ = 7;
 constexpr int kStairItemZ = 8;
 
-PlayerInfo* playerRecord() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 void playSound(const char* id) {
     SoundManager::sharedManager()->playEventEffect(id);
@@ -85,7 +84,7 @@ void VavareraraRodida::playBackflip() {
     nextSkillInfo->isRunning = false;
     setBusying(true);
     setActState(MotionTypeBackflip);
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     PlayerDelegate* battle = runningBattle();
     if (isHero() && p && p->curTutorialId == "useBackflip") {
         p->curTutorialOpFinished();
@@ -192,7 +191,7 @@ void VavareraraRodida::prepareForFTG(bool wait) {
 }
 
 bool VavareraraRodida::addBackFlipOnPillarTaskIfPossible() {
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     if (isHero() && (!p || p->getFeatureUnlockValue("bounceOnWall") < 1)) return false;
     SkillInfo* bounce = getOneRandomSkillInfoWithSubType("bounceJump", false, -1);
     if (!bounce) return false;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "data/BattleRoleInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkinInfo.h"
 #include "engine/render/GLProgram.h"
@@ -30,9 +31,7 @@ constexpr float kFadeOutStep = 0.04f;
 constexpr float kRootHopX = 200;
 constexpr float kShadowY = 45;
 
-PlayerInfo* playerRecord() {
-    return GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 // One program per pair of shader files, read once.
 eng::GLProgram* programOf(const char* fragmentFile) {
@@ -61,7 +60,7 @@ ShowModePlayer::~ShowModePlayer() {
 }
 
 ShowModePlayer* ShowModePlayer::create(SkillBookInfo* book, bool) {
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     if (!book || !p) return nullptr;
     eng::RefPtr<BattleRoleInfo> role(new BattleRoleInfo());
     role->release();  // held by `role`
@@ -91,7 +90,7 @@ ShowModePlayer* ShowModePlayer::create(SkillBookInfo* book, bool) {
 }
 
 ShowModePlayer* ShowModePlayer::create(SkillBookInfo* book) {
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     auto* fighter = new ShowModePlayer(true);
     if (!book || !fighter->init(false, book->showRoleId, 1) || !fighter->getSkeletonPlayer()) {
         fighter->release();
@@ -106,7 +105,7 @@ ShowModePlayer* ShowModePlayer::create(SkillBookInfo* book) {
 ShowModePlayer* ShowModePlayer::create(float roleScale) {
     auto* fighter = new ShowModePlayer(true);
     fighter->hasShadow = false;
-    PlayerInfo* p = playerRecord();
+    PlayerInfo* p = player();
     if (SkillBookInfo* book = p ? p->getOneSkillBookConstInfoWithConstId(kDefaultBook) : nullptr) {
         fighter->setTheSkillBookInfo(book);
         fighter->initSkillsWithSkillBookInfo(book);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "data/SkillInfo.h"
@@ -27,9 +28,7 @@ using eng::ui::Widget;
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 template <class T>
 T* child(eng::Node* parent, const char* name) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/base/RefPtr.h"
@@ -20,9 +21,7 @@ using eng::ui::TextBMFont;
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 template <class T>
 T* child(eng::Node* parent, const char* name) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -36,9 +37,7 @@ using eng::ui::Widget;
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 bool recordFlag(const char* key) {
     PlayerInfo* p = player();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -25,9 +26,7 @@ using eng::ui::TextBMFont;
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 void showChild(eng::Node* parent, const char* name, bool visible) {
     if (eng::Node* node = parent ? parent->getChildByName(name) : nullptr) node->setVisible(visible);

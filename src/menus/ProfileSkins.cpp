@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/services/Random.h"
@@ -23,9 +24,7 @@ using eng::ui::Widget;
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 bool isPart(const std::string& name) {
     return name == "body" || name == "leg" || name == "arm";

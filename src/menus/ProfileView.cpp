@@ -8,6 +8,7 @@
 
 #include "audio/SoundManager.h"
 #include "data/BattleRoleInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/base/Log.h"
@@ -33,9 +34,7 @@ using eng::ui::Widget;
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 template <class T>
 T* child(eng::Node* parent, const char* name) {

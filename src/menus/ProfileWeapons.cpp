@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "audio/SoundManager.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
@@ -24,9 +25,7 @@ using eng::ui::Widget;
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 struct WeaponType {
     const char* button;

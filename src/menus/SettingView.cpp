@@ -1,6 +1,7 @@
 #include "menus/SettingView.h"
 
 #include "audio/SoundManager.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -24,9 +25,7 @@ constexpr const char* kMusicKey = "__GameBackgroundMusic__";
 constexpr const char* kEffectKey = "__GameSoundEffect__";
 constexpr const char* kKeyboardKey = "__GameKeyboardUI__";
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 bool storedOn(const char* key) {
     return eng::UserDefault::getInstance()->getBoolForKey(key, true);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "audio/SoundManager.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Color.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -29,9 +30,7 @@ const int ShopView::kSkinNumbers[8] = {15, 24, 7, 2, 3, 25, 6, 5};
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 int gold() {
     return player() ? player()->getGold() : 0;
 }

@@ -9,6 +9,7 @@
 #include "audio/SoundManager.h"
 #include "battle/GameScene.h"
 #include "battle/OverScene.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -33,10 +34,6 @@
 
 namespace {
 
-PlayerInfo* playerInfo() {
-    GM::GameManager* gm = GM::GameManager::sharedManager();
-    return gm ? gm->m_pPlayerInfo : nullptr;
-}
 
 eng::ui::TextBMFont* label(eng::Node* parent, const char* name) {
     return parent ? dynamic_cast<eng::ui::TextBMFont*>(parent->getChildByName(name)) : nullptr;
@@ -138,7 +135,7 @@ void BattleLoseView::initContent(eng::Node* bg) {
     }
     for (const char* name : {"adBtn", "goldBtn"})
         if (eng::Node* button = bg->getChildByName(name)) button->setVisible(false);
-    PlayerInfo* player = playerInfo();
+    PlayerInfo* player = current::player();
     if (!player || !upgradeGuideSeen(player) || !player->checkIfCanContinueGame()) return;
     offerContinue(bg);
 }
@@ -155,7 +152,7 @@ void BattleLoseView::offerContinue(eng::Node* bg) {
         return;
     }
     if (!isAdContinue_) {
-        PlayerInfo* player = playerInfo();
+        PlayerInfo* player = current::player();
         if (eng::ui::TextBMFont* price = label(continueBtn_, "price"))
             price->setString("x " + std::to_string(player ? player->getContinueGameGoldCost() : 0));
     }
@@ -215,7 +212,7 @@ void BattleLoseView::show() {
 }
 
 void BattleLoseView::checkNeedUpgradeKungfu(eng::Node* target) {
-    PlayerInfo* player = playerInfo();
+    PlayerInfo* player = current::player();
     if (!player || !target) return;
     SkillBookInfo* book = player->usingSkillBookInfo;
     if (!book || book->checkIsMAXLevel()) return;
@@ -228,7 +225,7 @@ void BattleLoseView::checkNeedUpgradeKungfu(eng::Node* target) {
 
 void BattleLoseView::leaveForHub() {
     eng::RefPtr<BattleLoseView> keep(this);
-    if (PlayerInfo* player = playerInfo()) player->prepareToExitCurGameScene();
+    if (PlayerInfo* player = current::player()) player->prepareToExitCurGameScene();
     if (eng::Scene* over = OverScene::createScene(false))
         eng::Director::getInstance()->replaceScene(over);
     removeFromParent();
@@ -238,7 +235,7 @@ void BattleLoseView::btnClickAction(eng::Ref* sender) {
     eng::Director* director = eng::Director::getInstance();
     director->getScheduler()->setTimeScale(1.0f);
     auto* node = dynamic_cast<eng::Node*>(sender);
-    PlayerInfo* player = playerInfo();
+    PlayerInfo* player = current::player();
     if (!node || !player) return;
     const std::string name = node->getName();
     eng::RefPtr<BattleLoseView> keep(this);
@@ -258,7 +255,7 @@ void BattleLoseView::btnClickAction(eng::Ref* sender) {
             // The ad may report after the view has gone; only a live view acts on it.
             GM::Admob::showRewardAd([this](bool watched) {
                 if (!liveViews().count(this)) return;
-                PlayerInfo* current = playerInfo();
+                PlayerInfo* current = current::player();
                 if (watched && current && current->continueGameIfPossible()) {
                     removeFromParent();
                 } else {

@@ -10,6 +10,7 @@
 #include "battle/OverScene.h"
 #include "audio/SoundManager.h"
 #include "battle/BattleResultScreens.h"
+#include "data/CurrentRecord.h"
 #include "data/GameItemInfo.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
@@ -47,10 +48,6 @@ namespace {
 constexpr const char* kNameFont = "font/zhSong.fnt";
 constexpr const char* kNumberFont = "font/digitFont.fnt";
 
-PlayerInfo* playerInfo() {
-    GM::GameManager* gm = GM::GameManager::sharedManager();
-    return gm ? gm->m_pPlayerInfo : nullptr;
-}
 
 void setTxt(eng::Node* parent, const std::string& text) {
     if (!parent) return;
@@ -72,6 +69,12 @@ std::string skinName(const std::string& skinId) {
     if (!record.isObject()) return "";
     const Json::Value& name = record["name"];
     return name.isString() ? GM::Local::localString(name.asString()) : "";
+}
+
+// Puts `content` at the middle of `card`.
+void centre(eng::Node* card, eng::Node* content) {
+    content->setPosition(card->getContentSize().width * 0.5f, card->getContentSize().height * 0.5f);
+    card->addChild(content);
 }
 
 bool contains(const std::string& text, const char* part) {
@@ -114,7 +117,7 @@ BattleWinView* BattleWinView::createTest(const std::string& skillBookId) {
     auto* scroll = view->rewardBG_
                        ? dynamic_cast<eng::ui::ScrollView*>(view->rewardBG_->getChildByName("scroll"))
                        : nullptr;
-    PlayerInfo* player = playerInfo();
+    PlayerInfo* player = current::player();
     SkillBookInfo* book = player ? player->getOneSkillBookConstInfoWithConstId(skillBookId) : nullptr;
     if (!scroll || !book) return view;
     scroll->setScrollBarEnabled(false);
@@ -270,181 +273,198 @@ void BattleWinView::getReward(int gold, int coins, int exp, const std::string& s
                               const std::array<float, 3>& color) {
     rewardCoins_ = coins;
     setTxt(adBtn_, std::to_string(coins * 2));
+    // What the battle won goes to the record first (book, experience, coins, in that order);
+    // the cards then show it.
+    SkillBookInfo* book = grantReward(bookItemId, exp, coins);
     auto* scroll =
         rewardBG_ ? dynamic_cast<eng::ui::ScrollView*>(rewardBG_->getChildByName("scroll")) : nullptr;
-    PlayerInfo* player = playerInfo();
     if (!scroll) {
         // Without its strip the view still grants what the battle won.
-        if (player && !bookItemId.empty()) player->addOneSkillBookWithItemId(bookItemId, false);
-        if (player && exp > 0) {
-            const int before = player->getLevel();
-            player->addExp(exp);
-            isLevelUp_ = player->getLevel() > before;
-        }
         rewardExp_ = exp;
-        if (player && coins > 0) player->addCoin(coins);
         return;
     }
     scroll->setScrollBarEnabled(false);
     std::vector<eng::ui::Widget*> cards;
-    auto centre = [](eng::Node* card, eng::Node* content) {
-        content->setPosition(card->getContentSize().width * 0.5f, card->getContentSize().height * 0.5f);
-        card->addChild(content);
-    };
+    addBookCard(book, cards);
+    addSkinCard(skinId, cards);
+    addWeaponCard(weaponItemId, cards);
+    addColorCard(color, cards);
+    addExpCard(exp, cards);
+    addGoldCard(gold, cards);
+    addCoinCard(coins, cards);
+    layOutStrip(scroll, cards);
+    if (!isLevelUp_) rewardAnimation();
+}
 
-    if (!bookItemId.empty() && player) {
-        if (SkillBookInfo* book = player->addOneSkillBookWithItemId(bookItemId, false)) {
-            const std::string bookPicture = "ver20ui/ready/avatar_" + book->categoryId + ".png";
-            if (eng::ui::Widget* card = makeCard(picture("kungfubg.png"))) {
-                if (eng::Sprite* icon = eng::Sprite::create(bookPicture)) {
-                    const float height = icon->getContentSize().height;
-                    if (height > 0) icon->setScale((card->getContentSize().height - 20.0f) / height);
-                    centre(card, icon);
-                }
-                addNameText(card, book->displayName);
-                cards.push_back(card);
-            }
-            eng::Node* showcase = eng::Node::create();
-            showcase->setContentSize(eng::Size(200, 200));
-            showcase->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-            if (eng::Sprite* light = eng::Sprite::create(picture("itembglight.png"))) {
-                light->runAction(eng::RepeatForever::create(eng::RotateBy::create(8.0f, 360.0f)));
-                centre(showcase, light);
-            }
-            if (eng::Sprite* frame = eng::Sprite::create(picture("itembg3.png"))) centre(showcase, frame);
-            if (eng::Sprite* icon = eng::Sprite::create(bookPicture)) {
-                icon->setScale(1.25f);
-                centre(showcase, icon);
-            }
-            addShowcase(showcase);
-        }
-    }
-    if (!skinId.empty()) {
-        if (eng::ui::Widget* card = makeCard(picture("skinbg.png"))) {
-            if (eng::Sprite* skin = eng::Sprite::createWithSpriteFrameName(skinId + ".png"))
-                centre(card, skin);
-            addNameText(card, skinName(skinId));
-            cards.push_back(card);
-        }
-    }
-    if (!weaponItemId.empty() && player) {
-        // The battle grants the weapon before the view is built; should the owned record be
-        // missing, the configured item still names and pictures the card.
-        GameItemInfo* item = player->getOneOwnedGameItemInfoWithId(weaponItemId);
-        if (!item) item = player->getOneGameItemInfoFromTotalMap(weaponItemId);
-        eng::ui::Widget* card = item ? makeCard(picture("weaponbg.png")) : nullptr;
-        if (card) {
-            const eng::Size size = card->getContentSize();
-            const std::string& icon = item->iconFileName;
-            if (eng::ui::Layout* panel = eng::ui::Layout::create()) {
-                panel->setContentSize(eng::Size(size.width * 0.8f, size.height - 22.0f));
-                panel->setPosition(size.width * 0.1f, 11.0f);
-                panel->setClippingEnabled(true);
-                panel->setClippingType(eng::ui::Layout::ClippingType::SCISSOR);
-                card->addChild(panel);
-                if (eng::Sprite* weapon = eng::Sprite::create("weapon/" + icon)) {
-                    const eng::Size box = panel->getContentSize();
-                    const eng::Size natural = weapon->getContentSize();
-                    weapon->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-                    weapon->setPosition(box.width * 0.5f, box.height * 0.5f);
-                    if (contains(icon, "gloves_")) {
-                        float scale = 1.0f;
-                        if (natural.width > 0) scale = std::min(scale, box.width / natural.width);
-                        if (natural.height > 0) scale = std::min(scale, box.height / natural.height);
-                        weapon->setScale(scale);
-                    } else if (contains(icon, "dao_")) {
-                        weapon->setRotation(30.0f);
-                        weapon->setPositionY(box.height * 0.5f - 10.0f);
-                    } else if (contains(icon, "dart_")) {
-                        weapon->setRotation(30.0f);
-                    } else {
-                        weapon->setRotation(30.0f);
-                        weapon->setScale(0.85f);
-                    }
-                    panel->addChild(weapon);
-                }
-            }
-            addNameText(card, GM::Local::localString(item->name));
-            cards.push_back(card);
-            if (isRareWeaponIcon(icon)) {
-                const bool long_ = contains(icon, "staff") || contains(icon, "spear");
-                if (eng::Sprite* showcase =
-                        eng::Sprite::create(picture(long_ ? "itembg1.png" : "itembg2.png"))) {
-                    if (eng::Sprite* weapon = eng::Sprite::create("weapon/" + icon)) {
-                        weapon->setRotation(73.0f);
-                        weapon->setScale(1.5f);
-                        centre(showcase, weapon);
-                    }
-                    addShowcase(showcase);
-                }
-            }
-        }
-    }
-    if (color[0] != 0 || color[1] != 0 || color[2] != 0) {
-        if (eng::ui::Widget* card = makeCard(picture("skinbg.png"))) {
-            const eng::Size size = card->getContentSize();
-            const auto channel = [](float v) {
-                return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
-            };
-            if (eng::LayerColor* swatch = eng::LayerColor::create(
-                    eng::Color4B(channel(color[0]), channel(color[1]), channel(color[2]), 255),
-                    size.width * 0.9f, size.height * 0.9f)) {
-                swatch->setIgnoreAnchorPointForPosition(false);
-                swatch->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-                centre(card, swatch);
-            }
-            cards.push_back(card);
-        }
-    }
+SkillBookInfo* BattleWinView::grantReward(const std::string& bookItemId, int exp, int coins) {
+    PlayerInfo* player = current::player();
+    SkillBookInfo* book =
+        player && !bookItemId.empty() ? player->addOneSkillBookWithItemId(bookItemId, false) : nullptr;
     if (exp > 0) {
         const int before = player ? player->getLevel() : 1;
         if (player) player->addExp(exp);
-        const int after = player ? player->getLevel() : 1;
-        isLevelUp_ = after > before;
+        isLevelUp_ = (player ? player->getLevel() : 1) > before;
         rewardExp_ = exp;
-        if (eng::ui::Widget* card = makeCard(picture("expbg.png"))) {
-            addNumberText(card, exp);
-            cards.push_back(card);
-        }
     }
-    if (gold > 0) {
-        if (eng::ui::Widget* card = makeCard(picture("goldbg.png"))) {
-            if (gold >= 2) {
-                if (eng::Sprite* first = eng::Sprite::create(picture("icon_gold.png"))) {
-                    first->setScale(0.85f);
-                    first->setPosition(95.0f, 123.0f);
-                    card->addChild(first);
-                    if (eng::Sprite* second = eng::Sprite::createWithTexture(first->getTexture())) {
-                        second->setScale(0.7f);
-                        second->setRotation(26.0f);
-                        second->setPosition(145.0f, 83.0f);
-                        card->addChild(second);
-                    }
+    if (player && coins > 0) player->addCoin(coins);
+    return book;
+}
+
+void BattleWinView::addBookCard(SkillBookInfo* book, std::vector<eng::ui::Widget*>& cards) {
+    if (!book) return;
+    const std::string bookPicture = "ver20ui/ready/avatar_" + book->categoryId + ".png";
+    if (eng::ui::Widget* card = makeCard(picture("kungfubg.png"))) {
+        if (eng::Sprite* icon = eng::Sprite::create(bookPicture)) {
+            const float height = icon->getContentSize().height;
+            if (height > 0) icon->setScale((card->getContentSize().height - 20.0f) / height);
+            centre(card, icon);
+        }
+        addNameText(card, book->displayName);
+        cards.push_back(card);
+    }
+    eng::Node* showcase = eng::Node::create();
+    showcase->setContentSize(eng::Size(200, 200));
+    showcase->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    if (eng::Sprite* light = eng::Sprite::create(picture("itembglight.png"))) {
+        light->runAction(eng::RepeatForever::create(eng::RotateBy::create(8.0f, 360.0f)));
+        centre(showcase, light);
+    }
+    if (eng::Sprite* frame = eng::Sprite::create(picture("itembg3.png"))) centre(showcase, frame);
+    if (eng::Sprite* icon = eng::Sprite::create(bookPicture)) {
+        icon->setScale(1.25f);
+        centre(showcase, icon);
+    }
+    addShowcase(showcase);
+}
+
+void BattleWinView::addSkinCard(const std::string& skinId, std::vector<eng::ui::Widget*>& cards) {
+    if (skinId.empty()) return;
+    if (eng::ui::Widget* card = makeCard(picture("skinbg.png"))) {
+        if (eng::Sprite* skin = eng::Sprite::createWithSpriteFrameName(skinId + ".png")) centre(card, skin);
+        addNameText(card, skinName(skinId));
+        cards.push_back(card);
+    }
+}
+
+void BattleWinView::addWeaponCard(const std::string& weaponItemId, std::vector<eng::ui::Widget*>& cards) {
+    PlayerInfo* player = current::player();
+    if (weaponItemId.empty() || !player) return;
+    // The battle grants the weapon before the view is built; should the owned record be
+    // missing, the configured item still names and pictures the card.
+    GameItemInfo* item = player->getOneOwnedGameItemInfoWithId(weaponItemId);
+    if (!item) item = player->getOneGameItemInfoFromTotalMap(weaponItemId);
+    eng::ui::Widget* card = item ? makeCard(picture("weaponbg.png")) : nullptr;
+    if (card) {
+        const eng::Size size = card->getContentSize();
+        const std::string& icon = item->iconFileName;
+        if (eng::ui::Layout* panel = eng::ui::Layout::create()) {
+            panel->setContentSize(eng::Size(size.width * 0.8f, size.height - 22.0f));
+            panel->setPosition(size.width * 0.1f, 11.0f);
+            panel->setClippingEnabled(true);
+            panel->setClippingType(eng::ui::Layout::ClippingType::SCISSOR);
+            card->addChild(panel);
+            if (eng::Sprite* weapon = eng::Sprite::create("weapon/" + icon)) {
+                const eng::Size box = panel->getContentSize();
+                const eng::Size natural = weapon->getContentSize();
+                weapon->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+                weapon->setPosition(box.width * 0.5f, box.height * 0.5f);
+                if (contains(icon, "gloves_")) {
+                    float scale = 1.0f;
+                    if (natural.width > 0) scale = std::min(scale, box.width / natural.width);
+                    if (natural.height > 0) scale = std::min(scale, box.height / natural.height);
+                    weapon->setScale(scale);
+                } else if (contains(icon, "dao_")) {
+                    weapon->setRotation(30.0f);
+                    weapon->setPositionY(box.height * 0.5f - 10.0f);
+                } else if (contains(icon, "dart_")) {
+                    weapon->setRotation(30.0f);
+                } else {
+                    weapon->setRotation(30.0f);
+                    weapon->setScale(0.85f);
                 }
-            } else if (eng::Sprite* single = eng::Sprite::create(picture("icon_gold.png"))) {
-                centre(card, single);
+                panel->addChild(weapon);
             }
-            addNumberText(card, gold);
-            cards.push_back(card);
+        }
+        addNameText(card, GM::Local::localString(item->name));
+        cards.push_back(card);
+        if (isRareWeaponIcon(icon)) {
+            const bool long_ = contains(icon, "staff") || contains(icon, "spear");
+            if (eng::Sprite* showcase =
+                    eng::Sprite::create(picture(long_ ? "itembg1.png" : "itembg2.png"))) {
+                if (eng::Sprite* weapon = eng::Sprite::create("weapon/" + icon)) {
+                    weapon->setRotation(73.0f);
+                    weapon->setScale(1.5f);
+                    centre(showcase, weapon);
+                }
+                addShowcase(showcase);
+            }
         }
     }
-    if (coins > 0) {
-        if (player) player->addCoin(coins);
-        if (eng::ui::Widget* card = makeCard(picture("coinbg.png"))) {
-            const eng::Vec2 places[] = {{70, 107}, {155, 107}, {117, 144}, {112, 80}};
-            for (const eng::Vec2& at : places) {
-                if (eng::Sprite* coin = eng::Sprite::create(picture("icon_coin.png"))) {
-                    coin->setScale(0.65f);
-                    coin->setPosition(at);
-                    card->addChild(coin);
+}
+
+void BattleWinView::addColorCard(const std::array<float, 3>& color, std::vector<eng::ui::Widget*>& cards) {
+    if (color[0] == 0 && color[1] == 0 && color[2] == 0) return;
+    if (eng::ui::Widget* card = makeCard(picture("skinbg.png"))) {
+        const eng::Size size = card->getContentSize();
+        const auto channel = [](float v) {
+            return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
+        };
+        if (eng::LayerColor* swatch = eng::LayerColor::create(
+                eng::Color4B(channel(color[0]), channel(color[1]), channel(color[2]), 255),
+                size.width * 0.9f, size.height * 0.9f)) {
+            swatch->setIgnoreAnchorPointForPosition(false);
+            swatch->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            centre(card, swatch);
+        }
+        cards.push_back(card);
+    }
+}
+
+void BattleWinView::addExpCard(int exp, std::vector<eng::ui::Widget*>& cards) {
+    if (exp <= 0) return;
+    if (eng::ui::Widget* card = makeCard(picture("expbg.png"))) {
+        addNumberText(card, exp);
+        cards.push_back(card);
+    }
+}
+
+void BattleWinView::addGoldCard(int gold, std::vector<eng::ui::Widget*>& cards) {
+    if (gold <= 0) return;
+    if (eng::ui::Widget* card = makeCard(picture("goldbg.png"))) {
+        if (gold >= 2) {
+            if (eng::Sprite* first = eng::Sprite::create(picture("icon_gold.png"))) {
+                first->setScale(0.85f);
+                first->setPosition(95.0f, 123.0f);
+                card->addChild(first);
+                if (eng::Sprite* second = eng::Sprite::createWithTexture(first->getTexture())) {
+                    second->setScale(0.7f);
+                    second->setRotation(26.0f);
+                    second->setPosition(145.0f, 83.0f);
+                    card->addChild(second);
                 }
             }
-            coinLab_ = addNumberText(card, coins);
-            cards.push_back(card);
+        } else if (eng::Sprite* single = eng::Sprite::create(picture("icon_gold.png"))) {
+            centre(card, single);
         }
+        addNumberText(card, gold);
+        cards.push_back(card);
     }
-    layOutStrip(scroll, cards);
-    if (!isLevelUp_) rewardAnimation();
+}
+
+void BattleWinView::addCoinCard(int coins, std::vector<eng::ui::Widget*>& cards) {
+    if (coins <= 0) return;
+    if (eng::ui::Widget* card = makeCard(picture("coinbg.png"))) {
+        const eng::Vec2 places[] = {{70, 107}, {155, 107}, {117, 144}, {112, 80}};
+        for (const eng::Vec2& at : places) {
+            if (eng::Sprite* coin = eng::Sprite::create(picture("icon_coin.png"))) {
+                coin->setScale(0.65f);
+                coin->setPosition(at);
+                card->addChild(coin);
+            }
+        }
+        coinLab_ = addNumberText(card, coins);
+        cards.push_back(card);
+    }
 }
 
 void BattleWinView::layOutStrip(eng::ui::ScrollView* scroll, const std::vector<eng::ui::Widget*>& cards) {
@@ -529,7 +549,7 @@ void BattleWinView::doubleCoins() {
     if (coinLab_) UINumberTextAction::animationToNumber(coinLab_, rewardCoins_, rewardCoins_ * 2);
     SoundManager::sharedManager()->play(3);
     if (adBtn_) adBtn_->setVisible(false);
-    if (PlayerInfo* player = playerInfo()) player->addCoin(rewardCoins_);
+    if (PlayerInfo* player = current::player()) player->addCoin(rewardCoins_);
     if (closeBtn_) closeBtn_->setPositionX(kFrameWidth * 0.5f);
 }
 

@@ -20,6 +20,7 @@ class ScrollView;
 class Widget;
 }  // namespace ui
 }  // namespace eng
+class SkillBookInfo;
 
 class BattleWinView : public BasicLayer {
   public:
@@ -86,6 +87,15 @@ class BattleWinView : public BasicLayer {
     eng::ui::TextBMFont* addNumberText(eng::Node* card, int value);
     void addShowcase(eng::Node* showcase);
     void layOutStrip(eng::ui::ScrollView* scroll, const std::vector<eng::ui::Widget*>& cards);
+    // getReward's steps: the grant, then one card for each thing won.
+    SkillBookInfo* grantReward(const std::string& bookItemId, int exp, int coins);
+    void addBookCard(SkillBookInfo* book, std::vector<eng::ui::Widget*>& cards);
+    void addSkinCard(const std::string& skinId, std::vector<eng::ui::Widget*>& cards);
+    void addWeaponCard(const std::string& weaponItemId, std::vector<eng::ui::Widget*>& cards);
+    void addColorCard(const std::array<float, 3>& color, std::vector<eng::ui::Widget*>& cards);
+    void addExpCard(int exp, std::vector<eng::ui::Widget*>& cards);
+    void addGoldCard(int gold, std::vector<eng::ui::Widget*>& cards);
+    void addCoinCard(int coins, std::vector<eng::ui::Widget*>& cards);
     void doubleCoins();
     void closeVideo();
 

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "audio/SoundManager.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -44,9 +45,7 @@ float MainScene::m_mapOffsetX = 0.0f;
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 bool recordFlag(PlayerInfo* p, const char* key) {
     const Json::Value& value = p->getRecordData()[key];

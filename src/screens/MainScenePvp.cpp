@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include "audio/SoundManager.h"
+#include "data/CurrentRecord.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 bool parseObject(const std::string& text, Json::Value& out) {
     Json::CharReaderBuilder builder;

@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/GameItemInfo.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -43,9 +44,7 @@ constexpr float kChestSpots[MapLayer::kChestPlaces][2] = {
     {1033, 550}, {2025, 530}, {3052, 632}, {4106, 375}, {4680, 910}, {6250, 380}, {7416, 785},
 };
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 std::string pictureName(const std::string& icon) {
     return icon.find('.') == std::string::npos ? icon + ".png" : icon;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 }  // namespace
 

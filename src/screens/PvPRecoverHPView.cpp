@@ -1,6 +1,7 @@
 #include "screens/PvPRecoverHPView.h"
 
 #include "audio/SoundManager.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 std::string recoveryTimeText(const PlayerInfo* p) {
     return GM::Local::localString("恢复时间") +

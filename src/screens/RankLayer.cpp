@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/CurrentRecord.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
@@ -34,9 +35,7 @@ constexpr float kSlots[RankLayer::kSlotCount][2] = {
     {1549, 628}, {400, 138},  {819, 288},  {1196, 153},  {1470, 373},
 };
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 float inverseFrameScale() {
     const float deviceHeight = GM::UI::getDeviceHeight();

@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -34,9 +35,7 @@ constexpr float kSlotXs[kMaxFighters][kMaxFighters] = {
     {409, 819, 1228, 1638},
 };
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 void showNode(eng::Node* node, bool visible) {
     if (node) node->setVisible(visible);

@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "battle/PreBattleIntro.h"
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -27,9 +28,7 @@
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 eng::FiniteTimeAction* easedMove(float seconds, const eng::Vec2& to) {
     return eng::EaseOut::create(eng::MoveTo::create(seconds, to), 3.0f);

@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/GameItemInfo.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
@@ -32,9 +33,7 @@
 
 namespace {
 
-PlayerInfo* player() {
-    return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
+using current::player;
 
 bool recordFlag(const char* key) {
     PlayerInfo* p = player();
