@@ -142,25 +142,27 @@ bool GameManager::saveGameRecord() {
     return files->writeValueMapToFile(m_gameRecord, files->getWritablePath() + kGameRecordFile);
 }
 
-Json::Value& GameManager::entryOf(Json::Value& document, const std::string& id) {
+Json::Value& GameManager::entryOf(Json::Value& document, const std::string& id, const char* what) {
     if (!document.isNull() && !document.isObject()) document = Json::Value();
+    if (!id.empty() && document.isObject() && !document.empty() && !document.isMember(id))
+        eng::log("the %s configuration has no entry \"%s\"", what, id.c_str());
     return document[id];
 }
 
 Json::Value& GameManager::getLevelInfo(const std::string& id) {
-    return entryOf(m_levelConfigDoc, id);
+    return entryOf(m_levelConfigDoc, id, "scene");
 }
 Json::Value& GameManager::getConstRoleInfo(const std::string& id) {
-    return entryOf(m_roleConfigDoc, id);
+    return entryOf(m_roleConfigDoc, id, "role");
 }
 Json::Value& GameManager::getSkillBookConstInfo(const std::string& id) {
-    return entryOf(m_skillBookConfigDoc, id);
+    return entryOf(m_skillBookConfigDoc, id, "skill book");
 }
 Json::Value& GameManager::getSkillBookConfigDoc() {
     return m_skillBookConfigDoc;
 }
 Json::Value& GameManager::getGameItemConstInfo(const std::string& id) {
-    return entryOf(m_itemConfigDoc, id);
+    return entryOf(m_itemConfigDoc, id, "item");
 }
 Json::Value& GameManager::getGameItemConfigDoc() {
     return m_itemConfigDoc;
@@ -169,13 +171,13 @@ Json::Value& GameManager::getBattleLevelConstData() {
     return m_battleLevelConfigDoc;
 }
 Json::Value GameManager::getOneBattleLevelInfo(const std::string& id) {
-    return entryOf(m_battleLevelConfigDoc, id);
+    return entryOf(m_battleLevelConfigDoc, id, "battle level");
 }
 Json::Value& GameManager::getLevelUpConstData() {
     return m_levelUpConfigDoc;
 }
 Json::Value GameManager::getOneLevelUpInfo(const std::string& level) {
-    return entryOf(m_levelUpConfigDoc, level);
+    return entryOf(m_levelUpConfigDoc, level, "level-up");
 }
 
 std::vector<std::string> GameManager::getNewFeatureIdArrayForRoleLevel(int level) {
@@ -193,14 +195,14 @@ std::vector<std::string> GameManager::getNewBattleLevelIdArrayForRoleLevel(int l
 }
 
 std::string GameManager::getIconFileNameForFeatureId(const std::string& featureId) {
-    const Json::Value entry = entryOf(m_gameFeatureConfigDoc, featureId);
+    const Json::Value entry = entryOf(m_gameFeatureConfigDoc, featureId, "feature");
     std::string icon;
     mySetStringValueWithJsonData(icon, entry, "icon");
     return icon;
 }
 
 std::string GameManager::getTitleStringForFeatureId(const std::string& featureId) {
-    const Json::Value entry = entryOf(m_gameFeatureConfigDoc, featureId);
+    const Json::Value entry = entryOf(m_gameFeatureConfigDoc, featureId, "feature");
     std::string title;
     mySetStringValueWithJsonData(title, entry, "title");
     return Local::localString(title);

@@ -220,7 +220,9 @@ class GameManager {
     ~GameManager();
 
     Json::Value* documentForType(int type);
-    static Json::Value& entryOf(Json::Value& document, const std::string& id);
+    // The entry `id` of the document; an id a loaded document lacks is said once in the log
+    // (the entry added for it answers the next lookup), naming the document as `what`.
+    static Json::Value& entryOf(Json::Value& document, const std::string& id, const char* what);
 
     bool m_nextBookIdIsSecond = false;
 };

@@ -29,6 +29,7 @@
 #include "menus/KungfuStageView.h"
 #include "menus/KungfuSubpageView.h"
 #include "screens/GuideViewLayer.h"
+#include "ui/LayoutChild.h"
 
 using eng::ui::Button;
 using eng::ui::ScrollView;
@@ -52,11 +53,11 @@ void setRecordFlag(const char* key) {
 
 template <class T>
 T* child(eng::Node* parent, const char* name) {
-    return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+    return layoutChild<T>(parent, name, KungfuView::kLayoutFile);
 }
 
 void showChild(eng::Node* parent, const char* name, bool visible) {
-    if (eng::Node* node = parent ? parent->getChildByName(name) : nullptr) node->setVisible(visible);
+    if (eng::Node* node = layoutChild(parent, name, KungfuView::kLayoutFile)) node->setVisible(visible);
 }
 
 void setLabel(eng::Node* parent, const char* name, const std::string& text) {

@@ -25,6 +25,7 @@
 #include "gm/Local.h"
 #include "gm/UI.h"
 #include "menus/ForceGuideStep.h"
+#include "ui/LayoutChild.h"
 
 using eng::ui::Button;
 using eng::ui::ImageView;
@@ -38,11 +39,11 @@ using current::player;
 
 template <class T>
 T* child(eng::Node* parent, const char* name) {
-    return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+    return layoutChild<T>(parent, name, ProfileView::kLayoutFile);
 }
 
 void showChild(eng::Node* parent, const char* name, bool visible) {
-    if (eng::Node* node = parent ? parent->getChildByName(name) : nullptr) node->setVisible(visible);
+    if (eng::Node* node = layoutChild(parent, name, ProfileView::kLayoutFile)) node->setVisible(visible);
 }
 
 void localiseCaption(eng::Node* button) {

@@ -11,6 +11,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
 #include "engine/base/Color.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -460,7 +461,10 @@ void MapLayer::enterBattleLevel(const std::string& levelId, eng::Node* lantern) 
     PlayerInfo* p = player();
     if (!p || !p->getBattleMapUnlockValue(levelId)) return;
     BattleLevelInfo* level = p->getOneBattleLevelInfo(levelId);
-    if (!level) return;
+    if (!level) {
+        eng::log("the map's level %s has no battle level record; nothing opens", levelId.c_str());
+        return;
+    }
     TaskAlertView* alert = TaskAlertView::create(level);
     if (!alert) return;
     alert->setItem(selectedLevel_);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "data/PlayerInfo.h"
@@ -66,6 +67,22 @@ TEST_F(ConfigDocumentsTest, LookingUpAMissingIdAddsItAsNull) {
     EXPECT_TRUE(manager()->getGameItemConfigDoc().isNull());
     EXPECT_TRUE(manager()->getGameItemConstInfo("item_skin_0001_1").isNull());
     EXPECT_TRUE(manager()->getGameItemConfigDoc().isObject());
+}
+
+TEST_F(ConfigDocumentsTest, AnIdTheConfigurationLacksIsLoggedOnce) {
+    writeConfig("res/roleConfig.json", parseJson(R"({"role_main_0001": {"roleName": "hero"}})"));
+    manager()->loadConstData(GM::ConstDataTypeRole);
+    auto lines = [this](const std::string& text) {
+        return std::count_if(logLines().begin(), logLines().end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+
+    manager()->getConstRoleInfo("role_main_0001");
+    manager()->getConstRoleInfo("");
+    EXPECT_EQ(lines("configuration has no entry"), 0) << "a known id, and no id at all";
+    manager()->getConstRoleInfo("role_ghost");
+    manager()->getConstRoleInfo("role_ghost");
+    EXPECT_EQ(lines("the role configuration has no entry \"role_ghost\""), 1);
 }
 
 TEST_F(ConfigDocumentsTest, MissingConfigurationFilesLeaveEveryDocumentNull) {

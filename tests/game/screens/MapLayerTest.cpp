@@ -1,6 +1,7 @@
 // The level map: its lanterns and where they end, stars and reward hints, the tap rule,
 // and the treasure chests.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "ScreenTestSupport.h"
@@ -218,6 +219,24 @@ TEST_F(MapLayerTest, ATapOpensTheAlertButADragOfTheMapDoesNot) {
     // A locked lantern takes no tap.
     map->selectLevelstage(lanterns(map)[1]);
     EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(MapLayerTest, ALanternOfAnUnknownLevelOpensNothingAndSaysSo) {
+    MapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    player()->unlockAllBattleMaps = true;
+    eng::Node* stray = eng::Node::create();
+    stray->setName("mapLevel_0999");
+    map->addChild(stray);
+    map->selectLevelstage(stray);
+    std::function<bool(eng::Node*)> holdsAlert = [&](eng::Node* node) {
+        if (dynamic_cast<TaskAlertView*>(node)) return true;
+        for (eng::Node* child : node->getChildren())
+            if (holdsAlert(child)) return true;
+        return false;
+    };
+    EXPECT_FALSE(holdsAlert(eng::Director::getInstance()->getRunningScene()));
+    EXPECT_TRUE(loggedLineContaining("mapLevel_0999 has no battle level record"));
 }
 
 TEST_F(MapLayerTest, AReadyChestOpensOnTheHubAndALockedOneShowsItsContents) {
