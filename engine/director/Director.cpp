@@ -31,7 +31,8 @@ RefPtr<T> adopt() {
     NodeHostsProvider provider;
     provider.hosts = [] {
         Director* director = Director::getInstance();
-        return NodeHosts{director->getScheduler(), director->getActionManager(), director->getEventDispatcher()};
+        return NodeHosts{director->getScheduler(), director->getActionManager(),
+                         director->getEventDispatcher()};
     };
     provider.winSize = [] { return Director::getInstance()->getWinSize(); };
     setNodeHostsProvider(provider);

@@ -15,7 +15,8 @@ void PlayerInfo::setExp(std::int64_t exp) {
     if (mainRole && recordHookInstalled(fighters.raiseToLevel != nullptr, "fighter level rise"))
         fighters.raiseToLevel(*mainRole, newLevel);
     const RecordViewHooks& views = recordViewHooks();
-    if (recordHookInstalled(views.showLevelUpView != nullptr, "level-up view")) views.showLevelUpView(newLevel);
+    if (recordHookInstalled(views.showLevelUpView != nullptr, "level-up view"))
+        views.showLevelUpView(newLevel);
 }
 
 float PlayerInfo::getBattlePowerWithArgs(const std::string& roleId, int roleLevel, int bookLevel,

@@ -75,7 +75,8 @@ void PlayerInfo::sendStartPkRequest(const std::string& opponentId) {
     std::weak_ptr<const bool> alive = aliveToken;
     GM::Server::pvpRankBegin(opponentId, [this, alive](int, const std::string& answer) {
         const RecordViewHooks& shown = recordViewHooks();
-        if (recordHookInstalled(shown.dismissLoadingView != nullptr, "loading view")) shown.dismissLoadingView();
+        if (recordHookInstalled(shown.dismissLoadingView != nullptr, "loading view"))
+            shown.dismissLoadingView();
         if (alive.expired()) {
             eng::log("the PvP start answer came for a player record that is gone; it is dropped");
             return;

@@ -49,7 +49,8 @@ void PlayerInfo::initSkillBookAnimCacheWithIndex(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= wholeBookIdArray.size()) return;
     const RecordFighterHooks& fighters = recordFighterHooks();
     if (!recordHookInstalled(fighters.makeCacheFighter != nullptr, "skeleton cache fighter")) return;
-    addSpineAnimCacheWithSkillBookId(wholeBookIdArray[static_cast<std::size_t>(index)], fighters.makeCacheFighter());
+    addSpineAnimCacheWithSkillBookId(wholeBookIdArray[static_cast<std::size_t>(index)],
+                                     fighters.makeCacheFighter());
 }
 
 void PlayerInfo::initSkillBookAnimCache() {
@@ -63,7 +64,8 @@ void PlayerInfo::initSkillBookAnimCache() {
 void PlayerInfo::addSpineAnimCacheWithSkillBookId(const std::string& constId, VavareraraRodida* fighter) {
     const SkillBookInfo* book = getOneSkillBookConstInfoWithConstId(constId);
     const RecordFighterHooks& fighters = recordFighterHooks();
-    if (!book || !fighter || !recordHookInstalled(fighters.loadSkeleton != nullptr, "skeleton loader")) return;
+    if (!book || !fighter || !recordHookInstalled(fighters.loadSkeleton != nullptr, "skeleton loader"))
+        return;
     // Only the cache entry is wanted; the node made on the way is released at the frame's end.
     fighters.loadSkeleton(*fighter, book->animJsonFile, book->animAtlasFile);
 }

@@ -52,72 +52,20 @@ void VavareraraRodida::update(float dt) {
     bool refreshSkeleton = false;
 
     // 2. pending final skill
-    if (SkillInfo* pending = pendingSkillInfo) {
-        pendingSkillInfo = nullptr;
-        const bool dies = pending->isOfSubType("roleDie");
-        const bool flees = !dies && pending->isOfSubType("getUpAndFlee");
-        eng::TrackEntry* entry = setAnimation(0, pending->skillId, false, 0, nullptr);
-        if (dies) {
-            setTrackEndListener(entry, [this](int) { blinkDismissWithDelay(2); });
-        } else if (flees) {
-            setTrackEndListener(entry, [this](int) {
-                if (SkeletonPlayer) SkeletonPlayer->setDefaultMix(0);
-                curSkillInfo->isRunning = false;
-                fleeFromBattle();
-            });
-        }
-    }
+    runPendingFinalSkill();
 
     // 3. weapon broke: a ready pose first
-    if (readyPosePending && canAcceptManualCommand()) {
-        readyPosePending = false;
-        eng::TrackEntry* entry = showSkillAnimOfSubType("readySkill", false, -1);
-        setTrackEndListener(entry, [this](int) { skillBookChangePending = true; });
-    }
+    showReadyPoseAfterWeaponBreak();
 
     // 4. back to bare hands
-    if (skillBookChangePending) {
-        skillBookChangePending = false;
-        std::string id = usingSkillBookId;
-        SkillBookInfo* book = p ? p->getOneSkillBookWithConstId(id) : nullptr;
-        if (!book || (!book->defaultWeaponItemId.empty() && book->categoryId != "boxing"))
-            id = "whole_book_0001";
-        if (delegate) {
-            if (VavareraraRodida* replacement = delegate->changeRoleSkillBook(this, id, isMainRole))
-                replacement->showReadySkillAnim();
-        }
-    }
+    changeBackToBareHands();
 
     if (!getShowMode()) {
         // 6.
         isOnGround = checkIfisOnGround();
 
         // 7. cool-downs and regeneration
-        const bool runningAttack = curSkillInfo->isRunning && curSkillInfo->type == SkillTypeAttack;
-        if (getCDInterval() > 0 && !runningAttack) {
-            setCDInterval(std::max(getCDInterval() - dt, 0.0f));
-            if (getCDInterval() == 0) nextSkillInfo->isRunning = false;
-        }
-        setWaitCD(getCDInterval() > 0);
-        if (getGameItemCD() > 0) setGameItemCD(getGameItemCD() - dt);
-        if (theRoleInfo && theRoleInfo->throwWeaponCD > 0)
-            theRoleInfo->throwWeaponCD = std::max(theRoleInfo->throwWeaponCD - dt, 0.0f);
-        if (moveCD > 0) moveCD = std::max(moveCD - dt, 0.0f);
-        if (!chosenSkillAttackerId.empty()) {
-            PlayerDelegate* battle = runningBattle();
-            VavareraraRodida* chooser = battle ? battle->getOneRoleOfId(chosenSkillAttackerId) : nullptr;
-            if (!chooser || (!chooser->isAttacking && chooser->lastAtkEnded)) clearChosenSkillInfoArray();
-        }
-        if (defenceCooldown > 0 && !getDefending()) defenceCooldown = std::max(defenceCooldown - dt, 0.0f);
-        if (theRoleInfo && theRoleInfo->stamina < theRoleInfo->maxStamina && !runningAttack)
-            theRoleInfo->stamina =
-                std::min(theRoleInfo->stamina + theRoleInfo->staminaRegen * dt, theRoleInfo->maxStamina);
-        if (knockDownGauge < knockDownGaugeMax)
-            knockDownGauge = std::min(knockDownGauge + knockDownGaugeRegen * dt, knockDownGaugeMax);
-        if (comboCount >= 1 && comboTimer < comboWindow) {
-            comboTimer += dt;
-            if (comboTimer >= comboWindow) comboCount = 0, comboTimer = 0;
-        }
+        stepCoolDownsAndRegeneration(dt);
 
         // 8. tutorial: stamina recovered
         const bool recoverStep = p && !p->battleTutorialIsFinished() && p->curTutorialId == "recoverStamina";
@@ -126,33 +74,7 @@ void VavareraraRodida::update(float dt) {
             p->curTutorialOpFinished();
 
         // 9. stamina state
-        if (theRoleInfo) {
-            if (staminaState == 2) {
-                if (theRoleInfo->stamina <= theRoleInfo->staminaTiredLevel) {
-                    staminaState = 1;
-                    if (theRoleInfo->stamina < theRoleInfo->staminaAlertLevel) {
-                        const bool far =
-                            curTarget && std::fabs(curTarget->getPositionX() - getPositionX()) > 600;
-                        addSkillAnimOfSubType(far ? "lowStamina" : "lowStaminaShort", false, true);
-                        if (defenceIcon) {
-                            defenceIcon->setVisible(true);
-                            defenceIcon->stopAllActions();
-                            defenceIcon->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                                eng::FadeIn::create(0.15f), eng::FadeOut::create(0.15f))));
-                        }
-                    }
-                }
-            } else if (staminaState == 1 && theRoleInfo->stamina >= theRoleInfo->staminaRecoverLevel) {
-                staminaState = 2;
-                if (defenceIcon) {
-                    defenceIcon->setVisible(false);
-                    defenceIcon->stopAllActions();
-                }
-                PlayerDelegate* battle = runningBattle();
-                if (recoverStep && isHero() && battle)
-                    battle->showHintText("体力值已恢复，可以进攻", eng::Vec2(0, 0), false, 0);
-            }
-        }
+        stepStaminaState(recoverStep);
 
         // 10., 11.
         for (auto& entry : skillMap) {
@@ -161,31 +83,7 @@ void VavareraraRodida::update(float dt) {
         if (!getWaitCD()) setWaitFighting(false);
 
         // 12. knock-down and approach
-        if (deathSoundPending) {
-            if (hitState == 2) {
-                if (knockDownTimer > 0) {
-                    knockDownTimer -= dt;
-                } else {
-                    recoverFromHit();
-                    hitState = 3;
-                    refreshSkeleton = true;
-                }
-            }
-            if (approachPending) {
-                const bool busySkill = curSkillInfo->isRunning && curSkillInfo->type != SkillTypeOther &&
-                                       !(curSkillInfo->type == SkillTypeDefensiveMove && defensiveMoveEnded);
-                const bool stillDown = hitState == 2 && !curSkillInfo->isRunning;
-                if (busySkill || stillDown) {
-                    approachPending = false;
-                } else {
-                    if (approachDelay > 0) approachDelay -= dt;
-                    if (approachDelay <= 0) {
-                        approachPending = false;
-                        moveForward();
-                    }
-                }
-            }
-        }
+        if (stepKnockDownAndApproach(dt)) refreshSkeleton = true;
 
         // 13. labels and action type
         if (stateLabel) stateLabel->setVisible(false);
@@ -197,20 +95,7 @@ void VavareraraRodida::update(float dt) {
     }
 
     // 14. dying
-    if (getToBeDead()) {
-        dyingTimer += dt;
-        if (dyingTimer >= dyingDelay) {
-            setDead(true);
-            setToBeDead(false);
-            if (curSkillInfo->poseWhenSkillEnd != 0) {
-                showRoleDieAnimIfNeeded();
-                if (delegate) delegate->playerDidDeaded(this);
-            } else {
-                hurtAction((eng::random() & 1) ? "skill_0194" : "skill_0195");
-                refreshSkeleton = true;
-            }
-        }
-    }
+    if (stepDying(dt)) refreshSkeleton = true;
 
     // 15. pacing
     if (moveTimer < moveInterval) moveTimer += dt;
@@ -232,6 +117,186 @@ void VavareraraRodida::update(float dt) {
     }
 
     // 19. shadow and indicator
+    placeShadowAndIndicator();
+
+    // 20. hit tests
+    checkHitsOfThisFrame();
+
+    // 21. velocity
+    trackVelocity(dt);
+
+    // 22.
+    curSkillInfo->elapsedTime += dt;
+    updateMoveTracks(dt);
+
+    // 23. walking back for too long
+    stopWalkingBackTooLong(dt);
+
+    // 24. health
+    stepHealthRegeneration(dt);
+
+    // 25. developer line
+    if (actionLabel) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%s 等级:%d 血量:%.2f 攻击系数:%.2f 战力:%.2f, BER:%.1f pos:%.2f straStage:%d\n%s",
+                      roleName.c_str(), level, static_cast<double>(curHP), static_cast<double>(attackFactor),
+                      static_cast<double>(battlePower), static_cast<double>(knockDownGauge),
+                      static_cast<double>(getPositionX()), staminaState,
+                      GM::OC::chName(nextSkillInfo->skillId).c_str());
+        actionLabel->setString(line);
+    }
+}
+
+void VavareraraRodida::runPendingFinalSkill() {
+    if (SkillInfo* pending = pendingSkillInfo) {
+        pendingSkillInfo = nullptr;
+        const bool dies = pending->isOfSubType("roleDie");
+        const bool flees = !dies && pending->isOfSubType("getUpAndFlee");
+        eng::TrackEntry* entry = setAnimation(0, pending->skillId, false, 0, nullptr);
+        if (dies) {
+            setTrackEndListener(entry, [this](int) { blinkDismissWithDelay(2); });
+        } else if (flees) {
+            setTrackEndListener(entry, [this](int) {
+                if (SkeletonPlayer) SkeletonPlayer->setDefaultMix(0);
+                curSkillInfo->isRunning = false;
+                fleeFromBattle();
+            });
+        }
+    }
+}
+
+void VavareraraRodida::showReadyPoseAfterWeaponBreak() {
+    if (readyPosePending && canAcceptManualCommand()) {
+        readyPosePending = false;
+        eng::TrackEntry* entry = showSkillAnimOfSubType("readySkill", false, -1);
+        setTrackEndListener(entry, [this](int) { skillBookChangePending = true; });
+    }
+}
+
+void VavareraraRodida::changeBackToBareHands() {
+    PlayerInfo* p = player();
+    if (skillBookChangePending) {
+        skillBookChangePending = false;
+        std::string id = usingSkillBookId;
+        SkillBookInfo* book = p ? p->getOneSkillBookWithConstId(id) : nullptr;
+        if (!book || (!book->defaultWeaponItemId.empty() && book->categoryId != "boxing"))
+            id = "whole_book_0001";
+        if (delegate) {
+            if (VavareraraRodida* replacement = delegate->changeRoleSkillBook(this, id, isMainRole))
+                replacement->showReadySkillAnim();
+        }
+    }
+}
+
+void VavareraraRodida::stepCoolDownsAndRegeneration(float dt) {
+    const bool runningAttack = curSkillInfo->isRunning && curSkillInfo->type == SkillTypeAttack;
+    if (getCDInterval() > 0 && !runningAttack) {
+        setCDInterval(std::max(getCDInterval() - dt, 0.0f));
+        if (getCDInterval() == 0) nextSkillInfo->isRunning = false;
+    }
+    setWaitCD(getCDInterval() > 0);
+    if (getGameItemCD() > 0) setGameItemCD(getGameItemCD() - dt);
+    if (theRoleInfo && theRoleInfo->throwWeaponCD > 0)
+        theRoleInfo->throwWeaponCD = std::max(theRoleInfo->throwWeaponCD - dt, 0.0f);
+    if (moveCD > 0) moveCD = std::max(moveCD - dt, 0.0f);
+    if (!chosenSkillAttackerId.empty()) {
+        PlayerDelegate* battle = runningBattle();
+        VavareraraRodida* chooser = battle ? battle->getOneRoleOfId(chosenSkillAttackerId) : nullptr;
+        if (!chooser || (!chooser->isAttacking && chooser->lastAtkEnded)) clearChosenSkillInfoArray();
+    }
+    if (defenceCooldown > 0 && !getDefending()) defenceCooldown = std::max(defenceCooldown - dt, 0.0f);
+    if (theRoleInfo && theRoleInfo->stamina < theRoleInfo->maxStamina && !runningAttack)
+        theRoleInfo->stamina =
+            std::min(theRoleInfo->stamina + theRoleInfo->staminaRegen * dt, theRoleInfo->maxStamina);
+    if (knockDownGauge < knockDownGaugeMax)
+        knockDownGauge = std::min(knockDownGauge + knockDownGaugeRegen * dt, knockDownGaugeMax);
+    if (comboCount >= 1 && comboTimer < comboWindow) {
+        comboTimer += dt;
+        if (comboTimer >= comboWindow) comboCount = 0, comboTimer = 0;
+    }
+}
+
+void VavareraraRodida::stepStaminaState(bool recoverStep) {
+    if (theRoleInfo) {
+        if (staminaState == 2) {
+            if (theRoleInfo->stamina <= theRoleInfo->staminaTiredLevel) {
+                staminaState = 1;
+                if (theRoleInfo->stamina < theRoleInfo->staminaAlertLevel) {
+                    const bool far =
+                        curTarget && std::fabs(curTarget->getPositionX() - getPositionX()) > 600;
+                    addSkillAnimOfSubType(far ? "lowStamina" : "lowStaminaShort", false, true);
+                    if (defenceIcon) {
+                        defenceIcon->setVisible(true);
+                        defenceIcon->stopAllActions();
+                        defenceIcon->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                            eng::FadeIn::create(0.15f), eng::FadeOut::create(0.15f))));
+                    }
+                }
+            }
+        } else if (staminaState == 1 && theRoleInfo->stamina >= theRoleInfo->staminaRecoverLevel) {
+            staminaState = 2;
+            if (defenceIcon) {
+                defenceIcon->setVisible(false);
+                defenceIcon->stopAllActions();
+            }
+            PlayerDelegate* battle = runningBattle();
+            if (recoverStep && isHero() && battle)
+                battle->showHintText("体力值已恢复，可以进攻", eng::Vec2(0, 0), false, 0);
+        }
+    }
+}
+
+bool VavareraraRodida::stepKnockDownAndApproach(float dt) {
+    bool refreshSkeleton = false;
+    if (deathSoundPending) {
+        if (hitState == 2) {
+            if (knockDownTimer > 0) {
+                knockDownTimer -= dt;
+            } else {
+                recoverFromHit();
+                hitState = 3;
+                refreshSkeleton = true;
+            }
+        }
+        if (approachPending) {
+            const bool busySkill = curSkillInfo->isRunning && curSkillInfo->type != SkillTypeOther &&
+                                   !(curSkillInfo->type == SkillTypeDefensiveMove && defensiveMoveEnded);
+            const bool stillDown = hitState == 2 && !curSkillInfo->isRunning;
+            if (busySkill || stillDown) {
+                approachPending = false;
+            } else {
+                if (approachDelay > 0) approachDelay -= dt;
+                if (approachDelay <= 0) {
+                    approachPending = false;
+                    moveForward();
+                }
+            }
+        }
+    }
+    return refreshSkeleton;
+}
+
+bool VavareraraRodida::stepDying(float dt) {
+    bool refreshSkeleton = false;
+    if (getToBeDead()) {
+        dyingTimer += dt;
+        if (dyingTimer >= dyingDelay) {
+            setDead(true);
+            setToBeDead(false);
+            if (curSkillInfo->poseWhenSkillEnd != 0) {
+                showRoleDieAnimIfNeeded();
+                if (delegate) delegate->playerDidDeaded(this);
+            } else {
+                hurtAction((eng::random() & 1) ? "skill_0194" : "skill_0195");
+                refreshSkeleton = true;
+            }
+        }
+    }
+    return refreshSkeleton;
+}
+
+void VavareraraRodida::placeShadowAndIndicator() {
     if (eng::Sprite* shadow = getShadowPic()) {
         shadow->setVisible(shadowVisible);
         const float groundLine = (curGroundInfo ? curGroundInfo->getGroundLine() : 0) + laneShift(posZ);
@@ -252,8 +317,9 @@ void VavareraraRodida::update(float dt) {
             shadow->setScale(f);
         }
     }
+}
 
-    // 20. hit tests
+void VavareraraRodida::checkHitsOfThisFrame() {
     if (needCheckHit) {
         if (getGameItemCD() <= 0.0001f) {
             for (GameItemBase* item : delegate->getNearbyGameItems(this))
@@ -276,8 +342,9 @@ void VavareraraRodida::update(float dt) {
         }
         checkSmashOtherRoles();
     }
+}
 
-    // 21. velocity
+void VavareraraRodida::trackVelocity(float dt) {
     const eng::Vec2 pos = getPosition();
     if (moveVelocityValid && dt > 0) {
         float vx = 0.8f * moveVelocity.x + 0.2f * (pos.x - lastNodePos.x) / dt;
@@ -287,12 +354,9 @@ void VavareraraRodida::update(float dt) {
         moveVelocityValid = true;
     }
     lastNodePos = pos;
+}
 
-    // 22.
-    curSkillInfo->elapsedTime += dt;
-    updateMoveTracks(dt);
-
-    // 23. walking back for too long
+void VavareraraRodida::stopWalkingBackTooLong(float dt) {
     if (getActState() == MotionTypeWalkBack && !hasTaskToDo() &&
         !(isHero() && GM::AtkMode == GM::HandleModeManual)) {
         idleTimer += dt;
@@ -302,8 +366,9 @@ void VavareraraRodida::update(float dt) {
             setReadyState();
         }
     }
+}
 
-    // 24. health
+void VavareraraRodida::stepHealthRegeneration(float dt) {
     if (deathSoundPending && hpRegen > 0 && curHP < getMaxHP()) {
         setCurHP(std::min(curHP + hpRegen * dt, getMaxHP()));
         if (regenEffect) {
@@ -317,18 +382,6 @@ void VavareraraRodida::update(float dt) {
     } else {
         if (regenEffect) regenEffect->setVisible(false);
         regenEffectTimer = regenEffectHideTime;
-    }
-
-    // 25. developer line
-    if (actionLabel) {
-        char line[200];
-        std::snprintf(line, sizeof line,
-                      "%s 等级:%d 血量:%.2f 攻击系数:%.2f 战力:%.2f, BER:%.1f pos:%.2f straStage:%d\n%s",
-                      roleName.c_str(), level, static_cast<double>(curHP), static_cast<double>(attackFactor),
-                      static_cast<double>(battlePower), static_cast<double>(knockDownGauge),
-                      static_cast<double>(getPositionX()), staminaState,
-                      GM::OC::chName(nextSkillInfo->skillId).c_str());
-        actionLabel->setString(line);
     }
 }
 

@@ -810,6 +810,20 @@ class VavareraraRodida : public eng::Node {
     ~VavareraraRodida() override;
 
   private:
+    // ---- the frame step's parts, in update's order ----
+    void runPendingFinalSkill();
+    void showReadyPoseAfterWeaponBreak();
+    void changeBackToBareHands();
+    void stepCoolDownsAndRegeneration(float dt);
+    void stepStaminaState(bool recoverStep);
+    // True when the skeleton's pose must be brought up to date this frame.
+    bool stepKnockDownAndApproach(float dt);
+    bool stepDying(float dt);
+    void placeShadowAndIndicator();
+    void checkHitsOfThisFrame();
+    void trackVelocity(float dt);
+    void stopWalkingBackTooLong(float dt);
+    void stepHealthRegeneration(float dt);
     // Creates the skeleton from its files, scales it, sets its mix, hooks the frame step
     // to it and adds it as a child. False when the files cannot be built into a skeleton.
     bool bindSkeleton(const std::string& skeletonFile, const std::string& atlasFile);
