@@ -377,6 +377,12 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // Casts a dodge or counter skill; true when one was prepared.
     bool useCounterSkillIfPossible(OpInfoStruct op);
     void selectAndHighlightGameItemIfPossible(eng::Vec2 point);
+    // The attack with the prop the player picked, for a tap or press; true when the
+    // command ends there. The selection is dropped whether or not the prop was used.
+    bool useSelectedGameItem(const OpInfoStruct& op);
+    // The picked prop while it is still one of this battle's, else none.
+    GameItem* liveSelectedGameItem();
+    void dropSelectedGameItem();
     GameItem* getNearestItemTouchedWithTags(eng::Vec2 point, const std::vector<std::string>& tags);
     bool checkIfCanUseCounterSkill();
     bool checkIfShouldUseBlockSkill(VavareraraRodida* fighter);

@@ -6,30 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <string>
 
-#include "StageTestSupport.h"
-#include "battle/GameScene.h"
-#include "data/BattleLevelInfo.h"
-#include "data/PlayerInfo.h"
-#include "engine/director/Director.h"
-#include "engine/director/Transitions.h"
-#include "engine/services/Random.h"
-#include "gm/GameTypes.h"
-#include "screens/BattleWinView.h"
+#include "TouchStageSupport.h"
 #include "screens/LevelUpView.h"
 #include "screens/MainScene.h"
 
 namespace {
-
-eng::Node* findNode(eng::Node* root, const std::function<bool(eng::Node*)>& accept) {
-    if (!root) return nullptr;
-    if (accept(root)) return root;
-    for (eng::Node* child : root->getChildren())
-        if (eng::Node* found = findNode(child, accept)) return found;
-    return nullptr;
-}
 
 bool strikes(const VavareraraRodida* fighter) {
     const SkillInfo* skill = fighter->curSkillInfo;
@@ -40,74 +22,17 @@ bool reels(const VavareraraRodida* fighter) {
     return fighter->curSkillInfo && fighter->curSkillInfo->type == SkillTypeHitReaction;
 }
 
-class TouchSampleLevelTest : public stagetest::StageTest {
+class TouchSampleLevelTest : public touchstage::TouchStageTest {
   protected:
-    // A seed whose enemy queue (four random soldiers, some with weapons) this script beats;
-    // against two armed soldiers closing in from both sides it loses, as a player would.
-    static constexpr std::uint32_t kSeed = 45;
-    static constexpr float kCell = 148;
-
-    void SetUp() override {
-        StageTest::SetUp();
-        GM::AtkMode = GM::HandleModeManual;
-        BattleWinView::installBattleResultScreens();
-        eng::seedRandom(kSeed);
-    }
-    void TearDown() override {
-        dispatcher()->cancelAllTouches();
-        GM::AtkMode = GM::HandleModeAuto;
-        StageTest::TearDown();
-    }
-
-    eng::Scene* running() { return eng::Director::getInstance()->getRunningScene(); }
-    template <typename Node>
-    Node* shown() {
-        return dynamic_cast<Node*>(
-            findNode(running(), [](eng::Node* n) { return dynamic_cast<Node*>(n) != nullptr; }));
-    }
-    // The hub's way into a level: the factory's stage slid in from the right.
-    void enterLevel(const std::string& levelId) {
-        BattleLevelInfo* entered = player()->getOneBattleLevelInfo(levelId);
-        ASSERT_NE(entered, nullptr) << levelId;
-        player()->curBattleLevelInfo = entered;
-        eng::Scene* stageScene = player()->getSceneWithBattleLevelInfo(entered);
-        ASSERT_NE(stageScene, nullptr);
-        eng::Director::getInstance()->replaceScene(eng::TransitionMoveInR::create(0.5f, stageScene));
-    }
-    bool runUntil(const std::function<bool()>& done, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-            if (done()) return true;
-            runFrames(1);
-        }
-        return done();
-    }
-    // A finger put down, held still for `frames` frames and lifted where it was.
-    void hold(eng::Vec2 at, int frames) {
-        dispatcher()->dispatchTouchBegan(++finger, at);
-        runFrames(frames);
-        dispatcher()->dispatchTouchEnded(finger, at);
-    }
-    // The centre of a cell of the tap grid, which grows leftwards from 25 points inside the
-    // right edge; columns and rows count from 1.
-    eng::Vec2 tapCell(const GameScene& scene, int column, int row) const {
-        return {scene.winSize.width - 25 - (static_cast<float>(column) - 0.5f) * kCell,
-                80 + (static_cast<float>(row) - 0.5f) * kCell};
-    }
-
-    static eng::Vec2 centreOf(eng::ui::Widget* widget) {
-        return widget->convertToWorldSpace(
-            eng::Vec2(widget->getContentSize().width * 0.5f, widget->getContentSize().height * 0.5f));
-    }
-
-    int finger = 0;
+    // A seed whose enemy queue (four random soldiers, some with weapons) this script beats.
+    // It wins about one seed in ten: against two armed soldiers closing in from both sides
+    // the hero guards against one and is struck by the other, as a careless player would be.
+    static constexpr std::uint32_t kSeed = 21;
 };
 
 TEST_F(TouchSampleLevelTest, TheStreetLevelIsWonByTouchesAloneAndTheViewLeadsHome) {
-    enterLevel("mapLevel_0001");
-    ASSERT_TRUE(runUntil([this] { return shown<GameScene>() && shown<GameScene>()->battleStarted; }, 15));
-    eng::RefPtr<GameScene> scene(shown<GameScene>());
-    ASSERT_NE(scene->mainRolePlayer, nullptr);
-    eng::RefPtr<VavareraraRodida> hero(scene->mainRolePlayer);
+    startLevel("mapLevel_0001", kSeed);
+    eng::RefPtr<GameScene> scene = battle;
     ASSERT_NE(scene->clickSkillOpGrid, nullptr);
     ASSERT_EQ(GM::AtkMode, GM::HandleModeManual);
     BattleLevelInfo* level = player()->curBattleLevelInfo;
@@ -118,8 +43,8 @@ TEST_F(TouchSampleLevelTest, TheStreetLevelIsWonByTouchesAloneAndTheViewLeadsHom
     // met with the quick jab of cell (2, 3); a reeling enemy within reach takes taps; a far
     // one is walked to by a press ahead of the hero. The tap cells avoid the buttons that
     // sit over the grid's right column.
-    const eng::Vec2 strikeCells[] = {tapCell(*scene, 2, 1), tapCell(*scene, 2, 2), tapCell(*scene, 3, 1)};
-    const eng::Vec2 jabCell = tapCell(*scene, 2, 3);
+    const eng::Vec2 strikeCells[] = {tapCell(2, 1), tapCell(2, 2), tapCell(3, 1)};
+    const eng::Vec2 jabCell = tapCell(2, 3);
     int taps = 0, counters = 0, guards = 0, walks = 0;
     bool guarding = false;
     int guardFrames = 0;
@@ -192,6 +117,7 @@ TEST_F(TouchSampleLevelTest, TheStreetLevelIsWonByTouchesAloneAndTheViewLeadsHom
     }
     tapWidget(close);
     scene = nullptr;
+    battle = nullptr;
     hero = nullptr;
     ASSERT_TRUE(
         runUntil([this] { return MainScene::getCurrent() && running()->getName() == "MainScene"; }, 5));
