@@ -338,6 +338,8 @@ VavareraraRodida* GameScene::changeRoleSkillBook(VavareraraRodida* fighter, std:
     parent->addChild(made, 112);
     if (facedLeft) made->fixDirection(false);
     made->delegate = this;
+    // The grids show the skills of the hero who now fights.
+    if (mainRole) setTheSkillPanels();
     return made;
 }
 

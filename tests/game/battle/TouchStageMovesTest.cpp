@@ -8,6 +8,7 @@
 
 #include "TouchStageSupport.h"
 #include "battle/GameItem.h"
+#include "battle/hud/SkillOpGridPanel.h"
 #include "engine/ui/Text.h"
 #include "fighter/GroundInfo.h"
 #include "fighter/RoleTask.h"
@@ -57,6 +58,26 @@ TEST_F(TouchStageMovesTest, ATapOnADeskMakesTheHeroWalkToItAndAttackWithIt) {
     EXPECT_EQ(battle->selectedGameItem, nullptr) << "the tap used the selection up";
     EXPECT_TRUE(hasTask("DoSkill")) << "a walk to the desk and the attack with it are queued";
     EXPECT_TRUE(runUntil([this] { return plays("skill_0276"); }, 5));
+}
+
+TEST_F(TouchStageMovesTest, APickedDeskIsDroppedByASwipeAndIsNoSelectionOnceItHasGone) {
+    startQuietBattle();
+    GameItem* desk = usableProp();
+    ASSERT_NE(desk, nullptr);
+    // A stroke that starts on the desk picks it, and as a swipe only drops it again.
+    swipe(onScreen(desk), eng::Vec2(0, -200));
+    EXPECT_EQ(battle->selectedGameItem, nullptr);
+    EXPECT_FALSE(hasTask("DoSkill"));
+    ASSERT_TRUE(
+        runUntil([this] { return hero->canAcceptManualCommand() && !hero->isBusyDoingCurSkill(); }, 3));
+
+    // Picked, then gone from the battle before the finger lifts: the tap is a plain one.
+    dispatcher()->dispatchTouchBegan(++finger, onScreen(desk));
+    ASSERT_EQ(battle->selectedGameItem, desk);
+    battle->removeGameItem(desk);
+    dispatcher()->dispatchTouchEnded(finger, onScreen(desk));
+    EXPECT_EQ(battle->selectedGameItem, nullptr);
+    EXPECT_FALSE(hasTask("DoSkill"));
 }
 
 TEST_F(TouchStageMovesTest, TheThrowButtonPutsADartInTheHandAndTheHeroThrowsIt) {
@@ -115,6 +136,35 @@ TEST_F(TouchStageMovesTest, ALongUpSwipeJumpsOntoTheUpperGroundWhenTheStageHasOn
         5))
         << "from " << lower;
     EXPECT_TRUE(hero->targetGroundId.empty());
+}
+
+TEST_F(TouchStageMovesTest, AHeroWhoTakesUpAnotherStyleMidBattleGetsTheGridsOfItsSkills) {
+    startQuietBattle();
+    player()->addOneSkillBookWithConstId("whole_book_0002", true);
+    eng::RefPtr<SkillOpGridPanel> oldTapGrid(battle->clickSkillOpGrid);
+    eng::RefPtr<SkillOpGridPanel> oldSlideGrid(battle->slideSkillOpGrid);
+    ASSERT_NE(oldTapGrid, nullptr);
+    const bool tapGridShown = oldTapGrid->isVisible();
+
+    VavareraraRodida* taker = battle->changeRoleSkillBook(hero.get(), "whole_book_0002", true);
+    ASSERT_NE(taker, nullptr);
+    ASSERT_EQ(battle->mainRolePlayer, taker);
+    ASSERT_NE(battle->clickSkillOpGrid, nullptr);
+    EXPECT_NE(battle->clickSkillOpGrid, oldTapGrid.get());
+    EXPECT_NE(battle->slideSkillOpGrid, oldSlideGrid.get());
+    EXPECT_EQ(oldTapGrid->getParent(), nullptr) << "the old grids left the screen";
+    EXPECT_EQ(oldSlideGrid->getParent(), nullptr);
+    EXPECT_EQ(battle->clickSkillOpGrid->isVisible(), tapGridShown);
+    // The new style's punches sit at cells (1, 2) and (2, 2); the old style's first punch at
+    // (1, 1) is not among them.
+    auto icon = [](SkillOpGridPanel* grid, int column, int row) {
+        eng::Node* cell = grid->getGridNodeAtGrid(column, row);
+        return cell ? cell->getChildByTag(SkillOpGridPanel::kIconTag) : nullptr;
+    };
+    EXPECT_NE(icon(oldTapGrid.get(), 1, 1), nullptr);
+    EXPECT_EQ(icon(battle->clickSkillOpGrid, 1, 1), nullptr);
+    EXPECT_NE(icon(battle->clickSkillOpGrid, 1, 2), nullptr);
+    EXPECT_NE(icon(battle->clickSkillOpGrid, 2, 2), nullptr);
 }
 
 }  // namespace
