@@ -37,14 +37,15 @@ class StreetGameScene : public GameScene {
     GameItem* getNearestPillar() override;
     UsableItemInfo getUsableItemInfoForSkill(VavareraraRodida* fighter, SkillInfo* skill) override;
 
-    // The tutorial driver's side of the street scene; it comes with the tutorial.
-    void checkTutorialState() override {}
-    void showTutorialIfNeeded() override {}
-    void prepareForNextTutorialIfNeeded() override {}
-    void showAllTutorialFinishEffect() override {}
-    void moveProperDistForNormalBattle() override {}
-    void finishTutorialAndExit() override {}
-    void makeCPUPlayerForTutorial() {}
+    // The tutorial driver's side of the street scene (battle/tutorial/StreetTutorialDriver).
+    void checkTutorialState() override;
+    void showTutorialIfNeeded() override;
+    void prepareForNextTutorialIfNeeded() override;
+    void showAllTutorialFinishEffect() override;
+    void moveProperDistForNormalBattle() override;
+    void finishTutorialAndExit() override;
+    void hideTutorialIfNeeded() override;
+    void makeCPUPlayerForTutorial();
 
     // The stage's level-configuration entry, as loaded.
     const Json::Value& levelEntry() const { return levelEntry_; }
