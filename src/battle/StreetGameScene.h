@@ -46,6 +46,9 @@ class StreetGameScene : public GameScene {
     void finishTutorialAndExit() override;
     void hideTutorialIfNeeded() override;
     void makeCPUPlayerForTutorial();
+    // The step whose operation is done and the hero has been seen casting its skill; the
+    // step completes once that skill is over, however it ended.
+    int tutorialWatchedStep = -1;
 
     // The stage's level-configuration entry, as loaded.
     const Json::Value& levelEntry() const { return levelEntry_; }

@@ -9,6 +9,7 @@
 #include "battle/hud/SkillOpGridPanel.h"
 #include "battle/tutorial/TutorialStepScripts.h"
 #include "data/BattleRoleInfo.h"
+#include "data/SkillInfo.h"
 #include "data/TutorialInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -196,10 +197,45 @@ void hideTutorial(StreetGameScene& scene) {
     if (isPanelStep(step.tutorialId)) p->curTutorialFinished();
 }
 
+namespace {
+
+// The skill whose end completes the step: the step's own, or the hero's dodge.
+bool isStepSkill(const TutorialInfo& step, const SkillInfo* skill) {
+    if (!skill) return false;
+    if (step.tutorialId == TutorialOpId::dodgeThrowingWeapon)
+        return skill->isOfSubType("dodgeThrowingWeapon");
+    return !step.skillId.empty() && skill->skillId == step.skillId;
+}
+
+// A step whose skill was cut short (a combo's "opEnd" hands the hero over to its get-ready
+// move) reports no end of its attack; without this the battle would stay blocked.
+void completeStepWhoseSkillIsOver(StreetGameScene& scene, PlayerInfo& p, VavareraraRodida& hero) {
+    const bool opDone = p.hasShownCurTutorial && !p.isWaitingForTutorialOp && p.curTutorialInfo &&
+                        p.curTutorialIndex >= 0 &&
+                        static_cast<std::size_t>(p.curTutorialIndex) < p.tutorialInfoArray.size();
+    if (!opDone || p.curTutorialId == TutorialOpId::useBlock || p.curTutorialId == TutorialOpId::moveRight ||
+        isPanelStep(p.curTutorialId)) {
+        scene.tutorialWatchedStep = -1;
+        return;
+    }
+    const bool casting = isStepSkill(*p.curTutorialInfo, hero.curSkillInfo) && hero.curSkillInfo->isStarted;
+    if (casting) {
+        scene.tutorialWatchedStep = p.curTutorialIndex;
+        return;
+    }
+    if (scene.tutorialWatchedStep != p.curTutorialIndex) return;
+    scene.tutorialWatchedStep = -1;
+    p.curTutorialFinished();
+}
+
+}  // namespace
+
 void checkTutorialState(StreetGameScene& scene) {
     PlayerInfo* p = player();
     VavareraraRodida* hero = scene.mainRolePlayer;
-    if (!p || !hero || p->curTutorialId != TutorialOpId::moveRight || !p->isWaitingForTutorialOp) return;
+    if (!p || !hero) return;
+    completeStepWhoseSkillIsOver(scene, *p, *hero);
+    if (p->curTutorialId != TutorialOpId::moveRight || !p->isWaitingForTutorialOp) return;
     VavareraraRodida* target = hero->curTarget;
     if (!target || std::fabs(target->getPositionX() - hero->getPositionX()) > 450) return;
     p->curTutorialOpFinished();
