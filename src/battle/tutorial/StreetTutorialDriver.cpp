@@ -122,9 +122,10 @@ void cancelFollow(VavareraraRodida* opponent) {
 }
 
 RoleTask* queueFollow(VavareraraRodida* opponent, VavareraraRodida* hero, float distance,
-                      std::function<void()> done) {
+                      std::function<void()> done, float tolerance, bool keepFollowing) {
     if (!opponent || !hero) return nullptr;
-    RoleTaskFollow* follow = RoleTaskFollow::create(opponent, hero, distance, false, 15, false);
+    RoleTaskFollow* follow =
+        RoleTaskFollow::create(opponent, hero, distance, keepFollowing, tolerance, false);
     if (!follow) return nullptr;
     follow->doneCallback = std::move(done);
     return opponent->addOneRoleTask(follow);

@@ -28,7 +28,7 @@ VavareraraRodida* makeCPUPlayerForTutorial(StreetGameScene& scene);
 // ---- the opponent's scripted tasks, shared by the step scripts ----
 void cancelFollow(VavareraraRodida* opponent);
 RoleTask* queueFollow(VavareraraRodida* opponent, VavareraraRodida* hero, float distance,
-                      std::function<void()> done);
+                      std::function<void()> done, float tolerance = 15, bool keepFollowing = false);
 RoleTask* queueCast(VavareraraRodida* opponent, const std::string& skillId, std::function<void()> done);
 
 }  // namespace tutorialdriver
