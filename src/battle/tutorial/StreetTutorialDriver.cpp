@@ -45,8 +45,7 @@ float skillRangeY(const std::string& skillId) {
 
 float followDistanceFor(const std::string& skillId) {
     if (skillId == "skill_0716") return 200;
-    const float range = skillId.empty() ? 100 : GM::GameManager::sharedManager()->getMaxAttackRange(skillId);
-    return std::max(range - 5, 80.0f);
+    return std::max(skillRange(skillId) - 5, 80.0f);
 }
 
 TutorialStepContext contextFor(StreetGameScene& scene, PlayerInfo& p, TutorialInfo& step) {
@@ -59,15 +58,6 @@ TutorialStepContext contextFor(StreetGameScene& scene, PlayerInfo& p, TutorialIn
     if (c.hero && c.hero->getParent())
         c.heroWorld = c.hero->getParent()->convertToWorldSpace(c.hero->getPosition());
     return c;
-}
-
-// A step that cannot be played is passed over with a log line, so the battle never waits
-// for an operation that cannot happen.
-void passOver(PlayerInfo& p, const std::string& why) {
-    eng::log("tutorial step %d (\"%s\") %s; it is passed over", p.curTutorialIndex, p.curTutorialId.c_str(),
-             why.c_str());
-    p.isWaitingForTutorialOp = false;
-    p.curTutorialFinished();
 }
 
 // The reason a step cannot be played in this battle, or empty.
@@ -115,6 +105,13 @@ void setPracticeStamina(VavareraraRodida* fighter) {
 }
 
 }  // namespace
+
+void passOver(PlayerInfo& p, const std::string& why) {
+    eng::log("tutorial step %d (\"%s\") %s; it is passed over", p.curTutorialIndex, p.curTutorialId.c_str(),
+             why.c_str());
+    p.isWaitingForTutorialOp = false;
+    p.curTutorialFinished();
+}
 
 void cancelFollow(VavareraraRodida* opponent) {
     if (!opponent) return;

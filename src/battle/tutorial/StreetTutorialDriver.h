@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+class PlayerInfo;
 class RoleTask;
 class StreetGameScene;
 class VavareraraRodida;
@@ -24,6 +25,10 @@ void finishTutorialAndExit(StreetGameScene& scene);
 // A practice opponent of the role "role_tutorial_0001" in front of the hero; none when the
 // role cannot be made.
 VavareraraRodida* makeCPUPlayerForTutorial(StreetGameScene& scene);
+
+// A step that cannot be played is passed over with a log line giving the reason, so the
+// battle never waits for an operation that cannot happen.
+void passOver(PlayerInfo& player, const std::string& why);
 
 // ---- the opponent's scripted tasks, shared by the step scripts ----
 void cancelFollow(VavareraraRodida* opponent);

@@ -200,9 +200,7 @@ void prepareDodgeThrowingWeapon(TutorialStepContext& c) {
     VavareraraRodida* o = c.opponent;
     SkillInfo* throwSkill = o ? o->getOneRandomSkillInfoWithSubType("throwWeapon", false, -1) : nullptr;
     if (!throwSkill) {
-        eng::log(
-            "tutorial step \"dodgeThrowingWeapon\": the opponent has no throwing skill; it is passed over");
-        c.player.curTutorialFinished();
+        tutorialdriver::passOver(c.player, "has an opponent without a throwing skill");
         return;
     }
     const std::string throwId = throwSkill->skillId;
@@ -267,11 +265,8 @@ void prepareUseItemForAttack(TutorialStepContext& c) {
         c.scene.getUsableItemForSkillNearRole(&skill, c.hero, false, 99999, 1, true);
     if (props.empty() || !c.opponent) {
         // Nothing to point at: waiting here would leave the battle blocked for good.
-        eng::log(
-            "tutorial step \"useItemForAttack\" with \"%s\": no usable prop lies right of the hero; it is "
-            "passed over",
-            c.step.skillId.c_str());
-        c.player.curTutorialFinished();
+        tutorialdriver::passOver(c.player,
+                                 "finds no usable prop right of the hero for \"" + c.step.skillId + "\"");
         return;
     }
     GameItem* prop = props.front();
@@ -291,6 +286,11 @@ void prepareUseItemForAttack(TutorialStepContext& c) {
 
 void showUseItemForAttack(TutorialStepContext& c) {
     expect(c.player, 0, 0);
+    // The step does not hold its prop: one that has left the battle meanwhile is not used.
+    if (c.step.targetItem && !c.scene.gameItems.contains(c.step.targetItem)) {
+        eng::log("tutorial step \"useItemForAttack\": its prop has left the battle");
+        c.step.targetItem = nullptr;
+    }
     GameItem* prop = c.step.targetItem;
     const eng::Vec2 q = prop ? prop->getPosInScene() : eng::Vec2(0.5f * c.scene.winSize.width, 300);
     const eng::Vec2 hint =
@@ -304,6 +304,7 @@ void showUseItemForAttack(TutorialStepContext& c) {
 void withdrawUseItemForAttack(TutorialStepContext& c) {
     c.scene.updateItemsWhilePaused = false;
     c.scene.hideClickHint();
+    c.step.targetItem = nullptr;
 }
 
 // ---- "slidePanelHint" and "clickPanelHint" ----

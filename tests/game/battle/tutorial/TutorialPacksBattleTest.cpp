@@ -105,7 +105,7 @@ TEST_F(TutorialPacksBattleTest, TheOtherPacksRunToTheirEnd) {
         EXPECT_EQ(player()->showSkillPanelForClick, std::string(c.pack) == "tutorialPack3");
         EXPECT_EQ(player()->hasFinishedBasicBattleTutorial, std::string(c.pack) == "tutorialPack4");
     }
-    EXPECT_TRUE(loggedLineContaining("no usable prop"));
+    EXPECT_TRUE(loggedLineContaining("no usable prop right of the hero"));
 }
 
 TEST_F(TutorialPacksBattleTest, StepsTheBattleCannotPlayArePassedOverWithALogLine) {

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "TutorialBattleSupport.h"
+#include "battle/GameItem.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillInfo.h"
+#include "data/TutorialInfo.h"
+#include "engine/base/RefPtr.h"
 #include "fighter/RoleTask.h"
 #include "gm/GameManager.h"
 
@@ -124,6 +127,30 @@ TEST_F(TutorialStepScriptsTest, AWrongPressDuringTheWalkPausesItAndTheRightOneRe
     EXPECT_TRUE(holdUntil(
         heroOnScreen() + eng::Vec2(400, 0), [this] { return step() != "moveRight"; }, 20));
     EXPECT_GT(hero->getPositionX(), x);
+}
+
+TEST_F(TutorialStepScriptsTest, ThePropStepWalksTheOpponentToThePropAndWaitsWithThePropFlashing) {
+    enterWithSteps({{"moveRight", ""}, {"useItemForAttack", "skill_0276"}});
+    ASSERT_TRUE(waitForShownStep());
+    eng::RefPtr<GameItem> table(
+        GameItem::createWithJsonData(gm()->getGameItemConstInfo("item_prop_table_0001")));
+    ASSERT_NE(table, nullptr);
+    table->release();  // the construction reference; the test and the stage hold it
+    table->battleScene = b;
+    table->tags["table"] = 1;  // the sample record names its tags under another key
+    table->setPosition(hero->getPositionX() + 600, GM::RolesPosY);
+    b->getbaseLayer()->addChild(table.get(), 110);
+    b->gameItems.pushBack(table.get());
+    player()->curTutorialOpFinished();
+    player()->curTutorialFinished();
+    ASSERT_EQ(step(), "useItemForAttack");
+    EXPECT_EQ(player()->curTutorialInfo->targetItem, table.get());
+    EXPECT_FALSE(b->itemSelectionDisabled) << "the prop may be picked";
+    ASSERT_NE(firstTask(), nullptr);
+    ASSERT_TRUE(waitForShownStep()) << "the opponent reached the prop";
+    EXPECT_TRUE(b->isPaused);
+    EXPECT_TRUE(b->updateItemsWhilePaused) << "the prop flashes while the battle waits";
+    EXPECT_EQ(player()->tutorialOpType, 0);
 }
 
 }  // namespace
