@@ -318,7 +318,9 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual void showTutorialIfNeeded() {}
     virtual void prepareForNextTutorialIfNeeded() {}
     virtual void showAllTutorialFinishEffect() {}
-    virtual void moveProperDistForNormalBattle() {}
+    // ---- tutorial: the base scene stages no step, so a pack's end ends the tutorial at once ----
+    virtual void moveProperDistForNormalBattle();
+    virtual void hideTutorialIfNeeded();
     virtual void finishTutorialAndExit() {}
     virtual void makeCPUPlayer(BattleRoleInfo*) {}
     virtual void loadLevelData() {}
