@@ -14,6 +14,7 @@
 #include "menus/KungfuView.h"
 #include "menus/ProfileView.h"
 #include "menus/RateView.h"
+#include "screens/BattleLoseView.h"
 #include "screens/GuideViewLayer.h"
 #include "screens/HubGuidedSteps.h"
 #include "screens/MainScene.h"
@@ -208,6 +209,248 @@ TEST_F(HubGuidedStepsTest, TheLevelAlertEndsTheFirstStepAndTheNextLaunchMovesOnT
     EXPECT_EQ(overlayCount(hub), 1);
     expectHoleOver(overlay(hub), hub->getIconNode());
     EXPECT_EQ(player()->forceGuideStep, ForceGuideWeapon);
+}
+
+TEST_F(HubGuidedStepsTest, TheWeaponGuideLeadsToTheProfileWhichEndsItForGood) {
+    setFlags({"RD301", "RD305", "RD306"});
+    MainScene* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(overlayCount(hub), 0);
+    grantNewBroadsword(true);  // granted on the hub: the record posts "updataWeapon"
+    EXPECT_TRUE(hub->getIconNode()->getChildByName("bubble")->isVisible());
+    ASSERT_EQ(overlayCount(hub), 1);
+    expectHoleOver(overlay(hub), hub->getIconNode());
+    EXPECT_EQ(player()->forceGuideStep, ForceGuideWeapon);
+
+    tapHole(overlay(hub));
+    auto* profile = childOf<ProfileView>(hub);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->getLocalZOrder(), MainScene::kPopupZOrder);
+    runFrames(19);  // the profile's own guide: the weapons tab, then the new broadsword
+    ASSERT_NE(overlay(hub), nullptr);
+    tapHole(overlay(hub));
+    ASSERT_NE(overlay(hub), nullptr);
+    tapHole(overlay(hub));
+    EXPECT_TRUE(hubguide::recordFlag(*player(), "RD307"));
+    EXPECT_EQ(player()->forceGuideStep, ForceGuideNone);
+    runFrames(13);                                       // the tapped overlay leaves
+    tapWidget(widget(profile->getRootNode(), "close"));  // closing saves and asks the hub again
+    EXPECT_EQ(profile->getParent(), nullptr);
+    EXPECT_EQ(overlayCount(hub), 0);
+
+    reloadPlayerFromSave();
+    player()->addOneRealGameItemWithItemId("item_dao_0006");
+    hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->getIconNode()->getChildByName("bubble")->isVisible()) << "still a new weapon";
+    EXPECT_EQ(overlayCount(hub), 0) << "but the weapon guide is done";
+}
+
+TEST_F(HubGuidedStepsTest, AWeaponOfAnotherStyleLightsTheBubbleButShowsNoGuide) {
+    setFlags({"RD301", "RD305", "RD306"});
+    grantNewBroadsword(false);
+    MainScene* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->getIconNode()->getChildByName("bubble")->isVisible());
+    EXPECT_EQ(overlayCount(hub), 0);
+    EXPECT_EQ(player()->forceGuideStep, ForceGuideNone);
+}
+
+TEST_F(HubGuidedStepsTest, TheStyleGuidesLeadToTheStylesScreenWhichTakesTheStepOver) {
+    struct Case {
+        const char* what;
+        bool secondLearned;
+        int step;
+        const char* flag;
+    };
+    const Case cases[] = {{"learn", false, ForceGuideLearnKungfu, "RD305"},
+                          {"change", true, ForceGuideChangeKungfu, "RD306"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player()->getRecordData().clear();
+        setFlags({"RD301", "RD307"});
+        player()->addOneSkillBookWithConstId("whole_book_0002", c.secondLearned);
+        player()->addBonusUsableSkillBookNum(1);
+        MainScene::m_rankScene = true;
+        MainScene* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        eng::ui::Button* styles = hub->getButton(hubguide::kStyleButton);
+        ASSERT_EQ(overlayCount(hub), 1);
+        expectHoleOver(overlay(hub), styles);
+        EXPECT_EQ(player()->forceGuideStep, c.step);
+        EXPECT_FALSE(MainScene::m_rankScene);
+
+        tapHole(overlay(hub));
+        if (eng::Node* bubble = styles->getChildByName("bubble")) {
+            EXPECT_FALSE(bubble->isVisible());
+        }
+        auto* screen = childOf<KungfuView>(hub);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->getLocalZOrder(), MainScene::kPopupZOrder);
+        EXPECT_EQ(player()->forceGuideStep, ForceGuideNone) << "the styles screen has taken the step";
+        runFrames(19);
+        ASSERT_NE(overlay(hub), nullptr) << "its own guide on the card";
+        tapHole(overlay(hub));
+        EXPECT_TRUE(hubguide::recordFlag(*player(), c.flag));
+        screen->removeFromParent();  // closing saves the record
+        runFrames(1);
+
+        reloadPlayerFromSave();
+        hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(overlayCount(hub), 0) << "the step is done for good";
+        EXPECT_EQ(player()->forceGuideStep, ForceGuideNone);
+    }
+}
+
+TEST_F(HubGuidedStepsTest, TheForcedRatePromptComesOnceThenOnlyOnItsOwnLaunches) {
+    setFlags({"RD301", "RD305", "RD306", "RD307"});
+    player()->setBattleMapUnlockValue(hubguide::kRateLevel, false);
+    MainScene* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(childOf<RateView>(hub), nullptr) << "not before the seventh map is open";
+
+    player()->setBattleMapUnlockValue(hubguide::kRateLevel, true);
+    hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    auto* prompt = childOf<RateView>(hub);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getLocalZOrder(), RateView::kZOrder);
+    EXPECT_EQ(overlayCount(hub), 0);
+    relaunch();  // the stored flag was flushed
+    EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey(hubguide::kRateShownKey, false));
+    reloadPlayerFromSave();
+    player()->setBattleMapUnlockValue(hubguide::kRateLevel, true);
+    setFlags({"RD301", "RD305", "RD306", "RD307"});
+
+    hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(childOf<RateView>(hub), nullptr) << "forced once only";
+    eng::UserDefault::getInstance()->setIntegerForKey("_Launched_", 19);
+    hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_NE(childOf<RateView>(hub), nullptr) << "the unforced prompt on a launch ending in 9";
+}
+
+TEST_F(HubGuidedStepsTest, WhileTheChestBoxIsOpenOnlyTheBubbleChanges) {
+    setFlags({"RD301", "RD305", "RD306"});
+    player()->setBattleMapUnlockValue(hubguide::kRateLevel, true);
+    MainScene* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    if (RateView* prompt = childOf<RateView>(hub)) prompt->removeFromParent();
+    eng::Node* box = eng::Node::create();
+    box->setName(hubguide::kOpenBoxName);
+    hub->addChild(box, MainScene::kPopupZOrder);
+    grantNewBroadsword(true);  // won from the chest
+    EXPECT_TRUE(hub->getIconNode()->getChildByName("bubble")->isVisible());
+    EXPECT_EQ(overlayCount(hub), 0);
+    EXPECT_EQ(childOf<RateView>(hub), nullptr);
+    EXPECT_EQ(player()->forceGuideStep, ForceGuideNone);
+
+    box->removeFromParent();
+    hub->checkForceGuige();
+    EXPECT_EQ(overlayCount(hub), 1);
+    expectHoleOver(overlay(hub), hub->getIconNode());
+}
+
+TEST_F(HubGuidedStepsTest, AGuideWithoutItsTargetLogsShowsNothingAndTheHubGoesOn) {
+    // No first lantern: nothing shows, not even a later candidate.
+    player()->setBattleMapUnlockValue(hubguide::kRateLevel, true);
+    MainScene* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(overlayCount(hub), 1);
+    overlay(hub)->removeFromParent();
+    hub->getTaskMap()->removeFromParent();
+    hub->checkForceGuige();
+    EXPECT_EQ(overlayCount(hub), 0);
+    EXPECT_EQ(childOf<RateView>(hub), nullptr);
+    EXPECT_TRUE(loggedLineContaining("no first lantern"));
+
+    // No styles button: the style guide is skipped, the step untouched, the rate prompt next.
+    setFlags({"RD301", "RD307"});
+    player()->addOneSkillBookWithConstId("whole_book_0002", true);
+    hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(overlayCount(hub), 1);
+    overlay(hub)->removeFromParent();
+    player()->forceGuideStep = ForceGuideNone;
+    hub->getButton(hubguide::kStyleButton)->removeFromParent();
+    hub->checkForceGuige();
+    EXPECT_EQ(overlayCount(hub), 0);
+    EXPECT_EQ(player()->forceGuideStep, ForceGuideNone);
+    EXPECT_TRUE(loggedLineContaining("no button \"btn_kungfu\""));
+    EXPECT_NE(childOf<RateView>(hub), nullptr);
+
+    // No avatar panel: the weapon guide is skipped and the hub's buttons still answer.
+    setFlags({"RD306"});
+    player()->getRecordData()["RD307"] = false;
+    hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    if (RateView* prompt = childOf<RateView>(hub)) prompt->removeFromParent();
+    hub->getIconNode()->removeFromParent();
+    grantNewBroadsword(true);
+    EXPECT_EQ(overlayCount(hub), 0);
+    EXPECT_EQ(player()->forceGuideStep, ForceGuideNone);
+    EXPECT_TRUE(loggedLineContaining("no avatar panel"));
+    tapWidget(hub->getButton("btn_shop"));
+    runFrames(4);
+    EXPECT_GT(hub->getChildrenCount(), 1u);
+}
+
+TEST_F(HubGuidedStepsTest, TheDefeatsUpgradeGuideOpensTheStylesScreenOnTheNewHubAtItsUpgradeStep) {
+    setFlags({"RD301", "RD302", "RD305", "RD306", "RD307", "RD308"});
+    MainScene* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    MapLayer* map = hub->getTaskMap();
+    TaskAlertView::startLevel("mapLevel_0001", map, map->getChildByName("mapLevel_0001"), nullptr);
+    for (int frame = 0; frame < 400 && !GameScene::getCurrent(); ++frame)
+        runFrames(1);  // the slide-in and the intro
+    GameScene* battle = GameScene::getCurrent();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(MainScene::getCurrent(), nullptr) << "no hub lives during a battle";
+    SkillBookInfo* book = player()->usingSkillBookInfo;
+    ASSERT_NE(book, nullptr);
+    player()->addCoin(book->getUpgradeCost(-1));
+
+    BattleLoseView* defeat = BattleLoseView::create();
+    ASSERT_NE(defeat, nullptr);
+    defeat->show();
+    runFrames(30);  // the pop-in
+    EXPECT_EQ(player()->forceGuideStep, ForceGuideUpgradeKungfu);
+    GuideViewLayer* guide = overlay(battle);
+    ASSERT_NE(guide, nullptr);
+    expectHoleOver(guide, defeat->getUpgradeBtn());
+    tapHole(guide);
+    runFrames(150);  // the over scene's fades
+
+    hub = MainScene::getCurrent();
+    ASSERT_NE(hub, nullptr);
+    KungfuView* styles = childOf<KungfuView>(hub);
+    ASSERT_NE(styles, nullptr) << "the new hub opens the styles screen";
+    int screens = 0;
+    for (eng::Node* child : hub->getChildren())
+        screens += dynamic_cast<KungfuView*>(child) != nullptr;
+    EXPECT_EQ(screens, 1);
+    EXPECT_EQ(player()->forceGuideStep, ForceGuideNone);
+    EXPECT_TRUE(hubguide::recordFlag(*player(), "RD303"));
+    runFrames(19);
+    ASSERT_NE(overlay(hub), nullptr) << "the upgrade guide on the card of the style in use";
+    expectHoleOver(overlay(hub), styles->getCard(book->constId));
+    tapHole(overlay(hub));
+    EXPECT_NE(childOf<KungfuSubpageView>(styles), nullptr) << "the upgrade popup";
+}
+
+TEST_F(HubGuidedStepsTest, AHandedOverUpgradeAndTheStylesPageAskedForOpenOneStylesScreen) {
+    setFlags({"RD301"});
+    player()->forceGuideStep = ForceGuideUpgradeKungfu;
+    eng::Director::getInstance()->replaceScene(MainScene::createScene(true));
+    runFrames(1);
+    MainScene* hub = MainScene::getCurrent();
+    ASSERT_NE(hub, nullptr);
+    int screens = 0;
+    for (eng::Node* child : hub->getChildren())
+        screens += dynamic_cast<KungfuView*>(child) != nullptr;
+    EXPECT_EQ(screens, 1);
 }
 
 }  // namespace
