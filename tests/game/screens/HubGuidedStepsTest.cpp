@@ -235,7 +235,7 @@ TEST_F(HubGuidedStepsTest, TheWeaponGuideLeadsToTheProfileWhichEndsItForGood) {
     EXPECT_EQ(player()->forceGuideStep, ForceGuideNone);
     runFrames(13);                                       // the tapped overlay leaves
     tapWidget(widget(profile->getRootNode(), "close"));  // closing saves and asks the hub again
-    EXPECT_EQ(profile->getParent(), nullptr);
+    EXPECT_EQ(childOf<ProfileView>(hub), nullptr);
     EXPECT_EQ(overlayCount(hub), 0);
 
     reloadPlayerFromSave();
@@ -451,6 +451,17 @@ TEST_F(HubGuidedStepsTest, AHandedOverUpgradeAndTheStylesPageAskedForOpenOneStyl
     for (eng::Node* child : hub->getChildren())
         screens += dynamic_cast<KungfuView*>(child) != nullptr;
     EXPECT_EQ(screens, 1);
+}
+
+TEST_F(HubGuidedStepsTest, AHubWithoutItsLayoutLogsTheDueGuideAndStillAnswers) {
+    eng::FileUtils::getInstance()->setResourceRoot(resourceRoot());  // no layouts, no pictures
+    MainScene* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(overlayCount(hub), 0);
+    EXPECT_TRUE(loggedLineContaining("no first lantern"));
+    hub->checkForceGuige();  // "updataWeapon" again
+    EXPECT_EQ(overlayCount(hub), 0);
+    EXPECT_EQ(MainScene::getCurrent(), hub);
 }
 
 }  // namespace
