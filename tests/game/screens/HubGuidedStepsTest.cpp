@@ -6,6 +6,7 @@
 #include "ScreenTestSupport.h"
 #include "battle/GameScene.h"
 #include "data/SkillBookInfo.h"
+#include "engine/base/RefPtr.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "engine/ui/Button.h"
@@ -462,6 +463,19 @@ TEST_F(HubGuidedStepsTest, AHubWithoutItsLayoutLogsTheDueGuideAndStillAnswers) {
     hub->checkForceGuige();  // "updataWeapon" again
     EXPECT_EQ(overlayCount(hub), 0);
     EXPECT_EQ(MainScene::getCurrent(), hub);
+}
+
+TEST_F(HubGuidedStepsTest, AnOlderHubStillAroundLeavesTheGuidingToTheLivingOne) {
+    setFlags({"RD301", "RD305", "RD306"});
+    eng::RefPtr<MainScene> older(openHub());
+    ASSERT_NE(older, nullptr);
+    MainScene* living = openHub();
+    ASSERT_NE(living, older.get());
+    grantNewBroadsword(true);
+    EXPECT_EQ(overlayCount(older.get()), 0);
+    EXPECT_EQ(overlayCount(living), 1);
+    older->checkForceGuige();
+    EXPECT_EQ(overlayCount(living), 1);
 }
 
 }  // namespace
