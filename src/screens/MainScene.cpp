@@ -354,7 +354,7 @@ void MainScene::runMenuAction(const std::string& name) {
     } else if (name == "btn_shop") {
         addPopup(newView<ShopView>());
     } else if (name == "btn_kungfu") {
-        addPopup(KungfuView::create());
+        openStylesScreen();
     } else if (name == "btn_setting") {
         addPopup(newView<SettingView>());
     } else if (name == "btn_banner") {
