@@ -8,7 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
-#include "engine/director/CachePurge.h"
+#include "engine/services/CachePurge.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"

@@ -24,7 +24,6 @@
 #include "gm/GameTypes.h"
 #include "gm/InactiveFacades.h"
 #include "gm/UI.h"
-#include "screens/MainScene.h"
 
 GameScene* GameScene::m_curScene = nullptr;
 
@@ -35,6 +34,8 @@ using battlecontext::player;
 using battlecontext::currentLevel;
 
 }  // namespace
+
+void (*GameScene::forgetHubScene)() = nullptr;
 
 GameScene::GameScene() {
     cameraZoom = GM::UI::isPhoneX() ? 1.1f : 1.3f;
@@ -50,6 +51,7 @@ GameScene::GameScene() {
     baseTimeScale = 1;
     winSize = eng::Director::getInstance()->getWinSize();
     if (p) p->curGameScene = this;
+    setRunningBattleLookup([](GameScene* scene) -> PlayerDelegate* { return scene; });
     if (p) installTutorialSceneHooks(*p, *this);
     eng::Director::getInstance()->setAnimationInterval(1.0 / 60);
     if (p) {
@@ -107,7 +109,7 @@ bool GameScene::initWithConfig(Json::Value& config) {
     loadLevelData();
     loadGameItems();
     if (ContentNode) ContentNode->setScale(cameraZoom);
-    MainScene::destroyMainscene();
+    if (forgetHubScene) forgetHubScene();
     return true;
 }
 

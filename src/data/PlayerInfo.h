@@ -330,7 +330,8 @@ class PlayerInfo {
     Json::Value debugDoc;
     SkinInfo skinInfo;
     Json::Value srcData;
-    eng::RefPtr<VavareraraRodida> mainRole;
+    // A data-only fighter the fighter layer makes; held without knowing its type.
+    std::shared_ptr<VavareraraRodida> mainRole;
     std::string name;
     std::int32_t recentAtkMode = 0;
     // ---- touch controls ----

@@ -18,8 +18,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/GameItemBase.h"
 #include "fighter/GroundInfo.h"
+#include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameScene.h"
 #include "gm/GameManager.h"
 #include "gm/OC.h"
 
@@ -105,7 +105,7 @@ void VavareraraRodida::update(float dt) {
             theRoleInfo->throwWeaponCD = std::max(theRoleInfo->throwWeaponCD - dt, 0.0f);
         if (moveCD > 0) moveCD = std::max(moveCD - dt, 0.0f);
         if (!chosenSkillAttackerId.empty()) {
-            GameScene* battle = p ? p->curGameScene : nullptr;
+            PlayerDelegate* battle = runningBattle();
             VavareraraRodida* chooser = battle ? battle->getOneRoleOfId(chosenSkillAttackerId) : nullptr;
             if (!chooser || (!chooser->isAttacking && chooser->lastAtkEnded)) clearChosenSkillInfoArray();
         }
@@ -149,7 +149,7 @@ void VavareraraRodida::update(float dt) {
                     defenceIcon->setVisible(false);
                     defenceIcon->stopAllActions();
                 }
-                GameScene* battle = p ? p->curGameScene : nullptr;
+                PlayerDelegate* battle = runningBattle();
                 if (recoverStep && isHero() && battle)
                     battle->showHintText("体力值已恢复，可以进攻", eng::Vec2(0, 0), false, 0);
             }

@@ -14,9 +14,9 @@
 #include "engine/services/Random.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
 #include "fighter/GameItemBase.h"
-#include "fighter/interim/GameScene.h"
 #include "gm/GameManager.h"
 #include "gm/HitPartFactors.h"
 
@@ -308,11 +308,10 @@ HitInfoStruct VavareraraRodida::checkGetHitByGameItem(GameItemBase* item) {
 }
 
 void VavareraraRodida::checkSmashOtherRoles() {
-    PlayerInfo* p = playerRecord();
-    GameScene* battle = p ? p->curGameScene : nullptr;
+    PlayerDelegate* battle = runningBattle();
     if (!battle || !bodyItem) return;
     const std::vector<VavareraraRodida*> nearby =
-        battle->getNearbyPlayers(nullptr, getPosition(), 200, false);
+        battle->getNearbyPlayersOfPoint(nullptr, getPosition(), 200);
     bodyItem->setPosition(getPosition());
     bodyItem->setneedCheck(true);
     bodyItem->team = 0;
