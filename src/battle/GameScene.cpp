@@ -90,6 +90,8 @@ GameScene::~GameScene() {
     for (PassageInfo* passage : passageInfoArray)
         delete passage;
     passageInfoArray.clear();
+    // Drops the pictures, frames, layouts and fonts nothing uses any more; the parsed fighter
+    // skeleton stays for the next battle, which would otherwise parse it again at its start.
     eng::Director::getInstance()->purgeCachedData();
 }
 
