@@ -37,8 +37,8 @@ class SharedDocument {
     bool isMember(const char* key) const { return get().isMember(key); }
     Json::Value::const_iterator begin() const { return get().begin(); }
     Json::Value::const_iterator end() const { return get().end(); }
+    // Reads only, so that a look never ends the sharing; writes go through writable().
     const Json::Value& operator[](const char* key) const { return get()[key]; }
-    Json::Value& operator[](const char* key) { return writable()[key]; }
 
   private:
     static const Json::Value& null() {
