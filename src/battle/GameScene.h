@@ -294,7 +294,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void playerWillBeKnockedOut(VavareraraRodida*) override {}
     VavareraraRodida* getOtherPlayer(VavareraraRodida* fighter) override;
     std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter) override;
-    std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida* fighter) override;
+    const std::vector<VavareraraRodida*>& getPlayersOfDifferentTeam(VavareraraRodida* fighter) override;
     std::vector<GameItemBase*> getNearbyGameItems(VavareraraRodida* fighter) override;
     void playerComboAtkStepFinished(VavareraraRodida* fighter) override;
     void beginSlowMotion(bool recorded, float duration, float easingStep, float rate, float first,
