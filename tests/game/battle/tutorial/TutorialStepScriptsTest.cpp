@@ -14,8 +14,10 @@
 #include "data/SkillInfo.h"
 #include "data/TutorialInfo.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Label.h"
 #include "fighter/RoleTask.h"
 #include "gm/GameManager.h"
+#include "gm/Local.h"
 
 namespace {
 
@@ -127,6 +129,34 @@ TEST_F(TutorialStepScriptsTest, AWrongPressDuringTheWalkPausesItAndTheRightOneRe
     EXPECT_TRUE(holdUntil(
         heroOnScreen() + eng::Vec2(400, 0), [this] { return step() != "moveRight"; }, 20));
     EXPECT_GT(hero->getPositionX(), x);
+}
+
+TEST_F(TutorialStepScriptsTest, HintsComeWithTheShowAndGoWithTheOperation) {
+    enterWithSteps({{"moveRight", ""}, {"slideToAttack", "skill_0287"}, {"slideToAttack", "skill_0300"}});
+    ASSERT_TRUE(waitForShownStep());
+    ASSERT_NE(b->hintHand, nullptr);
+    EXPECT_TRUE(b->hintHand->isVisible()) << "the hand presses where the player should";
+    ASSERT_NE(b->hintTextNode, nullptr);
+    auto* text = dynamic_cast<eng::Label*>(b->hintTextNode->getChildByTag(123));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), GM::Local::localString("按住屏幕移动"));
+    EXPECT_TRUE(holdUntil(
+        heroOnScreen() + eng::Vec2(400, 0), [this] { return step() != "moveRight"; }, 20));
+    EXPECT_FALSE(b->hintHand->isVisible());
+
+    ASSERT_TRUE(waitForShownStep());
+    ASSERT_NE(b->hintTextNode, nullptr);
+    text = dynamic_cast<eng::Label*>(b->hintTextNode->getChildByTag(123));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), GM::Local::localString("滑动屏幕攻击"))
+        << "the fallback of a step without text";
+    EXPECT_EQ(b->cameraCenterType, CameraCenterMidway);
+    eng::RefPtr<eng::Node> bubble(b->hintTextNode);
+    swipe(heroOnScreen() + eng::Vec2(100, 0), eng::Vec2(300, 0));
+    runFrames(60);
+    EXPECT_NE(bubble->getParent(), nullptr) << "the bubble stays a while after the swipe";
+    runFrames(static_cast<int>(2.2f * 60));
+    EXPECT_EQ(bubble->getParent(), nullptr) << "and goes three seconds later";
 }
 
 TEST_F(TutorialStepScriptsTest, ThePropStepWalksTheOpponentToThePropAndWaitsWithThePropFlashing) {
