@@ -294,7 +294,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void playerWillBeKnockedOut(VavareraraRodida*) override {}
     VavareraraRodida* getOtherPlayer(VavareraraRodida* fighter) override;
     std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter) override;
-    std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida* fighter) override;
+    const std::vector<VavareraraRodida*>& getPlayersOfDifferentTeam(VavareraraRodida* fighter) override;
     std::vector<GameItemBase*> getNearbyGameItems(VavareraraRodida* fighter) override;
     void playerComboAtkStepFinished(VavareraraRodida* fighter) override;
     void beginSlowMotion(bool recorded, float duration, float easingStep, float rate, float first,
@@ -383,6 +383,12 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // Casts a dodge or counter skill; true when one was prepared.
     bool useCounterSkillIfPossible(OpInfoStruct op);
     void selectAndHighlightGameItemIfPossible(eng::Vec2 point);
+    // The attack with the prop the player picked, for a tap or press; true when the
+    // command ends there. The selection is dropped whether or not the prop was used.
+    bool useSelectedGameItem(const OpInfoStruct& op);
+    // The picked prop while it is still one of this battle's, else none.
+    GameItem* liveSelectedGameItem();
+    void dropSelectedGameItem();
     GameItem* getNearestItemTouchedWithTags(eng::Vec2 point, const std::vector<std::string>& tags);
     bool checkIfCanUseCounterSkill();
     bool checkIfShouldUseBlockSkill(VavareraraRodida* fighter);

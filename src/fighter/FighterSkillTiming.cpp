@@ -252,6 +252,9 @@ void VavareraraRodida::doWaitAttackAction() {
         if (eng::TrackEntry* entry = addSkillAnimOfSubType(moves[i], false, false)) last = entry;
     if (last) {
         setTrackEndListener(last, [this](int) {
+            // Cut short by an attack or a defence, the waiting is over already: finishing
+            // "the current skill" here would end the very attack that took over the track.
+            if (getActState() != MotionTypeWaitToAttack) return;
             curSkillFinished();
             setBusying(false);
             setActState(MotionTypeIdle);
