@@ -159,16 +159,18 @@ TEST_F(TutorialStepScriptsTest, HintsComeWithTheShowAndGoWithTheOperation) {
     EXPECT_EQ(bubble->getParent(), nullptr) << "and goes three seconds later";
 }
 
-TEST_F(TutorialStepScriptsTest, ThePropStepWalksTheOpponentToThePropAndWaitsWithThePropFlashing) {
+TEST_F(TutorialStepScriptsTest, ThePropStepWalksTheOpponentToThePropAndWaitsForItsTap) {
     enterWithSteps({{"moveRight", ""}, {"useItemForAttack", "skill_0276"}});
     ASSERT_TRUE(waitForShownStep());
-    eng::RefPtr<GameItem> table(
-        GameItem::createWithJsonData(gm()->getGameItemConstInfo("item_prop_table_0001")));
+    eng::RefPtr<GameItem> table(GameItem::createWithJsonData(gm()->getGameItemConstInfo("item_desk_0001")));
     ASSERT_NE(table, nullptr);
     table->release();  // the construction reference; the test and the stage hold it
     table->battleScene = b;
-    table->tags["table"] = 1;  // the sample record names its tags under another key
-    table->setPosition(hero->getPositionX() + 600, GM::RolesPosY);
+    // Placed as the stage places a desk of its layout: its size, standing on its line.
+    table->width = 260;
+    table->height = 120;
+    table->setBaseLine(GM::RolesPosY);
+    table->setPosition(hero->getPositionX() + 600, GM::RolesPosY + 60);
     b->getbaseLayer()->addChild(table.get(), 110);
     b->gameItems.pushBack(table.get());
     player()->curTutorialOpFinished();
@@ -181,6 +183,12 @@ TEST_F(TutorialStepScriptsTest, ThePropStepWalksTheOpponentToThePropAndWaitsWith
     EXPECT_TRUE(b->isPaused);
     EXPECT_TRUE(b->updateItemsWhilePaused) << "the prop flashes while the battle waits";
     EXPECT_EQ(player()->tutorialOpType, 0);
+    tap(table->getParent()->convertToWorldSpace(table->getPosition()));
+    EXPECT_FALSE(player()->isWaitingForTutorialOp) << "the tap on the prop is the operation";
+    EXPECT_FALSE(b->updateItemsWhilePaused);
+    EXPECT_EQ(player()->curTutorialInfo->targetItem, nullptr) << "the step lets go of its prop";
+    EXPECT_TRUE(runUntil([this] { return player()->battleTutorialIsFinished(); }, 20))
+        << "the prop attack ends it";
 }
 
 }  // namespace
