@@ -17,6 +17,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
+#include "engine/skeleton/SkeletonData.h"
 
 namespace eng::testing {
 
@@ -36,6 +37,7 @@ void dropEngineState() {
     Director::resetInstance();
     AutoreleasePool::current().clear();
     purgeRegisteredCaches();
+    SkeletonData::purgeCache();  // kept by the director's purge
     NotificationCenter::resetInstance();
     AudioEngine::resetInstance();
     UserDefault::resetInstance();

@@ -294,7 +294,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void playerWillBeKnockedOut(VavareraraRodida*) override {}
     VavareraraRodida* getOtherPlayer(VavareraraRodida* fighter) override;
     std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter) override;
-    std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida* fighter) override;
+    const std::vector<VavareraraRodida*>& getPlayersOfDifferentTeam(VavareraraRodida* fighter) override;
     std::vector<GameItemBase*> getNearbyGameItems(VavareraraRodida* fighter) override;
     void playerComboAtkStepFinished(VavareraraRodida* fighter) override;
     void beginSlowMotion(bool recorded, float duration, float easingStep, float rate, float first,
@@ -318,7 +318,9 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual void showTutorialIfNeeded() {}
     virtual void prepareForNextTutorialIfNeeded() {}
     virtual void showAllTutorialFinishEffect() {}
-    virtual void moveProperDistForNormalBattle() {}
+    // ---- tutorial: the base scene stages no step, so a pack's end ends the tutorial at once ----
+    virtual void moveProperDistForNormalBattle();
+    virtual void hideTutorialIfNeeded();
     virtual void finishTutorialAndExit() {}
     virtual void makeCPUPlayer(BattleRoleInfo*) {}
     virtual void loadLevelData() {}

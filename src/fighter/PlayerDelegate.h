@@ -58,7 +58,8 @@ class PlayerDelegate {
     virtual void playerWillBeKnockedOut(VavareraraRodida* fighter) = 0;
     virtual VavareraraRodida* getOtherPlayer(VavareraraRodida* fighter) = 0;
     virtual std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter) = 0;
-    virtual std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida* fighter) = 0;
+    // Valid until the battle's next frame step; a caller that keeps it takes a copy.
+    virtual const std::vector<VavareraraRodida*>& getPlayersOfDifferentTeam(VavareraraRodida* fighter) = 0;
     virtual std::vector<GameItemBase*> getNearbyGameItems(VavareraraRodida* fighter) = 0;
     virtual void playerComboAtkStepFinished(VavareraraRodida* fighter) = 0;
     virtual void beginSlowMotion(bool recorded, float duration, float easingStep, float rate, float first,
