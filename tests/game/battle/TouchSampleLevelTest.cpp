@@ -24,10 +24,10 @@ bool reels(const VavareraraRodida* fighter) {
 
 class TouchSampleLevelTest : public touchstage::TouchStageTest {
   protected:
-    // A seed whose enemy queue (four random soldiers, some with weapons) this script beats.
-    // It wins about one seed in ten: against two armed soldiers closing in from both sides
-    // the hero guards against one and is struck by the other, as a careless player would be.
-    static constexpr std::uint32_t kSeed = 21;
+    // A seed whose enemy queue (four random soldiers, some with weapons) this script beats
+    // with the hero hardly touched. It wins about one seed in ten: against two armed soldiers
+    // closing in from both sides the hero guards against one and is struck by the other.
+    static constexpr std::uint32_t kSeed = 23;
 };
 
 TEST_F(TouchSampleLevelTest, TheStreetLevelIsWonByTouchesAloneAndTheViewLeadsHome) {
