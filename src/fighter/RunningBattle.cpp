@@ -1,8 +1,7 @@
 // The record knows its battle scene only by name; the battle layer says how a fighter sees it.
-#include "data/PlayerInfo.h"
+#include "data/CurrentRecord.h"
 #include "engine/base/Log.h"
 #include "fighter/PlayerDelegate.h"
-#include "gm/GameManager.h"
 
 namespace {
 PlayerDelegate* (*gLookup)(GameScene*) = nullptr;
@@ -13,8 +12,7 @@ void setRunningBattleLookup(PlayerDelegate* (*lookup)(GameScene* scene)) {
 }
 
 PlayerDelegate* runningBattle() {
-    GM::GameManager* gm = GM::GameManager::sharedManager();
-    PlayerInfo* p = gm ? gm->m_pPlayerInfo : nullptr;
+    PlayerInfo* p = current::player();
     GameScene* scene = p ? p->curGameScene : nullptr;
     if (!scene) return nullptr;
     if (!gLookup) {

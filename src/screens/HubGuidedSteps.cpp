@@ -1,5 +1,6 @@
 #include "screens/HubGuidedSteps.h"
 
+#include "data/CurrentRecord.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
@@ -17,10 +18,7 @@ namespace hubguide {
 
 namespace {
 
-PlayerInfo* player() {
-    GM::GameManager* gm = GM::GameManager::sharedManager();
-    return gm ? gm->m_pPlayerInfo : nullptr;
-}
+using current::player;
 
 bool learnGuideApplies(const HubGuideFacts& f) {
     return f.unlearned > 0 && !f.learnDone && f.learned <= 1 &&
