@@ -17,14 +17,22 @@ RecordViewHooks& viewHooks() {
     return hooks;
 }
 
+// The missing hooks already said since the hooks were last installed.
+std::set<std::string>& toldMissing() {
+    static std::set<std::string> told;
+    return told;
+}
+
 }  // namespace
 
 void setRecordFighterHooks(const RecordFighterHooks& hooks) {
     fighterHooks() = hooks;
+    toldMissing().clear();
 }
 
 void setRecordViewHooks(const RecordViewHooks& hooks) {
     viewHooks() = hooks;
+    toldMissing().clear();
 }
 
 const RecordFighterHooks& recordFighterHooks() {
@@ -37,8 +45,8 @@ const RecordViewHooks& recordViewHooks() {
 
 bool recordHookInstalled(bool installed, const char* what) {
     if (installed) return true;
-    static std::set<std::string> told;
-    if (told.insert(what).second) eng::log("the player record has no %s installed; it goes on without", what);
+    if (toldMissing().insert(what).second)
+        eng::log("the player record has no %s installed; it goes on without", what);
     return false;
 }
 

@@ -41,7 +41,8 @@ struct RecordViewHooks {
 void setRecordFighterHooks(const RecordFighterHooks& hooks);
 void setRecordViewHooks(const RecordViewHooks& hooks);
 
-// The installed hooks; a hook that is missing when `what` needs it is logged once per hook.
+// The installed hooks; a hook that is missing when `what` needs it is logged once per hook
+// and installation.
 const RecordFighterHooks& recordFighterHooks();
 const RecordViewHooks& recordViewHooks();
 bool recordHookInstalled(bool installed, const char* what);

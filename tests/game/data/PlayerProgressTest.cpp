@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "DataTestSupport.h"
+#include "data/RecordHooks.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "fighter/VavareraraRodida.h"
@@ -86,6 +87,23 @@ TEST_F(PlayerProgressTest, ExperienceGivesTheLevelWithTheGameManagersFormula) {
     EXPECT_EQ(p->curExp, 0);
     p->setLevel(0);
     EXPECT_EQ(p->curExp, 0);
+}
+
+TEST_F(PlayerProgressTest, WithoutTheLayersAboveALevelRiseStillCountsAndSaysWhatItSkips) {
+    // The record alone (no fighter layer, no screens installed): the level and its unlocks
+    // still rise; the hero and the view it cannot reach are said once each.
+    setRecordFighterHooks({});
+    setRecordViewHooks({});
+    PlayerInfo* p = player();
+    datatest::NotificationCount views("_showlevelup_");
+    p->curExp = 250;
+    p->addExp(550);
+    EXPECT_EQ(p->getLevel(), 4);
+    EXPECT_EQ(p->getFeatureUnlockValue("maxThrowingWeaponNum"), 1);
+    EXPECT_EQ(views.count, 0);
+    EXPECT_TRUE(loggedLineContaining("no fighter level rise installed"));
+    EXPECT_TRUE(loggedLineContaining("no level-up view installed"));
+    EXPECT_EQ(p->getBattlePowerWithArgs("role_main_0001", 4, 1, ""), 0) << "no fighter to measure";
 }
 
 TEST_F(PlayerProgressTest, ALevelRiseShowsOneViewForTheFinalLevelAndRaisesTheHero) {
