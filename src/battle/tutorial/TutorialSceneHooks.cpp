@@ -26,6 +26,8 @@ void installTutorialSceneHooks(PlayerInfo& player, GameScene& scene) {
 
 void removeTutorialSceneHooks(PlayerInfo& player) {
     player.tutorialSceneHooks = {};
+    // No step of a battle that has gone waits for the player, however the tutorial ended.
+    player.isWaitingForTutorialOp = false;
     if (player.battleTutorialIsFinished()) return;
     // The battle was left in the middle of a step (pause, home). A step kept running here
     // would block touches and pause the AI in the next, ordinary battle; the level stays

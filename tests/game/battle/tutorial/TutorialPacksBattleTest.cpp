@@ -14,6 +14,7 @@
 #include "data/PlayerInfo.h"
 #include "gm/GameManager.h"
 #include "menus/SettingView.h"
+#include "screens/MainScene.h"
 
 namespace {
 
@@ -80,6 +81,29 @@ TEST_F(TutorialPacksBattleTest, TheGridPackFromTheSettingsScreenEndsInFreePracti
     EXPECT_TRUE(b->slideSkillOpGrid->isVisible());
     EXPECT_FALSE(b->mainRolePlayer->ignoreOpEnd);
     EXPECT_FALSE(player()->hasFinishedBasicBattleTutorial);
+}
+
+TEST_F(TutorialPacksBattleTest, TheGridPacksExitButtonLeavesForTheHubWithNoTutorialLeft) {
+    player()->enterBattleAndShowTutorialWithSkillBookId("whole_book_0001", "tutorialPack5");
+    ASSERT_TRUE(waitForShownStep());
+    GameScene* b = battle();
+    eng::ui::Widget* exit = widget(b, "exitTutorialBtn");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(exit->isVisible());
+    tapWidget(exit);
+    EXPECT_TRUE(player()->battleTutorialIsFinished());
+    EXPECT_TRUE(player()->curTutorialPackId.empty());
+    EXPECT_FALSE(gm()->m_bRoleAIPaused);
+    auto hubShown = [this] {
+        eng::Scene* s = running();
+        if (!s) return false;
+        for (eng::Node* child : s->getChildren())
+            if (dynamic_cast<MainScene*>(child)) return true;
+        return false;
+    };
+    EXPECT_TRUE(runUntil(hubShown, 10));
+    EXPECT_EQ(player()->curGameScene, nullptr);
+    EXPECT_FALSE(player()->isWaitingForTutorialOp);
 }
 
 TEST_F(TutorialPacksBattleTest, TheOtherPacksRunToTheirEnd) {

@@ -14,8 +14,10 @@
 #include "data/SkillInfo.h"
 #include "data/TutorialInfo.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Label.h"
 #include "fighter/RoleTask.h"
 #include "gm/GameManager.h"
+#include "gm/Local.h"
 
 namespace {
 
@@ -129,16 +131,46 @@ TEST_F(TutorialStepScriptsTest, AWrongPressDuringTheWalkPausesItAndTheRightOneRe
     EXPECT_GT(hero->getPositionX(), x);
 }
 
-TEST_F(TutorialStepScriptsTest, ThePropStepWalksTheOpponentToThePropAndWaitsWithThePropFlashing) {
+TEST_F(TutorialStepScriptsTest, HintsComeWithTheShowAndGoWithTheOperation) {
+    enterWithSteps({{"moveRight", ""}, {"slideToAttack", "skill_0287"}, {"slideToAttack", "skill_0300"}});
+    ASSERT_TRUE(waitForShownStep());
+    ASSERT_NE(b->hintHand, nullptr);
+    EXPECT_TRUE(b->hintHand->isVisible()) << "the hand presses where the player should";
+    ASSERT_NE(b->hintTextNode, nullptr);
+    auto* text = dynamic_cast<eng::Label*>(b->hintTextNode->getChildByTag(123));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), GM::Local::localString("按住屏幕移动"));
+    EXPECT_TRUE(holdUntil(
+        heroOnScreen() + eng::Vec2(400, 0), [this] { return step() != "moveRight"; }, 20));
+    EXPECT_FALSE(b->hintHand->isVisible());
+
+    ASSERT_TRUE(waitForShownStep());
+    ASSERT_NE(b->hintTextNode, nullptr);
+    text = dynamic_cast<eng::Label*>(b->hintTextNode->getChildByTag(123));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), GM::Local::localString("滑动屏幕攻击"))
+        << "the fallback of a step without text";
+    EXPECT_EQ(b->cameraCenterType, CameraCenterMidway);
+    eng::RefPtr<eng::Node> bubble(b->hintTextNode);
+    swipe(heroOnScreen() + eng::Vec2(100, 0), eng::Vec2(300, 0));
+    runFrames(60);
+    EXPECT_NE(bubble->getParent(), nullptr) << "the bubble stays a while after the swipe";
+    runFrames(static_cast<int>(2.2f * 60));
+    EXPECT_EQ(bubble->getParent(), nullptr) << "and goes three seconds later";
+}
+
+TEST_F(TutorialStepScriptsTest, ThePropStepWalksTheOpponentToThePropAndWaitsForItsTap) {
     enterWithSteps({{"moveRight", ""}, {"useItemForAttack", "skill_0276"}});
     ASSERT_TRUE(waitForShownStep());
-    eng::RefPtr<GameItem> table(
-        GameItem::createWithJsonData(gm()->getGameItemConstInfo("item_prop_table_0001")));
+    eng::RefPtr<GameItem> table(GameItem::createWithJsonData(gm()->getGameItemConstInfo("item_desk_0001")));
     ASSERT_NE(table, nullptr);
     table->release();  // the construction reference; the test and the stage hold it
     table->battleScene = b;
-    table->tags["table"] = 1;  // the sample record names its tags under another key
-    table->setPosition(hero->getPositionX() + 600, GM::RolesPosY);
+    // Placed as the stage places a desk of its layout: its size, standing on its line.
+    table->width = 260;
+    table->height = 120;
+    table->setBaseLine(GM::RolesPosY);
+    table->setPosition(hero->getPositionX() + 600, GM::RolesPosY + 60);
     b->getbaseLayer()->addChild(table.get(), 110);
     b->gameItems.pushBack(table.get());
     player()->curTutorialOpFinished();
@@ -151,6 +183,12 @@ TEST_F(TutorialStepScriptsTest, ThePropStepWalksTheOpponentToThePropAndWaitsWith
     EXPECT_TRUE(b->isPaused);
     EXPECT_TRUE(b->updateItemsWhilePaused) << "the prop flashes while the battle waits";
     EXPECT_EQ(player()->tutorialOpType, 0);
+    tap(table->getParent()->convertToWorldSpace(table->getPosition()));
+    EXPECT_FALSE(player()->isWaitingForTutorialOp) << "the tap on the prop is the operation";
+    EXPECT_FALSE(b->updateItemsWhilePaused);
+    EXPECT_EQ(player()->curTutorialInfo->targetItem, nullptr) << "the step lets go of its prop";
+    EXPECT_TRUE(runUntil([this] { return player()->battleTutorialIsFinished(); }, 20))
+        << "the prop attack ends it";
 }
 
 }  // namespace
