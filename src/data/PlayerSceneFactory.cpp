@@ -66,6 +66,8 @@ eng::Scene* PlayerInfo::getSceneWithBattleLevelInfo(BattleLevelInfo* level) {
     const Stage& stage = stageFor(level ? level->sceneId : std::string());
     auto it = levelInfoMap.find(stage.record);
     curLevelInfo = it == levelInfoMap.end() ? nullptr : it->second;
+    if (!curLevelInfo)
+        eng::log("the stage's scene record %s is missing; the stage is made without it", stage.record);
     Json::Value config;
     const StageSceneHooks& hooks = stageSceneHooks();
     if (!hooks.makeStageScene) {

@@ -92,6 +92,17 @@ TEST_F(SceneFactoryTest, WithoutTheBattleLayersStagesNoSceneIsMadeAndTheLogSaysS
     player()->prepareToExitCurGameScene();
 }
 
+TEST_F(SceneFactoryTest, AStageWhoseSceneRecordIsMissingSaysSo) {
+    auto& records = player()->levelInfoMap;
+    ASSERT_TRUE(records.count("level_0002"));
+    delete records["level_0002"];
+    records.erase("level_0002");
+    const eng::RefPtr<eng::Scene> scene = sceneFor("warehouse");
+    EXPECT_EQ(player()->curLevelInfo, nullptr);
+    EXPECT_TRUE(loggedLineContaining("scene record level_0002 is missing"));
+    player()->prepareToExitCurGameScene();
+}
+
 TEST_F(SceneFactoryTest, RecordedFilesOfTheStage) {
     PlayerInfo* p = player();
     const std::string writable = writablePath();
