@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/CurrentRecord.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "data/RecordHooks.h"
@@ -17,7 +18,7 @@ using GM::GameManager;
 
 void BattleLevelInfo::loadTutorialDataIfNeeded() {
     if (tutorialPackId.empty() || hasFinishedTutorial) return;
-    if (PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo)
+    if (PlayerInfo* p = current::player())
         p->initTutorialInfoArray(tutorialPackId, "whole_book_0001");
 }
 

@@ -5,6 +5,7 @@
 // manual control's combo watch.
 #include <utility>
 
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/TutorialInfo.h"
 #include "engine/scene/Sprite.h"
@@ -318,7 +319,7 @@ void VavareraraRodida::endDodgingOfAllParts() {
 void VavareraraRodida::setNeedCheckOpForCombo(bool need) {
     needCheckOpForCombo = need;
     if (!need || !isHero() || GM::AtkMode != GM::HandleModeManual) return;
-    PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* p = current::player();
     PlayerDelegate* battle = runningBattle();
     if (p && !p->battleTutorialIsFinished() && p->curTutorialInfo &&
         p->curTutorialInfo->tutorialId == "comboAttack") {

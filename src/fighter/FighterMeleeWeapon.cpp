@@ -3,6 +3,7 @@
 // equipped weapon can be replaced by another item.
 #include <algorithm>
 
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "fighter/GameItemBase.h"
@@ -25,7 +26,7 @@ float VavareraraRodida::groundLineForItems() const {
 }
 
 void VavareraraRodida::dropOneWeaponOnGround(GameItemBase* item) {
-    PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* p = current::player();
     if (!item || !p || p->getFeatureUnlockValue("pickUpWeapon") < 1) return;
     item->setVisible(true);
     item->setTrigger(this);

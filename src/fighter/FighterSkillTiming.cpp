@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -223,7 +224,7 @@ bool VavareraraRodida::checkIfNeedWaitToAttack() {
 }
 
 void VavareraraRodida::doWaitAttackAction() {
-    PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* p = current::player();
     if ((p && !p->battleTutorialIsFinished()) || getActState() == MotionTypeWaitToAttack) return;
     inDefendWindow = false;
     inDodgeWindow = false;

@@ -3,6 +3,7 @@
 // the record fill that scales a skill to the fighter's size.
 #include <algorithm>
 
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "fighter/VavareraraRodida.h"
@@ -87,7 +88,7 @@ void VavareraraRodida::addSkillsOfBookAndItsIncludes(SkillBookInfo* book, std::v
         return;
     }
     path.push_back(book->constId);
-    PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* p = current::player();
     std::vector<std::string> included;
     GameManager::mySetStringArrayWithJsonData(included, book->jsonData, "includeBookIdArray");
     for (const std::string& includedId : included) {
@@ -118,7 +119,7 @@ void VavareraraRodida::addSkillsOfBookAndItsIncludes(SkillBookInfo* book, std::v
 }
 
 void VavareraraRodida::initCommonSkillsAndSort() {
-    PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* p = current::player();
     if (p && theSkillBookInfo) {
         for (const std::string& id : p->getTotalNeedUnlockSkillIdArray()) {
             SkillInfo* bookRecord = theSkillBookInfo->getOneSkillInfoWithId(id);

@@ -1,6 +1,7 @@
 // A fighter's looks: the skin mixed by one shader from the body, leg, arm and weapon
 // pictures with the skin's tint, skeleton attachments and scale, the developer label, and
 // the two level formulas kept with them.
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
@@ -46,7 +47,7 @@ void VavareraraRodida::setSkin(const SkinInfo& skin, bool newShader) {
     if (equippedWeapon) {
         weaponName = equippedWeapon->equipTexFileName;
     } else if (theSkillBookInfo && !theSkillBookInfo->defaultWeaponItemId.empty()) {
-        PlayerInfo* p = GM::GameManager::sharedManager()->m_pPlayerInfo;
+        PlayerInfo* p = current::player();
         if (GameItemInfo* owned =
                 p ? p->getOneOwnedGameItemInfoWithId(theSkillBookInfo->defaultWeaponItemId) : nullptr)
             weaponName = owned->equipTexFileName;

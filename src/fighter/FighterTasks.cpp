@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillInfo.h"
 #include "data/TutorialInfo.h"
@@ -410,7 +411,7 @@ void VavareraraRodida::addUsePassageTask(eng::Vec2 start, eng::Vec2 end, float l
 }
 
 bool VavareraraRodida::addJumpStairTaskIfPossible() {
-    PlayerInfo* p = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* p = current::player();
     if (isHero() && (!p || p->getFeatureUnlockValue("jumpStair") < 1)) return false;
     GroundInfo* upper = delegate ? delegate->getGroundInfo("floor2") : nullptr;
     if (!upper || upper == curGroundInfo) return false;
@@ -475,7 +476,7 @@ bool VavareraraRodida::addUseItemAttackTaskIfPossible(GameItemBase* item) {
     std::pair<SkillInfo*, float> chosen{nullptr, 0};
     if (pool.size() == 1) chosen = pool[0];
     if (pool.size() > 1) chosen = pool[eng::random() % pool.size()];
-    PlayerInfo* p = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* p = current::player();
     if (p && !p->battleTutorialIsFinished() && p->curTutorialInfo &&
         p->curTutorialInfo->tutorialId == "useItemForAttack") {
         SkillInfo* taught = getOneSkillInfoWithSkillId(p->curTutorialInfo->skillId);
@@ -494,7 +495,7 @@ bool VavareraraRodida::addUseItemAttackTaskIfPossible(GameItemBase* item) {
 }
 
 bool VavareraraRodida::addBackFlipAttackOnPillarTaskIfPossible() {
-    PlayerInfo* p = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* p = current::player();
     if (isHero() && (!p || p->getFeatureUnlockValue("bounceAttack") < 1)) return false;
     if (!isFreeToStartItemAttack() || !delegate) return false;
     SkillInfo* skill = getOneRandomSkillInfoWithSubType("bounceAttack", false, -1);

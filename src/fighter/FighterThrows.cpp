@@ -5,6 +5,7 @@
 
 #include "data/BattleLevelInfo.h"
 #include "data/BattleRoleInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/services/Random.h"
@@ -106,7 +107,7 @@ void VavareraraRodida::fleeFromBattle() {
     // counted again.
     if (!isHero() && killNotCounted && teamId != TeamIdPlayer) {
         killNotCounted = false;
-        PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
+        PlayerInfo* p = current::player();
         BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
         if (level && level->enemiesOnFieldNum >= 1) {
             --level->enemiesOnFieldNum;

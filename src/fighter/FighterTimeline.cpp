@@ -8,6 +8,7 @@
 
 #include "audio/SoundManager.h"
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
 #include "engine/skeleton/Skeleton.h"
@@ -89,7 +90,7 @@ void VavareraraRodida::respondCallback(const eng::AnimationEvent*, const std::st
         isSilentAtk = event->isSilentAtk;
     } else if (name == "atkEnd") {
         if (curAtkIndex == atkEventCount - 1) {
-            PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
+            PlayerInfo* p = current::player();
             BattleLevelInfo* battleLevel = p ? p->curBattleLevelInfo : nullptr;
             if (battleLevel && roleInstanceName == battleLevel->skillTrainAttackerRoleId)
                 endSkillTrainLoggingIfNeeded(true);
@@ -278,7 +279,7 @@ void VavareraraRodida::curSkillFinished() {
     trailPoints.clear();
     fanPoints.clear();
 
-    PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* p = current::player();
     if (!p || p->battleTutorialIsFinished() || !isHero()) return;
     const std::string& step = p->curTutorialId;
     // The record may have been refilled by the callback; the finished skill is what counts.
@@ -295,7 +296,7 @@ void VavareraraRodida::curSkillFinished() {
 bool VavareraraRodida::pickUpAndUseOneWeaponIfPossible(GameItemBase* item) {
     if (!item) return false;
     bool taken = false;
-    PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* p = current::player();
     if (!item->styleId.empty() && isHero() && p && delegate) {
         SkillBookInfo* book = p->getOneSkillBookWithConstId(item->styleId);
         if (book && book->learningStatus == LearningStatusLearned) {

@@ -3,6 +3,7 @@
 #include "fighter/VavareraraRodida.h"
 
 #include "data/BattleLevelInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgramCache.h"
@@ -63,7 +64,7 @@ VavareraraRodida::VavareraraRodida(bool cpu)
 
 VavareraraRodida::~VavareraraRodida() {
     *listenersAlive = false;
-    PlayerInfo* p = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* p = current::player();
     if (BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr) {
         if (level->skillTrainAttackSkill == &trainingAttackSkill) {
             level->skillTrainAttackSkill = nullptr;

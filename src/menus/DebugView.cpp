@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Color.h"
 #include "engine/ui/LayoutLoader.h"
@@ -40,7 +41,7 @@ bool DebugView::init() {
 void DebugView::BtnCallbak(eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
     if (type != eng::ui::Widget::TouchEventType::ENDED) return;
     auto* node = dynamic_cast<eng::Node*>(sender);
-    PlayerInfo* player = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* player = current::player();
     if (!node) return;
     const int tag = node->getTag();
     if (tag == 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/GameScene.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
@@ -70,8 +71,7 @@ bool BattlePauseView::init() {
 
 void BattlePauseView::loadCoverImage(eng::Node* node) {
     auto* edge = dynamic_cast<eng::ui::ImageView*>(node);
-    GM::GameManager* gm = GM::GameManager::sharedManager();
-    PlayerInfo* player = gm ? gm->m_pPlayerInfo : nullptr;
+    PlayerInfo* player = current::player();
     if (!edge || !player) return;
     const std::string path = player->getSelectedLevelRecordFilePath(false, true, true);
     // The frame is the size the layout gives "edge"; loading a picture here sizes the

@@ -7,6 +7,7 @@
 
 #include "audio/SoundManager.h"
 #include "data/BattleRoleInfo.h"
+#include "data/CurrentRecord.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
@@ -271,7 +272,7 @@ void LevelUpView::show() {
 }
 
 void LevelUpView::grantBonus() {
-    PlayerInfo* player = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    PlayerInfo* player = current::player();
     if (!player) return;
     player->addCoin(kBonusCoins);
     player->saveJsonData();
