@@ -10,7 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/ImageHeader.h"
-#include "engine/render/Renderer.h"
+#include "engine/draw/Renderer.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"

@@ -14,7 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/ScreenCapture.h"
+#include "engine/draw/ScreenCapture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "fighter/VavareraraRodida.h"

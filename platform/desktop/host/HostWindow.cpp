@@ -10,7 +10,7 @@
 
 #include "WindowTouches.h"
 #include "engine/director/Director.h"
-#include "engine/render/Renderer.h"
+#include "engine/draw/Renderer.h"
 
 namespace host {
 

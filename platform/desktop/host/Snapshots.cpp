@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/director/Director.h"
-#include "engine/render/Renderer.h"
+#include "engine/draw/Renderer.h"
 
 namespace host {
 

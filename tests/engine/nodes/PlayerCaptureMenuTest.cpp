@@ -5,7 +5,7 @@
 #include "engine/render/ImageHeader.h"
 #include "engine/ui/Menu.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/ScreenCapture.h"
+#include "engine/draw/ScreenCapture.h"
 #include "engine/scene/VideoPlayer.h"
 #include "engine/services/FileUtils.h"
 #include "tests/engine/render/UiTestFixture.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestFixture.h"
-#include "engine/render/Renderer.h"
+#include "engine/draw/Renderer.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Layer.h"

@@ -1,10 +1,10 @@
-#include "engine/scene/ScreenCapture.h"
+#include "engine/draw/ScreenCapture.h"
 
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/render/Renderer.h"
+#include "engine/draw/Renderer.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/FileUtils.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/draw/Renderer.h"
 
 #include <cairo.h>
 
