@@ -27,27 +27,14 @@ std::string trimSlashes(std::string dir) {
     return dir;
 }
 
-// "folder/Name.*": the files of the folder whose names start so, a layer of its own.
-bool isFilePattern(const std::string& dir) {
-    return !dir.empty() && dir.back() == '*';
-}
-
-// The folder to walk for the files of `dir`.
-std::string folderOf(const std::string& dir) {
-    return isFilePattern(dir) ? fs::path(dir).parent_path().generic_string() : dir;
-}
-
 // The layer whose folder holds `relative` (the longest matching folder), or none.
 const Layer* layerOf(const Manifest& manifest, const std::string& relative) {
     const Layer* best = nullptr;
     std::size_t bestLength = 0;
     for (const Layer& layer : manifest.layers) {
         for (const std::string& dir : layer.dirs) {
-            const bool inside = isFilePattern(dir)
-                                    ? relative.compare(0, dir.size() - 1, dir, 0, dir.size() - 1) == 0
-                                    : relative.size() > dir.size() &&
-                                          relative.compare(0, dir.size(), dir) == 0 &&
-                                          relative[dir.size()] == '/';
+            const bool inside = relative.size() > dir.size() && relative.compare(0, dir.size(), dir) == 0 &&
+                                relative[dir.size()] == '/';
             if (inside && dir.size() > bestLength) {
                 best = &layer;
                 bestLength = dir.size();
@@ -159,7 +146,7 @@ std::vector<Finding> checkLayers(const Manifest& manifest) {
     for (const Layer& layer : manifest.layers) {
         for (const std::string& dir : layer.dirs) {
             std::error_code failed;
-            fs::recursive_directory_iterator it(root / folderOf(dir), failed), end;
+            fs::recursive_directory_iterator it(root / dir, failed), end;
             if (failed) {
                 findings.push_back({dir, 0, "the folder of layer " + layer.name + " cannot be read"});
                 continue;

@@ -13,9 +13,7 @@ namespace layercheck {
 
 struct Layer {
     std::string name;
-    // Folders relative to the root, '/'-separated; "folder/Name.*" stands for the files of the
-    // folder whose names start with "Name.", a layer apart from the folder's own.
-    std::vector<std::string> dirs;
+    std::vector<std::string> dirs;   // relative to the root, '/'-separated
     std::vector<std::string> links;  // names of other layers; unknown names are outside libraries
 };
 

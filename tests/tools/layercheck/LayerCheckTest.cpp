@@ -78,16 +78,6 @@ TEST_F(LayerCheckTest, ANestedFolderIsItsOwnLayer) {
     EXPECT_EQ(findings[0].file, "src/mid/Uses.cpp");
 }
 
-TEST_F(LayerCheckTest, FilesNamedByAPatternAreALayerAboveTheirFolder) {
-    // The drawer's files sit in low's folder but may include high; low may not include them.
-    write("src/low/Drawer.h", "#pragma once\n");
-    write("src/low/Drawer.cpp", "#include \"low/Drawer.h\"\n#include \"mid/Mid.h\"\n");
-    write("src/low/Other.cpp", "#include \"low/Drawer.h\"\n");
-    const auto findings = check(manifestText() + "layer|drawer|src/low/Drawer.*|high\n");
-    ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0].file, "src/low/Other.cpp");
-}
-
 TEST_F(LayerCheckTest, LinksThatGoRoundAreACycle) {
     std::string text = manifestText("low,engine,high");
     const auto findings = check(text);
