@@ -7,6 +7,7 @@
 #include "engine/base/Color.h"
 #include "engine/ui/LayoutLoader.h"
 #include "gm/GameManager.h"
+#include "ui/LayoutChild.h"
 
 DebugView* DebugView::create() {
     auto* view = new DebugView();
@@ -27,7 +28,7 @@ bool DebugView::init() {
     for (int i = 0; i < kButtonCount; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Btn%d", i);
-        auto* button = dynamic_cast<eng::ui::Widget*>(root->getChildByName(name));
+        auto* button = dynamic_cast<eng::ui::Widget*>(layoutChild(root, name, DebugView::kLayoutFile));
         if (!button) continue;
         button->setTag(i);
         button->setTouchEnabled(true);

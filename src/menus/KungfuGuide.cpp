@@ -19,6 +19,7 @@
 #include "gm/GameManager.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "ui/LayoutChild.h"
 
 using eng::ui::Button;
 using eng::ui::ImageView;
@@ -32,7 +33,7 @@ using current::player;
 
 template <class T>
 T* child(eng::Node* parent, const char* name) {
-    return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+    return parent ? dynamic_cast<T*>(layoutChild(parent, name, KungfuGuide::kLayoutFile)) : nullptr;
 }
 
 }  // namespace
@@ -175,8 +176,9 @@ void KungfuGuide::loadSkillList(ScrollView* scroll) {
             icon->setContentSize(icon->getVirtualRendererSize());
             icon->setScale(1.5f);
         }
-        if (eng::Node* mark = item->getChildByName("new")) mark->setVisible(i == 5);
-        if (eng::Node* border = item->getChildByName("border")) border->setVisible(i == 1);
+        if (eng::Node* mark = layoutChild(item, "new", KungfuGuide::kLayoutFile)) mark->setVisible(i == 5);
+        if (eng::Node* border = layoutChild(item, "border", KungfuGuide::kLayoutFile))
+            border->setVisible(i == 1);
         scroll->addChild(item);
     }
     scroll->addEventListener([this](eng::Ref*, ScrollView::EventType type) {
@@ -199,7 +201,7 @@ void KungfuGuide::updateSkillItem() {
             best = distance;
             selected_ = node->getTag();
         }
-        eng::Node* border = node->getChildByName("border");
+        eng::Node* border = layoutChild(node, "border", KungfuGuide::kLayoutFile);
         if (distance < 700) {
             const float g = 1 - distance / 700;
             if (g > 0.9f) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "gm/GameManager.h"
 #include "gm/Local.h"
+#include "ui/LayoutChild.h"
 
 using eng::ui::Button;
 using eng::ui::ImageView;
@@ -25,7 +26,7 @@ using current::player;
 
 template <class T>
 T* child(eng::Node* parent, const char* name) {
-    return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+    return parent ? dynamic_cast<T*>(layoutChild(parent, name, KungfuSubpageView::kLayoutFile)) : nullptr;
 }
 
 template <class View>

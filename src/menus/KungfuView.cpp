@@ -205,14 +205,14 @@ void KungfuView::fillCard(eng::Node* card, SkillBookInfo* book, int index, int l
     showChild(card, "border", inUse);
     showChild(card, "border2", inUse);
     if (inUse) {
-        setBorderIcon(card->getChildByName("border"));
-        setBorderIcon2(card->getChildByName("border2"));
+        setBorderIcon(layoutChild(card, "border", KungfuView::kLayoutFile));
+        setBorderIcon2(layoutChild(card, "border2", KungfuView::kLayoutFile));
     }
-    if (auto* level = child<TextBMFont>(card->getChildByName("levbg"), "txt")) {
+    if (auto* level = child<TextBMFont>(layoutChild(card, "levbg", KungfuView::kLayoutFile), "txt")) {
         level->setString(levelText(book->curLevel));
         levelLabels[book] = level;
     }
-    eng::Node* time = card->getChildByName("time");
+    eng::Node* time = layoutChild(card, "time", KungfuView::kLayoutFile);
     if (time) {
         if (book->learningStatus == LearningStatusLearning)
             processLearnTime(time, book);
@@ -231,7 +231,8 @@ void KungfuView::fillCard(eng::Node* card, SkillBookInfo* book, int index, int l
         bookButtons[book] = button;
         for (const char* name : {"coin", "fast", "destxt", "locktxt"})
             showChild(button, name, false);
-        setLabel(button->getChildByName("fast"), "destxt", GM::Local::localString("立即完成"));
+        setLabel(layoutChild(button, "fast", KungfuView::kLayoutFile), "destxt",
+                 GM::Local::localString("立即完成"));
         const bool hasAd = GM::Admob::hasRewardAd();
         if (book->learningStatus == LearningStatusLearned) {
             if (book->curLevel >= kMaxLevel) {
@@ -277,7 +278,7 @@ void KungfuView::takeGuidedSteps(eng::Node* card, SkillBookInfo* book, bool show
             changeGuideCard_ = card;
             p->forceGuideStep = ForceGuideNone;
             showGuideLater(card, "change", [this, card] {
-                clickFungfuBook(card->getChildByName("book"));
+                clickFungfuBook(layoutChild(card, "book", KungfuView::kLayoutFile));
                 setRecordFlag("RD306");
             });
             break;
@@ -301,7 +302,7 @@ void KungfuView::showGuideLater(eng::Node* target, const std::string& key, std::
 }
 
 eng::Node* KungfuView::getCard(const std::string& bookId) const {
-    return rootScroll_ ? rootScroll_->getChildByName(bookId) : nullptr;
+    return rootScroll_ ? layoutChild(rootScroll_, bookId, KungfuView::kLayoutFile) : nullptr;
 }
 
 Button* KungfuView::getBookButton(SkillBookInfo* book) const {
@@ -333,8 +334,8 @@ void KungfuView::clickFungfuBook(eng::Ref* sender) {
     p->useOneSkillBookWithConstId(book->constId);
     if (borderIcon_) borderIcon_->setVisible(false);
     if (borderIcon2_) borderIcon2_->setVisible(false);
-    setBorderIcon(card->getChildByName("border"));
-    setBorderIcon2(card->getChildByName("border2"));
+    setBorderIcon(layoutChild(card, "border", KungfuView::kLayoutFile));
+    setBorderIcon2(layoutChild(card, "border2", KungfuView::kLayoutFile));
     if (borderIcon_) borderIcon_->setVisible(true);
     if (borderIcon2_) borderIcon2_->setVisible(true);
     ready_ = false;
@@ -352,8 +353,8 @@ void KungfuView::clickBtnWithKungfu(SkillBookInfo* book) {
     PlayerInfo* p = player();
     if (!p || !book) return;
     Button* button = getBookButton(book);
-    eng::Node* fast = button ? button->getChildByName("fast") : nullptr;
-    eng::Node* adIcon = fast ? fast->getChildByName("iconad") : nullptr;
+    eng::Node* fast = button ? layoutChild(button, "fast", KungfuView::kLayoutFile) : nullptr;
+    eng::Node* adIcon = fast ? layoutChild(fast, "iconad", KungfuView::kLayoutFile) : nullptr;
     const bool adShown = fast && fast->isVisible() && adIcon && adIcon->isVisible();
     if (book->learningStatus == LearningStatusNotLearned) {
         if (static_cast<int>(p->getSkillBookLearnedArray().size()) >= p->getMaxKungfuCount()) return;

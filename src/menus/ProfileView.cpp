@@ -134,7 +134,7 @@ bool ProfileView::init() {
 
 void ProfileView::loadMenuViews() {
     if (!rootNode_) return;
-    if (eng::Node* tip = rootNode_->getChildByName("tipbg")) {
+    if (eng::Node* tip = layoutChild(rootNode_, "tipbg", ProfileView::kLayoutFile)) {
         setTipView(tip);
         setTipLab(child<TextBMFont>(tip, "txt"));
     }
@@ -334,7 +334,7 @@ void ProfileView::loadKungfuBooks(eng::Node* list) {
         }
         if (auto* name = child<TextBMFont>(card, "name"))
             name->setString(GM::Local::localString(book->bookName) + std::to_string(book->curLevel));
-        if (eng::Node* border = card->getChildByName("border")) {
+        if (eng::Node* border = layoutChild(card, "border", ProfileView::kLayoutFile)) {
             const bool inUse = book == p->usingSkillBookInfo;
             border->setVisible(inUse);
             if (inUse) setUsedKungfuItem(border);

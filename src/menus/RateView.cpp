@@ -11,6 +11,7 @@
 #include "gm/Local.h"
 #include "gm/SafeNumbers.h"
 #include "gm/UI.h"
+#include "ui/LayoutChild.h"
 
 namespace {
 constexpr const char* kHasRated = "__hasRatedThisApp__";
@@ -71,7 +72,8 @@ bool RateView::init() {
                 const std::string name = button->getName();
                 button->addClickEventListener([this, name](eng::Ref*) { buttonPressed(name); });
                 if (name == "okBtn") {
-                    if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(button->getChildByName("txt")))
+                    if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(
+                            layoutChild(button, "txt", RateView::kLayoutFile)))
                         txt->setString(GM::Local::localString("评论产品"));
                 }
             } else if (auto* sprite = dynamic_cast<eng::Sprite*>(child)) {

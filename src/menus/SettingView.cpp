@@ -18,6 +18,7 @@
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "ui/LayoutChild.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ bool storedOn(const char* key) {
 
 void setCaption(eng::Node* parent, const std::string& text) {
     if (!parent) return;
-    if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(parent->getChildByName("txt"))) txt->setString(text);
+    if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(layoutChild(parent, "txt", SettingView::kLayoutFile)))
+        txt->setString(text);
 }
 
 // A flag of the save's record; a value of another type reads as unset.
@@ -100,7 +102,7 @@ bool SettingView::init() {
             const char* caption = name == "menu1" ? "评论产品" : name == "menu2" ? "高级教学" : "联系我们";
             setCaption(widget, GM::Local::localString(caption));
             if (name == "menu2") {
-                if (eng::Node* bubble = widget->getChildByName("bubble")) {
+                if (eng::Node* bubble = layoutChild(widget, "bubble", SettingView::kLayoutFile)) {
                     PlayerInfo* p = player();
                     const bool hint = p && p->hasFinishedBasicBattleTutorial && !recordFlag(p, "RD304");
                     bubble->setVisible(hint);
@@ -138,9 +140,9 @@ void SettingView::setUpSwitch(eng::Node* panel, const char* key, const char* cap
 
 void SettingView::updateSwitcher(eng::Node* panel, bool on, bool animated) {
     if (!panel) return;
-    if (auto* bar = dynamic_cast<eng::Sprite*>(panel->getChildByName("bar")))
+    if (auto* bar = dynamic_cast<eng::Sprite*>(layoutChild(panel, "bar", SettingView::kLayoutFile)))
         bar->setTexture(on ? "ver20ui/seting/bar1.png" : "ver20ui/seting/bar2.png");
-    auto* dot = dynamic_cast<eng::Sprite*>(panel->getChildByName("dot"));
+    auto* dot = dynamic_cast<eng::Sprite*>(layoutChild(panel, "dot", SettingView::kLayoutFile));
     if (!dot) return;
     dot->setTexture(on ? "ver20ui/seting/dot1.png" : "ver20ui/seting/dot2.png");
     const eng::Vec2 target(on ? kDotOnX : kDotOffX, kDotY);

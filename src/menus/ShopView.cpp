@@ -15,6 +15,7 @@
 #include "gm/GameManager.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "ui/LayoutChild.h"
 
 using eng::ui::Button;
 using eng::ui::ImageView;
@@ -46,7 +47,7 @@ std::string format(const char* pattern, int value) {
 
 template <class T>
 T* child(eng::Node* parent, const char* name) {
-    return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+    return parent ? dynamic_cast<T*>(layoutChild(parent, name, ShopView::kLayoutFile)) : nullptr;
 }
 
 void setText(eng::Node* parent, const std::string& text) {
@@ -186,7 +187,7 @@ Widget* ShopView::card(ScrollView* page, Widget* model, bool first) {
 
 void ShopView::loadGoldPage(ScrollView* page) {
     page->setInnerContainerSize(eng::Size(page->getContentSize().width, 1270));
-    auto* model = dynamic_cast<Widget*>(page->getChildByName("coinmodel"));
+    auto* model = dynamic_cast<Widget*>(layoutChild(page, "coinmodel", ShopView::kLayoutFile));
     for (int i = 0; i < 4; ++i) {
         auto* item = dynamic_cast<ImageView*>(card(page, model, i == 0));
         if (!item) return;
@@ -208,7 +209,7 @@ void ShopView::loadGoldPage(ScrollView* page) {
 
 void ShopView::loadKungfuPage(ScrollView* page) {
     page->setInnerContainerSize(eng::Size(page->getContentSize().width, 870));
-    auto* model = dynamic_cast<Widget*>(page->getChildByName("model"));
+    auto* model = dynamic_cast<Widget*>(layoutChild(page, "model", ShopView::kLayoutFile));
     for (int i = 0; i < 8; ++i) {
         Widget* item = card(page, model, i == 0);
         if (!item) return;
@@ -232,8 +233,8 @@ void ShopView::loadKungfuPage(ScrollView* page) {
 
 void ShopView::loadWeaponPage(ScrollView* page) {
     page->setInnerContainerSize(eng::Size(page->getContentSize().width, 6870));
-    auto* model1 = dynamic_cast<Widget*>(page->getChildByName("model1"));
-    auto* model2 = dynamic_cast<Widget*>(page->getChildByName("model2"));
+    auto* model1 = dynamic_cast<Widget*>(layoutChild(page, "model1", ShopView::kLayoutFile));
+    auto* model2 = dynamic_cast<Widget*>(layoutChild(page, "model2", ShopView::kLayoutFile));
     for (int index = 0; index < 24; ++index) {
         const int group = index / 6, h = index % 6;
         Widget* model = group % 2 == 0 ? model1 : model2;
@@ -287,7 +288,7 @@ void ShopView::loadWeaponPage(ScrollView* page) {
 
 void ShopView::loadSkinPage(ScrollView* page) {
     page->setInnerContainerSize(eng::Size(page->getContentSize().width, 1335));
-    auto* model = dynamic_cast<Widget*>(page->getChildByName("model"));
+    auto* model = dynamic_cast<Widget*>(layoutChild(page, "model", ShopView::kLayoutFile));
     for (int i = 0; i < 8; ++i) {
         Widget* item = card(page, model, i == 0);
         if (!item) return;

@@ -31,12 +31,14 @@
 #include "gm/UI.h"
 #include "screens/GuideViewLayer.h"
 #include "screens/ResultTitle.h"
+#include "ui/LayoutChild.h"
 
 namespace {
 
 
 eng::ui::TextBMFont* label(eng::Node* parent, const char* name) {
-    return parent ? dynamic_cast<eng::ui::TextBMFont*>(parent->getChildByName(name)) : nullptr;
+    return parent ? dynamic_cast<eng::ui::TextBMFont*>(layoutChild(parent, name, BattleLoseView::kLayoutFile))
+                  : nullptr;
 }
 
 bool upgradeGuideSeen(PlayerInfo* player) {
@@ -95,7 +97,7 @@ bool BattleLoseView::initCSB() {
 
 void BattleLoseView::initTitle(eng::Node* title) {
     if (!title) return;
-    eng::Node* word = title->getChildByName("lose");
+    eng::Node* word = layoutChild(title, "lose", BattleLoseView::kLayoutFile);
     eng::FiniteTimeAction* entrance = nullptr;
     if (word) {
         word->setLocalZOrder(1);
@@ -134,7 +136,7 @@ void BattleLoseView::initContent(eng::Node* bg) {
         if (name == "restartBtn") againBtn_ = button;
     }
     for (const char* name : {"adBtn", "goldBtn"})
-        if (eng::Node* button = bg->getChildByName(name)) button->setVisible(false);
+        if (eng::Node* button = layoutChild(bg, name, BattleLoseView::kLayoutFile)) button->setVisible(false);
     PlayerInfo* player = current::player();
     if (!player || !upgradeGuideSeen(player) || !player->checkIfCanContinueGame()) return;
     offerContinue(bg);
@@ -145,7 +147,7 @@ void BattleLoseView::offerContinue(eng::Node* bg) {
     for (eng::Node* button : {homeBtn_, upgradeBtn_, againBtn_})
         if (button) button->setVisible(false);
     isAdContinue_ = GM::Admob::hasRewardAd();
-    continueBtn_ = bg->getChildByName(isAdContinue_ ? "adBtn" : "goldBtn");
+    continueBtn_ = layoutChild(bg, isAdContinue_ ? "adBtn" : "goldBtn", BattleLoseView::kLayoutFile);
     if (!continueBtn_) {
         // A layout without the continue button still needs a way out.
         showWaysOut();

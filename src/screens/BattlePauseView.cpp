@@ -20,6 +20,7 @@
 #include "gm/Local.h"
 #include "gm/UI.h"
 #include "screens/ResultTitle.h"
+#include "ui/LayoutChild.h"
 
 BattlePauseView* BattlePauseView::createWithHandler(Handler handler) {
     auto* view = new BattlePauseView();
@@ -42,7 +43,7 @@ bool BattlePauseView::init() {
     contentNode_ = addCentredLayout(kLayoutFile);
     if (contentNode_) {
         contentNode_->setScale(kLayoutScale);
-        if (eng::Node* bg = contentNode_->getChildByName("bg")) {
+        if (eng::Node* bg = layoutChild(contentNode_, "bg", BattlePauseView::kLayoutFile)) {
             for (eng::Node* child : bg->getChildren()) {
                 auto* button = dynamic_cast<eng::ui::Button*>(child);
                 if (!button) {
@@ -59,11 +60,12 @@ bool BattlePauseView::init() {
                                   : name == "resume" ? "继续游戏"
                                                      : nullptr;
                 if (key)
-                    if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(button->getChildByName("txt")))
+                    if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(
+                            layoutChild(button, "txt", BattlePauseView::kLayoutFile)))
                         txt->setString(GM::Local::localString(key));
             }
         }
-        loadTitle(contentNode_->getChildByName("title"));
+        loadTitle(layoutChild(contentNode_, "title", BattlePauseView::kLayoutFile));
     }
     ignoreTouch();
     return true;
@@ -87,7 +89,7 @@ void BattlePauseView::loadCoverImage(eng::Node* node) {
 
 void BattlePauseView::loadTitle(eng::Node* title) {
     if (!title) return;
-    eng::Node* word = title->getChildByName("pause");
+    eng::Node* word = layoutChild(title, "pause", BattlePauseView::kLayoutFile);
     eng::FiniteTimeAction* entrance = nullptr;
     if (word) {
         if (auto* sprite = dynamic_cast<eng::Sprite*>(word)) sprite->setTexture(kTitlePicture);

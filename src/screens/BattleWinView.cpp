@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/OverScene.h"
 #include "audio/SoundManager.h"
 #include "battle/BattleResultScreens.h"
+#include "battle/OverScene.h"
 #include "data/CurrentRecord.h"
 #include "data/GameItemInfo.h"
 #include "data/PlayerInfo.h"
@@ -41,6 +41,7 @@
 #include "gm/UI.h"
 #include "screens/BattleLoseView.h"
 #include "screens/ResultTitle.h"
+#include "ui/LayoutChild.h"
 #include "ui/UINumberTextAction.h"
 
 namespace {
@@ -51,7 +52,8 @@ constexpr const char* kNumberFont = "font/digitFont.fnt";
 
 void setTxt(eng::Node* parent, const std::string& text) {
     if (!parent) return;
-    if (auto* label = dynamic_cast<eng::ui::TextBMFont*>(parent->getChildByName("txt")))
+    if (auto* label =
+            dynamic_cast<eng::ui::TextBMFont*>(layoutChild(parent, "txt", BattleWinView::kLayoutFile)))
         label->setString(text);
 }
 
@@ -114,9 +116,9 @@ BattleWinView* BattleWinView::createTest(const std::string& skillBookId) {
     // A trial earns nothing: no coins to double, only the lent style to show.
     if (view->adBtn_) view->adBtn_->setVisible(false);
     if (view->closeBtn_) view->closeBtn_->setPositionX(kFrameWidth * 0.5f);
-    auto* scroll = view->rewardBG_
-                       ? dynamic_cast<eng::ui::ScrollView*>(view->rewardBG_->getChildByName("scroll"))
-                       : nullptr;
+    auto* scroll = view->rewardBG_ ? dynamic_cast<eng::ui::ScrollView*>(
+                                         layoutChild(view->rewardBG_, "scroll", BattleWinView::kLayoutFile))
+                                   : nullptr;
     PlayerInfo* player = current::player();
     SkillBookInfo* book = player ? player->getOneSkillBookConstInfoWithConstId(skillBookId) : nullptr;
     if (!scroll || !book) return view;
@@ -159,8 +161,8 @@ bool BattleWinView::initCSB() {
     addFrameVeil(200);
     contentNode_ = addCentredLayout(kLayoutFile);
     if (contentNode_) {
-        rewardBG_ = contentNode_->getChildByName("bg");
-        loadClouds(contentNode_->getChildByName("title"));
+        rewardBG_ = layoutChild(contentNode_, "bg", BattleWinView::kLayoutFile);
+        loadClouds(layoutChild(contentNode_, "title", BattleWinView::kLayoutFile));
         auto bind = [this](eng::ui::Button* button) {
             button->addTouchEventListener([this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
                 touchBtnAnimation(sender, type);
@@ -220,7 +222,7 @@ bool BattleWinView::initCSB() {
 
 void BattleWinView::loadClouds(eng::Node* title) {
     if (!title) return;
-    eng::Node* word = title->getChildByName("ko");
+    eng::Node* word = layoutChild(title, "ko", BattleWinView::kLayoutFile);
     eng::FiniteTimeAction* entrance = nullptr;
     if (word) {
         word->setLocalZOrder(1);
@@ -277,7 +279,9 @@ void BattleWinView::getReward(int gold, int coins, int exp, const std::string& s
     // the cards then show it.
     SkillBookInfo* book = grantReward(bookItemId, exp, coins);
     auto* scroll =
-        rewardBG_ ? dynamic_cast<eng::ui::ScrollView*>(rewardBG_->getChildByName("scroll")) : nullptr;
+        rewardBG_
+            ? dynamic_cast<eng::ui::ScrollView*>(layoutChild(rewardBG_, "scroll", BattleWinView::kLayoutFile))
+            : nullptr;
     if (!scroll) {
         // Without its strip the view still grants what the battle won.
         rewardExp_ = exp;

@@ -18,6 +18,7 @@
 #include "gm/GameManager.h"
 #include "gm/Local.h"
 #include "screens/PreBattleScreen.h"
+#include "ui/LayoutChild.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ bool FollowerVSLayer::init() {
                 prebattle::startCountdown(timeLabel_, secondsLeft_, [this] { countdown(); });
             } else if (name == "boss") {
                 bossIcon_ = child;
-                icon_ = dynamic_cast<eng::Sprite*>(child->getChildByName("icon"));
+                icon_ = dynamic_cast<eng::Sprite*>(layoutChild(child, "icon", FollowerVSLayer::kLayoutFile));
             } else if (name == "okBtn") {
                 startBtn_ = dynamic_cast<eng::ui::Button*>(child);
                 prebattle::setUpStartButton(this, startBtn_, [this](eng::Ref* sender) { startGame(sender); });
@@ -70,7 +71,9 @@ bool FollowerVSLayer::init() {
 
 void FollowerVSLayer::loadKungfuList(eng::Node* panel) {
     PlayerInfo* p = player();
-    auto* model = panel ? dynamic_cast<eng::ui::Widget*>(panel->getChildByName("item")) : nullptr;
+    auto* model =
+        panel ? dynamic_cast<eng::ui::Widget*>(layoutChild(panel, "item", FollowerVSLayer::kLayoutFile))
+              : nullptr;
     eng::ui::Widget* last = nullptr;
     if (p && model) {
         const float y = model->getPositionY();
@@ -85,7 +88,7 @@ void FollowerVSLayer::loadKungfuList(eng::Node* panel) {
             cell->setPosition((cell->getContentSize().width + 30.0f) * static_cast<float>(i), y);
             if (auto* image = dynamic_cast<eng::ui::ImageView*>(cell))
                 image->loadTexture("ver20ui/follower/avatar_" + book->categoryId + ".png");
-            cellBorders_[cell] = cell->getChildByName("border");
+            cellBorders_[cell] = layoutChild(cell, "border", FollowerVSLayer::kLayoutFile);
             cellAvatarTextures_[cell] = eng::TextureCache::getInstance()->addImage(
                 "ver20ui/ready/avatar_" + book->categoryId + "_boss.png");
             cell->setTouchEnabled(true);

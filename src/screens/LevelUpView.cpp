@@ -32,6 +32,7 @@
 #include "gm/GameManager.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
+#include "ui/LayoutChild.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::string formatted(const char* format, double value) {
 
 void setBMText(eng::Node* parent, const char* name, const std::string& text) {
     if (!parent) return;
-    if (auto* label = dynamic_cast<eng::ui::TextBMFont*>(parent->getChildByName(name)))
+    if (auto* label = dynamic_cast<eng::ui::TextBMFont*>(layoutChild(parent, name, LevelUpView::kLayoutFile)))
         label->setString(text);
 }
 
@@ -69,15 +70,17 @@ bool LevelUpView::init(int level) {
     addFrameVeil(200);
     contentNode_ = addCentredLayout(kLayoutFile);
     if (contentNode_) {
-        levNode_ = contentNode_->getChildByName("lev");
+        levNode_ = layoutChild(contentNode_, "lev", LevelUpView::kLayoutFile);
         if (levNode_) {
-            if (auto* txt = dynamic_cast<eng::ui::TextAtlas*>(levNode_->getChildByName("txt")))
+            if (auto* txt =
+                    dynamic_cast<eng::ui::TextAtlas*>(layoutChild(levNode_, "txt", LevelUpView::kLayoutFile)))
                 txt->setString(std::to_string(level));
             levNode_->setOpacity(0);
         }
         loadItems(level);
         showTitleAnimation();
-        if (auto* ok = dynamic_cast<eng::ui::Button*>(contentNode_->getChildByName("okBtn"))) {
+        if (auto* ok = dynamic_cast<eng::ui::Button*>(
+                layoutChild(contentNode_, "okBtn", LevelUpView::kLayoutFile))) {
             ok->addTouchEventListener([this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
                 touchBtnAnimation(sender, type);
             });
@@ -92,17 +95,17 @@ bool LevelUpView::init(int level) {
 }
 
 void LevelUpView::loadItems(int level) {
-    eng::Node* bg = contentNode_ ? contentNode_->getChildByName("bg") : nullptr;
+    eng::Node* bg = contentNode_ ? layoutChild(contentNode_, "bg", LevelUpView::kLayoutFile) : nullptr;
     if (!bg) return;
-    eng::Node* panel = bg->getChildByName("videobg");
+    eng::Node* panel = layoutChild(bg, "videobg", LevelUpView::kLayoutFile);
     const bool video = panel && loadVideoDemo(panel);
-    auto* list = dynamic_cast<eng::ui::ListView*>(bg->getChildByName("list1"));
+    auto* list = dynamic_cast<eng::ui::ListView*>(layoutChild(bg, "list1", LevelUpView::kLayoutFile));
     if (!list) return;
     attributeNode_ = list;
     list->setVisible(false);
     list->setScrollBarEnabled(false);
     if (!video) list->setPositionX(bg->getContentSize().width * 0.5f);
-    auto* model = dynamic_cast<eng::ui::Widget*>(list->getChildByName("mode"));
+    auto* model = dynamic_cast<eng::ui::Widget*>(layoutChild(list, "mode", LevelUpView::kLayoutFile));
     if (!model) return;
     list->setItemModel(model);
 
@@ -129,7 +132,8 @@ void LevelUpView::loadItems(int level) {
         }
         first = false;
         if (!item) continue;
-        if (auto* lab = dynamic_cast<eng::ui::TextBMFont*>(item->getChildByName("lab"))) {
+        if (auto* lab =
+                dynamic_cast<eng::ui::TextBMFont*>(layoutChild(item, "lab", LevelUpView::kLayoutFile))) {
             lab->setString(GM::Local::localString(row.label));
             if (english) lab->setScale(1.2f);
         }
@@ -145,7 +149,7 @@ bool LevelUpView::loadVideoDemo(eng::Node* panel) {
         return false;
     }
     setBMText(panel, "txt", GM::Local::localString(feature));
-    eng::Node* edge = panel->getChildByName("videoEdge");
+    eng::Node* edge = layoutChild(panel, "videoEdge", LevelUpView::kLayoutFile);
     if (!edge) return true;
     const eng::Size size = edge->getContentSize();
     eng::VideoPlayer* player = eng::VideoPlayer::create();
@@ -183,13 +187,13 @@ std::string LevelUpView::unlockFeature(int level) {
 }
 
 void LevelUpView::showTitleAnimation() {
-    eng::Node* title = contentNode_ ? contentNode_->getChildByName("title") : nullptr;
+    eng::Node* title = contentNode_ ? layoutChild(contentNode_, "title", LevelUpView::kLayoutFile) : nullptr;
     if (!title) return;
-    auto* fan = dynamic_cast<eng::Sprite*>(title->getChildByName("fan"));
-    auto* icon = dynamic_cast<eng::Sprite*>(title->getChildByName("icon"));
-    auto* line1 = dynamic_cast<eng::Sprite*>(title->getChildByName("line1"));
-    auto* line2 = dynamic_cast<eng::Sprite*>(title->getChildByName("line2"));
-    auto* ribbon = dynamic_cast<eng::Sprite*>(title->getChildByName("ribbon"));
+    auto* fan = dynamic_cast<eng::Sprite*>(layoutChild(title, "fan", LevelUpView::kLayoutFile));
+    auto* icon = dynamic_cast<eng::Sprite*>(layoutChild(title, "icon", LevelUpView::kLayoutFile));
+    auto* line1 = dynamic_cast<eng::Sprite*>(layoutChild(title, "line1", LevelUpView::kLayoutFile));
+    auto* line2 = dynamic_cast<eng::Sprite*>(layoutChild(title, "line2", LevelUpView::kLayoutFile));
+    auto* ribbon = dynamic_cast<eng::Sprite*>(layoutChild(title, "ribbon", LevelUpView::kLayoutFile));
     if (fan) fan->setVisible(false);
     if (icon) {
         icon->setTexture("title/levelup.png");

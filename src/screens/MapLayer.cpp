@@ -11,8 +11,8 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/base/Log.h"
 #include "engine/base/Color.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -26,6 +26,7 @@
 #include "gm/UI.h"
 #include "screens/MainScene.h"
 #include "screens/TaskAlertView.h"
+#include "ui/LayoutChild.h"
 #include "ui/UIButtonAction.h"
 
 namespace {
@@ -95,7 +96,9 @@ bool MapLayer::init() {
 
 void MapLayer::loadLevels() {
     PlayerInfo* p = player();
-    auto* model = rootNode_ ? dynamic_cast<eng::ui::Layout*>(rootNode_->getChildByName("level")) : nullptr;
+    auto* model = rootNode_
+                      ? dynamic_cast<eng::ui::Layout*>(layoutChild(rootNode_, "level", MapLayer::kLayoutFile))
+                      : nullptr;
     if (!p || !model) return;
     for (int d = 0; d < kMaxLevels; ++d) {
         char id[32];
@@ -110,8 +113,8 @@ void MapLayer::loadLevels() {
         lantern->setName(id);
         lantern->setPosition(levelPosition(d));
         if (d == 0) firstItem_ = lantern;
-        auto* img = dynamic_cast<eng::ui::ImageView*>(lantern->getChildByName("img"));
-        auto* icon = dynamic_cast<eng::ui::ImageView*>(lantern->getChildByName("icon"));
+        auto* img = dynamic_cast<eng::ui::ImageView*>(layoutChild(lantern, "img", MapLayer::kLayoutFile));
+        auto* icon = dynamic_cast<eng::ui::ImageView*>(layoutChild(lantern, "icon", MapLayer::kLayoutFile));
         std::string path = "ver20ui/mode/";
         GameItemInfo* reward = level->fixedRewardHintItem.get();
         lantern->setSwallowTouches(false);
@@ -429,7 +432,7 @@ void MapLayer::openBox(GameItemInfo* chest) {
 
 void MapLayer::showlanternLight(eng::Node* lantern) {
     if (!lantern) return;
-    auto* light = dynamic_cast<eng::ui::ImageView*>(lantern->getChildByName("light"));
+    auto* light = dynamic_cast<eng::ui::ImageView*>(layoutChild(lantern, "light", MapLayer::kLayoutFile));
     if (!light) return;
     auto flash = [lantern, light] {
         eng::Sprite* glow = eng::Sprite::createWithTexture(light->getVirtualRenderer()->getTexture());

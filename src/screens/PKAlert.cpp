@@ -19,6 +19,7 @@
 #include "gm/GameManager.h"
 #include "gm/Local.h"
 #include "screens/MainScene.h"
+#include "ui/LayoutChild.h"
 
 namespace {
 
@@ -66,10 +67,11 @@ bool PKAlert::initWithKungfu(const std::string& kungfuId, std::int64_t stake) {
             });
             okButton_->addClickEventListener([this](eng::Ref* sender) { clickOKButtonEvent(sender); });
             okButton_->setEnabled(p && p->getCoin() >= kChallengePrice);
-            auto* caption = dynamic_cast<eng::ui::TextBMFont*>(okButton_->getChildByName("txt"));
+            auto* caption =
+                dynamic_cast<eng::ui::TextBMFont*>(layoutChild(okButton_, "txt", PKAlert::kLayoutFile));
             if (!caption) continue;
             caption->setString(GM::Local::localString("挑战"));
-            if (eng::Node* price = okButton_->getChildByName("coin"))
+            if (eng::Node* price = layoutChild(okButton_, "coin", PKAlert::kLayoutFile))
                 price->setPositionX(caption->getPositionX() + 20.0f +
                                     caption->getContentSize().width * caption->getScaleX() / 2.0f);
         } else if (name == "icon") {

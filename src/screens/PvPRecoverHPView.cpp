@@ -15,6 +15,7 @@
 #include "gm/Local.h"
 #include "gm/UI.h"
 #include "screens/PvpHealth.h"
+#include "ui/LayoutChild.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ bool PvPRecoverHPView::initWithRecover(bool recover) {
                 touchBtnAnimation(sender, type);
             });
             button->addClickEventListener([this](eng::Ref* sender) { buttonClicked(sender); });
-            auto* caption = dynamic_cast<eng::ui::TextBMFont*>(button->getChildByName("txt"));
+            auto* caption =
+                dynamic_cast<eng::ui::TextBMFont*>(layoutChild(button, "txt", PvPRecoverHPView::kLayoutFile));
             if (name == "rightbtn") {
                 if (caption) caption->setString(GM::Local::localString("立即恢复"));
                 button->setEnabled(adReady);
@@ -79,7 +81,8 @@ bool PvPRecoverHPView::initWithRecover(bool recover) {
 }
 
 eng::ui::Button* PvPRecoverHPView::getButton(const char* name) const {
-    return layout_ ? dynamic_cast<eng::ui::Button*>(layout_->getChildByName(name)) : nullptr;
+    return layout_ ? dynamic_cast<eng::ui::Button*>(layoutChild(layout_, name, PvPRecoverHPView::kLayoutFile))
+                   : nullptr;
 }
 
 void PvPRecoverHPView::refresh() {

@@ -26,6 +26,7 @@
 #include "screens/LocalText.h"
 #include "screens/PKAlert.h"
 #include "screens/PvpEntries.h"
+#include "ui/LayoutChild.h"
 
 namespace {
 
@@ -75,9 +76,9 @@ bool RankLayer::init(Json::Value& data) {
     addChild(rootNode_);
     setContentSize(rootNode_->getContentSize());
     const float inverse = inverseFrameScale();
-    eng::Node* background = rootNode_->getChildByName("bg");
+    eng::Node* background = layoutChild(rootNode_, "bg", RankLayer::kLayoutFile);
     if (background) background->setScaleX(inverse);
-    msgPage_ = rootNode_->getChildByName("page");
+    msgPage_ = layoutChild(rootNode_, "page", RankLayer::kLayoutFile);
     if (msgPage_) {
         msgPage_->setPositionX(msgPage_->getPositionX() * inverse);
         msgPage_->setVisible(false);
@@ -107,7 +108,7 @@ void RankLayer::bindChallenge(eng::ui::Button* button) {
 void RankLayer::loadRankPlayers(Json::Value& data) {
     if (!rootNode_) return;
     if (!itemModel_) {
-        itemModel_ = dynamic_cast<eng::ui::Button*>(rootNode_->getChildByName("item"));
+        itemModel_ = dynamic_cast<eng::ui::Button*>(layoutChild(rootNode_, "item", RankLayer::kLayoutFile));
         if (itemModel_) itemModel_->setVisible(false);
     }
     if (!data.isArray()) {
@@ -129,10 +130,12 @@ void RankLayer::loadRankPlayers(Json::Value& data) {
         bindChallenge(button);
         button->setName(id);
         button->setPosition(slotPosition(i));
-        setAvatar(dynamic_cast<eng::ui::ImageView*>(button->getChildByName("icon")), entry);
-        if (auto* level = dynamic_cast<eng::ui::TextBMFont*>(button->getChildByName("lev")))
+        setAvatar(dynamic_cast<eng::ui::ImageView*>(layoutChild(button, "icon", RankLayer::kLayoutFile)),
+                  entry);
+        if (auto* level =
+                dynamic_cast<eng::ui::TextBMFont*>(layoutChild(button, "lev", RankLayer::kLayoutFile)))
             level->setString("lv." + std::to_string(pvp::levelOf(entry)));
-        if (auto* name = dynamic_cast<eng::ui::Text*>(button->getChildByName("name")))
+        if (auto* name = dynamic_cast<eng::ui::Text*>(layoutChild(button, "name", RankLayer::kLayoutFile)))
             name->setString(pvp::displayName(entry));
     }
 }
@@ -211,7 +214,8 @@ void RankLayer::receiveMessageList(const std::string& answer) {
 }
 
 eng::ui::ListView* RankLayer::getList() const {
-    return msgPage_ ? dynamic_cast<eng::ui::ListView*>(msgPage_->getChildByName("list")) : nullptr;
+    return msgPage_ ? dynamic_cast<eng::ui::ListView*>(layoutChild(msgPage_, "list", RankLayer::kLayoutFile))
+                    : nullptr;
 }
 
 void RankLayer::loadMessageList() {
@@ -220,15 +224,15 @@ void RankLayer::loadMessageList() {
     eng::ui::ListView* list = getList();
     if (!list) return;
     list->setScrollBarEnabled(false);
-    auto* titleModel = dynamic_cast<eng::ui::Widget*>(list->getChildByName("title"));
-    auto* rowModel = dynamic_cast<eng::ui::Widget*>(list->getChildByName("model"));
+    auto* titleModel = dynamic_cast<eng::ui::Widget*>(layoutChild(list, "title", RankLayer::kLayoutFile));
+    auto* rowModel = dynamic_cast<eng::ui::Widget*>(layoutChild(list, "model", RankLayer::kLayoutFile));
     if (!titleModel || !rowModel) {
         eng::log("the PvP message page lacks its header or row template");
         return;
     }
     // Each row's challenge button is named after its sender, so copies of the first row are
     // found by tag, not by the name "atk".
-    if (eng::Node* attack = rowModel->getChildByName("atk")) attack->setTag(kAttackTag);
+    if (eng::Node* attack = layoutChild(rowModel, "atk", RankLayer::kLayoutFile)) attack->setTag(kAttackTag);
     GM::GameManager* manager = GM::GameManager::sharedManager();
     const std::int64_t now = manager->getCurrentTime();
     int previousDays = 0;
@@ -250,8 +254,9 @@ void RankLayer::loadMessageList() {
             list->pushBackCustomItem(row);
         }
         previousDays = days;
-        if (auto* day =
-                header ? dynamic_cast<eng::ui::TextBMFont*>(header->getChildByName("txt")) : nullptr) {
+        if (auto* day = header ? dynamic_cast<eng::ui::TextBMFont*>(
+                                     layoutChild(header, "txt", RankLayer::kLayoutFile))
+                               : nullptr) {
             if (days == 0)
                 day->setString(GM::Local::localString("今天"));
             else if (days == 1)
@@ -260,9 +265,10 @@ void RankLayer::loadMessageList() {
                 day->setString(localtext::withNumber("%d天前", days));
         }
         if (!row) continue;
-        if (eng::Node* head = row->getChildByName("head"))
-            setAvatar(dynamic_cast<eng::ui::ImageView*>(head->getChildByName("icon")), message);
-        if (auto* name = dynamic_cast<eng::ui::Text*>(row->getChildByName("name"))) {
+        if (eng::Node* head = layoutChild(row, "head", RankLayer::kLayoutFile))
+            setAvatar(dynamic_cast<eng::ui::ImageView*>(layoutChild(head, "icon", RankLayer::kLayoutFile)),
+                      message);
+        if (auto* name = dynamic_cast<eng::ui::Text*>(layoutChild(row, "name", RankLayer::kLayoutFile))) {
             std::string text = pvp::shortName(pvp::displayName(message));
             if (pvp::readInteger(message, "win") == 1)
                 text += localtext::withNumber("PKMessage_1", pvp::readInteger(message, "coin"));
@@ -277,7 +283,8 @@ void RankLayer::loadMessageList() {
             attack->setContentSize(attack->getVirtualRendererSize());
             bindChallenge(attack);
         }
-        if (auto* age = dynamic_cast<eng::ui::TextBMFont*>(row->getChildByName("time"))) {
+        if (auto* age =
+                dynamic_cast<eng::ui::TextBMFont*>(layoutChild(row, "time", RankLayer::kLayoutFile))) {
             age->setScale(0.35f);
             age->setString(manager->localStringForTime(date));
         }

@@ -23,6 +23,7 @@
 #include "gm/UI.h"
 #include "screens/LocalText.h"
 #include "screens/PreBattleScreen.h"
+#include "ui/LayoutChild.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void ReadyVSLayer::loadKungfuList(eng::Node* list) {
         if (!book) continue;
         bookAvatarTextures_[id] = cache->addImage("ver20ui/ready/avatar_" + book->categoryId + "_boss.png");
     }
-    auto* model = dynamic_cast<eng::ui::Widget*>(list->getChildByName("item"));
+    auto* model = dynamic_cast<eng::ui::Widget*>(layoutChild(list, "item", ReadyVSLayer::kLayoutFile));
     eng::ui::Widget* last = nullptr;
     if (model) {
         const std::vector<SkillBookInfo*> learned = p->getSkillBookLearnedArray();
@@ -127,14 +128,16 @@ void ReadyVSLayer::loadKungfuList(eng::Node* list) {
             cell->setAnchorPoint(eng::Vec2(0, 0));
             cell->setPosition(200.0f * static_cast<float>(i), 0);
             cell->setName(book->constId);
-            if (auto* icon = dynamic_cast<eng::ui::ImageView*>(cell->getChildByName("icon")))
+            if (auto* icon =
+                    dynamic_cast<eng::ui::ImageView*>(layoutChild(cell, "icon", ReadyVSLayer::kLayoutFile)))
                 icon->loadTexture("ver20ui/ready/avatar_" + book->categoryId + ".png");
-            eng::Node* bubble = cell->getChildByName("bubble");
+            eng::Node* bubble = layoutChild(cell, "bubble", ReadyVSLayer::kLayoutFile);
             cellBubbles_[cell] = bubble;
-            cellLights_[cell] = cell->getChildByName("light");
-            cellBorders_[cell] = cell->getChildByName("border");
-            if (auto* number =
-                    bubble ? dynamic_cast<eng::ui::TextBMFont*>(bubble->getChildByName("txt")) : nullptr)
+            cellLights_[cell] = layoutChild(cell, "light", ReadyVSLayer::kLayoutFile);
+            cellBorders_[cell] = layoutChild(cell, "border", ReadyVSLayer::kLayoutFile);
+            if (auto* number = bubble ? dynamic_cast<eng::ui::TextBMFont*>(
+                                            layoutChild(bubble, "txt", ReadyVSLayer::kLayoutFile))
+                                      : nullptr)
                 cellNumberLabels_[cell] = number;
             auto texture = bookAvatarTextures_.find(book->constId);
             cellAvatarTextures_[cell] = texture == bookAvatarTextures_.end() ? nullptr : texture->second;

@@ -25,6 +25,7 @@
 #include "screens/PreBattleScreen.h"
 #include "screens/ReadyVSLayer.h"
 #include "screens/VSLayer.h"
+#include "ui/LayoutChild.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ bool RoundLayer::initWithTexture(eng::Texture2D* texture) {
     if (eng::Node* root = eng::ui::LayoutLoader::createNode(kLayoutFile)) {
         addChild(root);
         auto find = [root](const char* name) {
-            return dynamic_cast<eng::Sprite*>(root->getChildByName(name));
+            return dynamic_cast<eng::Sprite*>(layoutChild(root, name, RoundLayer::kLayoutFile));
         };
         light_ = find("light");
         l1_ = find("l1");

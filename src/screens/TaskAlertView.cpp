@@ -30,6 +30,7 @@
 #include "screens/MainScene.h"
 #include "screens/MapLayer.h"
 #include "screens/RoundLayer.h"
+#include "ui/LayoutChild.h"
 
 namespace {
 
@@ -114,7 +115,8 @@ bool TaskAlertView::init(BattleLevelInfo* level) {
             auto bindChallenge = [this](eng::Node* node, bool trial) {
                 auto* ok = dynamic_cast<eng::ui::Button*>(node);
                 if (!ok) return;
-                if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(ok->getChildByName("txt")))
+                if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(
+                        layoutChild(ok, "txt", TaskAlertView::kLayoutFile)))
                     txt->setString(GM::Local::localString("挑战"));
                 if (trial)
                     ok->setPositionY(ok->getPositionY() + 50.0f);
@@ -262,10 +264,11 @@ void TaskAlertView::selectLevel(eng::Ref* sender) {
     auto* node = dynamic_cast<eng::Node*>(sender);
     if (!node || node == selectedBtn_) return;
     difficulty_ = difficultyOfButton(node->getName());
-    if (auto* bg = dynamic_cast<eng::ui::Button*>(node->getChildByName("bg")))
+    if (auto* bg = dynamic_cast<eng::ui::Button*>(layoutChild(node, "bg", TaskAlertView::kLayoutFile)))
         bg->loadTextureNormal("ver20ui/task/starbg2.png");
     if (selectedBtn_) {
-        if (auto* bg = dynamic_cast<eng::ui::Button*>(selectedBtn_->getChildByName("bg")))
+        if (auto* bg =
+                dynamic_cast<eng::ui::Button*>(layoutChild(selectedBtn_, "bg", TaskAlertView::kLayoutFile)))
             bg->loadTextureNormal("ver20ui/task/starbg.png");
     }
     selectedBtn_ = node;
@@ -277,10 +280,10 @@ void TaskAlertView::selectLevel(eng::Ref* sender) {
 }
 
 void TaskAlertView::loadRewardItem(BattleLevelInfo* level) {
-    eng::Node* panel = rootNode_ ? rootNode_->getChildByName("panel") : nullptr;
+    eng::Node* panel = rootNode_ ? layoutChild(rootNode_, "panel", TaskAlertView::kLayoutFile) : nullptr;
     if (!panel) return;
-    auto* icon = dynamic_cast<eng::ui::ImageView*>(panel->getChildByName("icon"));
-    eng::Node* shadow = panel->getChildByName("shadow");
+    auto* icon = dynamic_cast<eng::ui::ImageView*>(layoutChild(panel, "icon", TaskAlertView::kLayoutFile));
+    eng::Node* shadow = layoutChild(panel, "shadow", TaskAlertView::kLayoutFile);
     if (shadow) shadow->setVisible(false);
     if (!icon) return;
     const eng::Size panelSize = panel->getContentSize();
