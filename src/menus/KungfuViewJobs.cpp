@@ -20,6 +20,7 @@
 #include "gm/Local.h"
 #include "menus/KungfuSubpageView.h"
 #include "menus/KungfuView.h"
+#include "ui/LayoutChild.h"
 
 using eng::ui::Button;
 using eng::ui::TextBMFont;
@@ -29,11 +30,12 @@ namespace {
 using current::player;
 
 void showChild(eng::Node* parent, const char* name, bool visible) {
-    if (eng::Node* node = parent ? parent->getChildByName(name) : nullptr) node->setVisible(visible);
+    if (eng::Node* node = parent ? layoutChild(parent, name, KungfuView::kLayoutFile) : nullptr)
+        node->setVisible(visible);
 }
 
 TextBMFont* label(eng::Node* parent, const char* name) {
-    return parent ? dynamic_cast<TextBMFont*>(parent->getChildByName(name)) : nullptr;
+    return parent ? dynamic_cast<TextBMFont*>(layoutChild(parent, name, KungfuView::kLayoutFile)) : nullptr;
 }
 
 std::string levelText(int level) {
@@ -44,7 +46,7 @@ const eng::Color3B kShortOfCoins(251, 202, 106);
 
 // The countdown runs on the "time" node's label.
 eng::Node* countdownLabel(eng::Node* time) {
-    eng::Node* txt = time ? time->getChildByName("txt") : nullptr;
+    eng::Node* txt = time ? layoutChild(time, "txt", KungfuView::kLayoutFile) : nullptr;
     return txt ? txt : time;
 }
 
@@ -85,7 +87,7 @@ void KungfuView::showFinishNow(Button* button, SkillBookInfo* book, bool offerAd
     if (!button) return;
     for (const char* name : {"coin", "destxt", "locktxt"})
         showChild(button, name, false);
-    eng::Node* fast = button->getChildByName("fast");
+    eng::Node* fast = layoutChild(button, "fast", KungfuView::kLayoutFile);
     if (!fast) return;
     fast->setVisible(true);
     showChild(fast, "iconad", offerAd);
@@ -99,7 +101,7 @@ void KungfuView::showFinishNow(Button* button, SkillBookInfo* book, bool offerAd
 }
 
 void KungfuView::showUpgradePrice(Button* button, SkillBookInfo* book) {
-    eng::Node* coin = button ? button->getChildByName("coin") : nullptr;
+    eng::Node* coin = button ? layoutChild(button, "coin", KungfuView::kLayoutFile) : nullptr;
     if (!coin) return;
     coin->setVisible(true);
     const int price = book->getUpgradeCost(-1);
@@ -116,7 +118,7 @@ void KungfuView::updateCoinState() {
     for (SkillBookInfo* book : p->getSkillBookLearnedArray()) {
         if (book->upgradingStatus == 1) continue;
         Button* button = getBookButton(book);
-        eng::Node* coin = button ? button->getChildByName("coin") : nullptr;
+        eng::Node* coin = button ? layoutChild(button, "coin", KungfuView::kLayoutFile) : nullptr;
         if (!coin || !coin->isVisible()) continue;
         if (TextBMFont* txt = label(coin, "txt"))
             txt->setColor(p->getCoin() < book->getUpgradeCost(-1) ? kShortOfCoins : eng::Color3B::white());
@@ -128,7 +130,8 @@ void KungfuView::KungfuDidUpgradeLevel(SkillBookInfo* book) {
     if (PlayerInfo* p = player()) p->getRecordData()["RD303"] = true;
     updateCoinState();
     showFinishNow(getBookButton(book), book, GM::Admob::hasRewardAd() && book->curLevel <= 4);
-    if (eng::Node* card = getCard(book->constId)) processUpgradeTime(card->getChildByName("time"), book);
+    if (eng::Node* card = getCard(book->constId))
+        processUpgradeTime(layoutChild(card, "time", KungfuView::kLayoutFile), book);
 }
 
 void KungfuView::KungfuDidLearned(SkillBookInfo* book) {
@@ -156,7 +159,8 @@ void KungfuView::KungfuDidLearned(SkillBookInfo* book) {
             button->setEnabled(false);
         }
     }
-    if (eng::Node* card = getCard(book->constId)) processLearnTime(card->getChildByName("time"), book);
+    if (eng::Node* card = getCard(book->constId))
+        processLearnTime(layoutChild(card, "time", KungfuView::kLayoutFile), book);
 }
 
 void KungfuView::KungfuUpgradeDidFinished(SkillBookInfo* book) {
@@ -178,7 +182,7 @@ void KungfuView::updateFinishedKungfuUI(SkillBookInfo* book, bool throughDelegat
     if (!book) return;
     if (TextBMFont* level = getLevelLabel(book)) level->setString(levelText(book->curLevel));
     if (eng::Node* card = getCard(book->constId)) {
-        if (eng::Node* time = card->getChildByName("time")) {
+        if (eng::Node* time = layoutChild(card, "time", KungfuView::kLayoutFile)) {
             countdownLabel(time)->stopAllActions();
             time->setVisible(false);
         }

@@ -17,6 +17,7 @@
 #include "gm/GameManager.h"
 #include "gm/Local.h"
 #include "menus/ProfileView.h"
+#include "ui/LayoutChild.h"
 
 using eng::ui::Button;
 using eng::ui::ImageView;
@@ -47,7 +48,7 @@ eng::Node* ProfileView::getSelectedItem(const std::string& part) const {
 }
 
 void ProfileView::initSkinView() {
-    if (skinView_) loadSkinsList(skinView_->getChildByName("list"));
+    if (skinView_) loadSkinsList(layoutChild(skinView_, "list", ProfileView::kLayoutFile));
 }
 
 void ProfileView::loadSkinsList(eng::Node* node) {
@@ -55,7 +56,7 @@ void ProfileView::loadSkinsList(eng::Node* node) {
     PlayerInfo* p = player();
     if (!list || !p) return;
     list->setScrollBarEnabled(false);
-    Widget* model = dynamic_cast<Widget*>(list->getChildByName("item"));
+    Widget* model = dynamic_cast<Widget*>(layoutChild(list, "item", ProfileView::kLayoutFile));
     if (model) list->setItemModel(model);
     const Json::Value owned = p->getSkinComponentsData();
     const Json::Value config = GM::GameManager::sharedManager()->getSkinDataCongfig();
@@ -97,7 +98,7 @@ void ProfileView::loadSkinsList(eng::Node* node) {
             }
             const Json::Value& mark = owned[id + "_" + name];
             bool isOwned = (mark.isBool() || mark.isNumeric()) && mark.asBool();
-            auto* icon = dynamic_cast<ImageView*>(cell->getChildByName("icon"));
+            auto* icon = dynamic_cast<ImageView*>(layoutChild(cell, "icon", ProfileView::kLayoutFile));
             if (!icon) continue;
             const std::string frame = id + "_" + name + ".png";
             bool missing = false;
@@ -113,7 +114,7 @@ void ProfileView::loadSkinsList(eng::Node* node) {
             icon->setContentSize(picture);
             if (picture.height > 0)
                 icon->setScale(std::min((cell->getContentSize().height - 20) / picture.height, 1.0f));
-            eng::Node* cover = cell->getChildByName("bg");
+            eng::Node* cover = layoutChild(cell, "bg", ProfileView::kLayoutFile);
             if (isOwned) {
                 if (cover) cover->setVisible(false);
                 icon->setColor(eng::Color3B::white());
@@ -188,11 +189,13 @@ void ProfileView::setOnePart(const std::string& part, const std::string& skinId,
 
 void ProfileView::initColorView() {
     auto* list =
-        colorView_ ? dynamic_cast<eng::ui::ScrollView*>(colorView_->getChildByName("list")) : nullptr;
+        colorView_
+            ? dynamic_cast<eng::ui::ScrollView*>(layoutChild(colorView_, "list", ProfileView::kLayoutFile))
+            : nullptr;
     PlayerInfo* p = player();
     if (!list || !p) return;
     list->setScrollBarEnabled(false);
-    auto* model = dynamic_cast<ImageView*>(list->getChildByName("item"));
+    auto* model = dynamic_cast<ImageView*>(layoutChild(list, "item", ProfileView::kLayoutFile));
     const std::vector<GameItemInfo*> colours = p->getOwnedItemInfoArrayOfCategoryAndType("color", "");
     const int n = static_cast<int>(colours.size());
     if (!model) return;
@@ -215,7 +218,7 @@ void ProfileView::initColorView() {
         cell->setAnchorPoint(eng::Vec2(0, 1));
         cell->setPosition(static_cast<float>(i % 4) * 159.0f + 25.0f,
                           height - 10.0f - 159.0f * static_cast<float>(i / 4));
-        if (eng::Node* icon = cell->getChildByName("icon"))
+        if (eng::Node* icon = layoutChild(cell, "icon", ProfileView::kLayoutFile))
             icon->setColor(
                 eng::Color3B(static_cast<std::uint8_t>(std::clamp(item->colorValue.r, 0.0f, 255.0f)),
                              static_cast<std::uint8_t>(std::clamp(item->colorValue.g, 0.0f, 255.0f)),
@@ -242,7 +245,7 @@ void ProfileView::colorSecected(eng::Ref* sender) {
     if (!cell || !p) return;
     applyColour(p->getOneOwnedGameItemInfoWithId(cell->getName()));
     if (selectedColorBorder) selectedColorBorder->setVisible(false);
-    selectedColorBorder = cell->getChildByName("border");
+    selectedColorBorder = layoutChild(cell, "border", ProfileView::kLayoutFile);
     if (selectedColorBorder) selectedColorBorder->setVisible(true);
 }
 

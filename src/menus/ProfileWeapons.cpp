@@ -17,6 +17,7 @@
 #include "menus/ForceGuideStep.h"
 #include "menus/ProfileView.h"
 #include "screens/GuideViewLayer.h"
+#include "ui/LayoutChild.h"
 
 using eng::ui::Button;
 using eng::ui::ImageView;
@@ -109,7 +110,8 @@ void ProfileView::initWeaponView() {
             weaponTypeButtons.pushBack(button);
             button->addClickEventListener([this](eng::Ref* sender) { selectWeaponType(sender); });
             if (button->getName() == preselection) chosen = button;
-            if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(button->getChildByName("txt"))) {
+            if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(
+                    layoutChild(button, "txt", ProfileView::kLayoutFile))) {
                 txt->setString(GM::Local::localString(txt->getString()));
                 if (GM::Local::isEnglishVersion()) txt->setRotation(90);
             }
@@ -121,7 +123,7 @@ void ProfileView::initWeaponView() {
     if (!chosen && !weaponTypeButtons.empty()) chosen = weaponTypeButtons.at(0);
     if (chosen) selectWeaponType(chosen);
     for (Button* button : weaponTypeButtons)
-        if (eng::Node* bubble = button->getChildByName("bubble"))
+        if (eng::Node* bubble = layoutChild(button, "bubble", ProfileView::kLayoutFile))
             bubble->setVisible(p->hasNewWeaponWithType(weaponTypeForButton(button->getName())));
 }
 
@@ -153,7 +155,7 @@ void ProfileView::loadWeaponPage(const std::string& type) {
     PlayerInfo* p = player();
     ScrollView* scroll = weaponScroll_;
     if (!scroll || !p) return;
-    eng::Node* container = scroll->getChildByName(kWeaponContainer);
+    eng::Node* container = layoutChild(scroll, kWeaponContainer, ProfileView::kLayoutFile);
     if (!container) {
         container = eng::Node::create();
         container->setName(kWeaponContainer);
@@ -171,7 +173,8 @@ void ProfileView::loadWeaponPage(const std::string& type) {
     scroll->setInnerContainerSize(eng::Size(100, height));
     container->removeAllChildren();
     container->setPosition(0, 0);
-    auto* model = dynamic_cast<ImageView*>(scroll->getChildByName(layout.cellTemplate));
+    auto* model =
+        dynamic_cast<ImageView*>(layoutChild(scroll, layout.cellTemplate, ProfileView::kLayoutFile));
     if (!model) {
         if (n > 0) eng::log("the weapons page has no cell template \"%s\"", layout.cellTemplate);
         return;
@@ -186,25 +189,27 @@ void ProfileView::loadWeaponPage(const std::string& type) {
             guideWeaponItem = cell;
             guideWeaponY = y;
         }
-        auto* icon = dynamic_cast<ImageView*>(cell->getChildByName("icon"));
+        auto* icon = dynamic_cast<ImageView*>(layoutChild(cell, "icon", ProfileView::kLayoutFile));
         if (icon) icon->loadTexture(weaponPicture(weapon->iconFileName));
         cell->setVisible(true);
         const bool owned = p->hasOwendWeapon(weapon->id);
         const eng::Color3B colour = owned ? eng::Color3B(68, 42, 33) : eng::Color3B(185, 164, 119);
         auto caption = [&](const char* labelName, const char* textName, const char* key, float value) {
-            if (auto* label = dynamic_cast<eng::ui::Text*>(cell->getChildByName(labelName))) {
+            if (auto* label =
+                    dynamic_cast<eng::ui::Text*>(layoutChild(cell, labelName, ProfileView::kLayoutFile))) {
                 label->setString(GM::Local::localString(key));
                 label->setColor(colour);
                 label->setOpacity(255);
             }
-            if (auto* number = dynamic_cast<eng::ui::TextBMFont*>(cell->getChildByName(textName))) {
+            if (auto* number = dynamic_cast<eng::ui::TextBMFont*>(
+                    layoutChild(cell, textName, ProfileView::kLayoutFile))) {
                 number->setString(formatValue(value));
                 number->setColor(colour);
             }
         };
         caption("dmglab", "dmgtxt", "攻击", weapon->getWeaponAtkForDisplay());
         caption("durlab", "durtxt", "耐久度", weapon->getWeaponHpForDisplay());
-        eng::Node* frame = cell->getChildByName("bg");
+        eng::Node* frame = layoutChild(cell, "bg", ProfileView::kLayoutFile);
         if (owned) {
             if (icon) icon->setOpacity(255);
             if (frame) frame->setVisible(weapon->isBeingUsed);
@@ -213,7 +218,8 @@ void ProfileView::loadWeaponPage(const std::string& type) {
                 if (icon) showWeaponPicture(weapon->iconFileName);
             }
             if (weapon->isNew)
-                if (eng::Node* mark = cell->getChildByName("new")) mark->setVisible(true);
+                if (eng::Node* mark = layoutChild(cell, "new", ProfileView::kLayoutFile))
+                    mark->setVisible(true);
             cell->setTouchEnabled(true);
             cell->setPropagateTouchEvents(true);
             cell->setSwallowTouches(false);
@@ -257,14 +263,16 @@ void ProfileView::clickWeapon(eng::Ref* sender) {
     if (cell && cell == selectedWeaponItem) return;
     if (cell) {
         if (selectedWeaponItem) {
-            if (eng::Node* frame = selectedWeaponItem->getChildByName("bg")) frame->setVisible(false);
-            if (eng::Node* txt = selectedWeaponItem->getChildByName("txt")) txt->setVisible(false);
+            if (eng::Node* frame = layoutChild(selectedWeaponItem, "bg", ProfileView::kLayoutFile))
+                frame->setVisible(false);
+            if (eng::Node* txt = layoutChild(selectedWeaponItem, "txt", ProfileView::kLayoutFile))
+                txt->setVisible(false);
         }
         selectedWeaponItem = cell;
         for (const char* name : {"bg", "txt"})
-            if (eng::Node* node = cell->getChildByName(name)) node->setVisible(true);
-        if (eng::Node* mark = cell->getChildByName("new")) mark->setVisible(false);
-        if (auto* icon = dynamic_cast<ImageView*>(cell->getChildByName("icon"))) {
+            if (eng::Node* node = layoutChild(cell, name, ProfileView::kLayoutFile)) node->setVisible(true);
+        if (eng::Node* mark = layoutChild(cell, "new", ProfileView::kLayoutFile)) mark->setVisible(false);
+        if (auto* icon = dynamic_cast<ImageView*>(layoutChild(cell, "icon", ProfileView::kLayoutFile))) {
             if (weaponIcon_) {
                 weaponIcon_->loadTexture(icon->getRenderFile());
                 const eng::Size size = weaponIcon_->getVirtualRendererSize();
@@ -286,10 +294,10 @@ void ProfileView::updateWeaponBubbles() {
         selectedWeaponTypeBtn ? weaponTypeForButton(selectedWeaponTypeBtn->getName()) : std::string();
     const bool typeHasNew = p->hasNewWeaponWithType(type);
     if (selectedWeaponTypeBtn)
-        if (eng::Node* bubble = selectedWeaponTypeBtn->getChildByName("bubble"))
+        if (eng::Node* bubble = layoutChild(selectedWeaponTypeBtn, "bubble", ProfileView::kLayoutFile))
             bubble->setVisible(typeHasNew);
     if (weaponMenuItem_)
-        if (eng::Node* bubble = weaponMenuItem_->getChildByName("bubble"))
+        if (eng::Node* bubble = layoutChild(weaponMenuItem_, "bubble", ProfileView::kLayoutFile))
             bubble->setVisible(typeHasNew || p->hasNewWeaponWithType(""));
 }
 

@@ -36,6 +36,7 @@
 #include "screens/HubGuidedSteps.h"
 #include "screens/MapLayer.h"
 #include "screens/RankLayer.h"
+#include "ui/LayoutChild.h"
 #include "ui/UIButtonAction.h"
 #include "ui/UINumberTextAction.h"
 
@@ -147,16 +148,17 @@ void MainScene::setUpChild(eng::Node* child, bool tall, float inverseScale) {
         }
     } else if (name == "hp") {
         pvpHpNode_ = child;
-        pvpHpBar_ = dynamic_cast<eng::ui::LoadingBar*>(child->getChildByName("bar"));
-        pvpHpTxt_ = dynamic_cast<eng::ui::TextBMFont*>(child->getChildByName("txt"));
-        pvpAddHpBtn_ = dynamic_cast<eng::ui::Widget*>(child->getChildByName("add"));
-        pvpTimeTxt_ = dynamic_cast<eng::ui::TextBMFont*>(child->getChildByName("time"));
+        pvpHpBar_ = dynamic_cast<eng::ui::LoadingBar*>(layoutChild(child, "bar", MainScene::kLayoutFile));
+        pvpHpTxt_ = dynamic_cast<eng::ui::TextBMFont*>(layoutChild(child, "txt", MainScene::kLayoutFile));
+        pvpAddHpBtn_ = dynamic_cast<eng::ui::Widget*>(layoutChild(child, "add", MainScene::kLayoutFile));
+        pvpTimeTxt_ = dynamic_cast<eng::ui::TextBMFont*>(layoutChild(child, "time", MainScene::kLayoutFile));
     } else if (name == "icon") {
         iconNode_ = child;
         child->setPositionX(child->getPositionX() + shift);
-        if (eng::Node* bubble = child->getChildByName("bubble")) bubble->runAction(blinkForever(0.5f));
+        if (eng::Node* bubble = layoutChild(child, "bubble", MainScene::kLayoutFile))
+            bubble->runAction(blinkForever(0.5f));
     } else if (name == "gold" || name == "coin") {
-        auto* txt = dynamic_cast<eng::ui::TextBMFont*>(child->getChildByName("txt"));
+        auto* txt = dynamic_cast<eng::ui::TextBMFont*>(layoutChild(child, "txt", MainScene::kLayoutFile));
         (name == "gold" ? goldText_ : coinText_) = txt;
         child->setPositionX(child->getPositionX() + shift);
     } else if (name == "scroll") {
@@ -193,9 +195,9 @@ void MainScene::setUpChild(eng::Node* child, bool tall, float inverseScale) {
 
 void MainScene::setUpButton(eng::ui::Button* button, bool tall) {
     if (tall) button->setPositionX(button->getPositionX() + kTallScreenShift);
-    if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(button->getChildByName("txt")))
+    if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(layoutChild(button, "txt", MainScene::kLayoutFile)))
         txt->setString(GM::Local::localString(txt->getString()));
-    eng::Node* bubble = button->getChildByName("bubble");
+    eng::Node* bubble = layoutChild(button, "bubble", MainScene::kLayoutFile);
     if (bubble) bubble->runAction(blinkForever(0.3f));
     buttons_.pushBack(button);
     button->addTouchEventListener([](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
@@ -215,9 +217,10 @@ void MainScene::setUpButton(eng::ui::Button* button, bool tall) {
 void MainScene::setUpAvatarPanel() {
     if (!iconNode_) return;
     PlayerInfo* p = player();
-    if (auto* lev = dynamic_cast<eng::ui::TextBMFont*>(iconNode_->getChildByName("lev")))
+    if (auto* lev = dynamic_cast<eng::ui::TextBMFont*>(layoutChild(iconNode_, "lev", MainScene::kLayoutFile)))
         lev->setString(std::to_string(p ? p->getLevel() : 0));
-    if (auto* avatar = dynamic_cast<eng::ui::ImageView*>(iconNode_->getChildByName("avatar"))) {
+    if (auto* avatar =
+            dynamic_cast<eng::ui::ImageView*>(layoutChild(iconNode_, "avatar", MainScene::kLayoutFile))) {
         if (GM::Share::isLogin()) {
             eng::ui::ImageView* target = avatar;
             const AliveToken::Watch watch = alive_.watch();
@@ -239,16 +242,16 @@ void MainScene::setUpAvatarPanel() {
             if (eng::Node* icon = getIconNode()) icon->runAction(UIButtonAction::createBtnClick(1));
         });
     }
-    auto* bar = dynamic_cast<eng::ui::LoadingBar*>(iconNode_->getChildByName("expbar"));
+    auto* bar = dynamic_cast<eng::ui::LoadingBar*>(layoutChild(iconNode_, "expbar", MainScene::kLayoutFile));
     if (!bar) return;
     const int needed = p ? p->getLevelUpExpForDisplay() : 0;
     // A level that needs nothing shows an empty bar, never a division by zero.
     const float ratio =
         needed != 0 && p ? static_cast<float>(p->getExpForDisplay()) / static_cast<float>(needed) : 0.0f;
     bar->setPercent(ratio * 100.0f);
-    eng::Node* barBg = iconNode_->getChildByName("expbarbg");
+    eng::Node* barBg = layoutChild(iconNode_, "expbarbg", MainScene::kLayoutFile);
     if (!barBg) return;
-    auto* emitter = dynamic_cast<eng::ParticleSystem*>(barBg->getChildByName("par"));
+    auto* emitter = dynamic_cast<eng::ParticleSystem*>(layoutChild(barBg, "par", MainScene::kLayoutFile));
     if (!emitter) return;
     const float h = barBg->getContentSize().height;
     const float r = h / 2.0f;
