@@ -5,6 +5,7 @@
 #include "engine/services/FileUtils.h"
 #include "gm/AES.h"
 #include "gm/GameManager.h"
+#include "gm/JsonText.h"
 
 namespace GM {
 
@@ -43,8 +44,7 @@ bool GameManager::saveJsonDataToFile(const std::string& fileName, Json::Value& v
 }
 
 std::string GameManager::getStringWithJsonData(Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    return Json::writeString(builder, value);
+    return jsonText(value);
 }
 
 }  // namespace GM
