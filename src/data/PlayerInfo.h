@@ -57,7 +57,9 @@ class PlayerInfo {
 
     // ---- record and save ----
     void initData();
-    Json::Value& getsrcData() { return srcData; }
+    // The save document; the sections the last save wrote straight from the records are
+    // brought into it first (see the save block below).
+    Json::Value& getsrcData();
     Json::Value& getRecordData();
     Json::Value& getSkinComponentsData();
     // Writes the save and posts "updatePlayerInfoNotif"; false (logged, nothing posted) when
@@ -437,4 +439,16 @@ class PlayerInfo {
     void restorePkHealth();
     void rebuildMainRole(int level);
     void updateStarsAndChests();
+
+    // ---- save written straight from the records ----
+    // A save writes the record maps and the training log into the text straight from the
+    // records, not through a document tree; the save document's members for them hold a
+    // null placeholder until someone reads the document, which then gets them from the
+    // text that was saved (the document as the save left it).
+    void writeSaveScalars(Json::Value& doc);
+    void writeSaveSectionsIntoDocument(Json::Value& doc);
+    bool writeSaveText(const Json::Value& doc, std::string& text);
+    void bringSavedSectionsIntoDocument();
+    std::string savedTextOfPendingSections;
+    std::vector<const Json::Value*> pendingSectionSlots;
 };

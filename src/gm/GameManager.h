@@ -87,6 +87,15 @@ class GameManager {
     // false when the file was not written.
     bool saveJsonDataToFile(const std::string& fileName, Json::Value& value);
     std::string getStringWithJsonData(Json::Value& value);
+    // ---- data files off the game loop ----
+    // Enciphers and writes a data file's plain text through the file-write queue (in its
+    // background mode the loop does not wait for the cipher, the write or the flush).
+    // False when the write failed (immediate mode) or the unreadable file it would replace
+    // is held back; a failure on the worker is logged and retried at the next write.
+    bool saveJsonTextToFile(const std::string& fileName, std::string plainText);
+    // A data file's plain text parsed as the data-file reader parses it (JsonCpp's rules,
+    // refusals included); false leaves the target null.
+    bool parseJsonText(const std::string& text, Json::Value* target);
 
     // ---- JSON member helpers ----
     // Each returns true when it set the destination. A member of the wrong type reads as
