@@ -3,6 +3,7 @@
 #include "data/PlayerInfo.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "data/JsonRead.h"
 #include "data/TutorialInfo.h"
@@ -102,7 +103,14 @@ int mapNoviceGuide(int step) {
 void PlayerInfo::loadDataFromPlayerJson() {
     using namespace jsonread;
     GameManager* manager = GameManager::sharedManager();
-    const Json::Value& doc = getsrcData();
+    Json::Value& saved = getsrcData();
+    const Json::Value& doc = saved;
+    // The record maps read their members in place (books, levels and items only read them).
+    Json::Value absent;
+    auto section = [&saved, &absent](const char* key) -> Json::Value& {
+        const Json::Value* found = saved.isObject() ? saved.find(key, key + std::strlen(key)) : nullptr;
+        return found ? const_cast<Json::Value&>(*found) : absent;
+    };
 
     noviceGuide = mapNoviceGuide(getInt(doc, "noviceGuide"));
     coin = getInt(doc, "coin");
@@ -122,7 +130,8 @@ void PlayerInfo::loadDataFromPlayerJson() {
     GameManager::updateIntValueMapWithJsonData(trialUsedBookIdMap, member(doc, "trialUsedBookIdMap"));
     GameManager::updateIntValueMapWithJsonData(featureUnlockedCustomDataMap,
                                                member(doc, "featureUnlockedCustomDataMap"));
-    GameManager::updateMapWithJsonData(skillBookInfoMap, member(doc, "skillBookInfoMap"));
+    restoringFromSaveDocument = true;
+    GameManager::updateMapWithJsonDataInPlace(skillBookInfoMap, section("skillBookInfoMap"));
     GameManager::mySetInt64ValueWithJsonData(pkFullHpTime, doc, "pkFullHpTime");
     pkFullHpTime = GM::clampRead<std::int64_t>(pkFullHpTime, 0, kLatestSavedTime, "pkFullHpTime");
     updateBooksInfo();
@@ -150,11 +159,12 @@ void PlayerInfo::loadDataFromPlayerJson() {
     GameManager::mySetBoolValueWithJsonData(hasShownThrowWeaponHint, doc, "hasShownThrowWeaponHint");
     GameManager::mySetBoolValueWithJsonData(hasFinishedBasicBattleTutorial, doc,
                                             "hasFinishedBasicBattleTutorial");
-    GameManager::updateMapWithJsonData(totalBattleLevelInfoMap, member(doc, "totalBattleLevelInfoMap"));
+    GameManager::updateMapWithJsonDataInPlace(totalBattleLevelInfoMap, section("totalBattleLevelInfoMap"));
     std::string tutorialId;
     if (GameManager::mySetStringValueWithJsonData(tutorialId, doc, "curTutorialId") && !tutorialId.empty())
         curTutorialId = tutorialId;
-    GameManager::updateMapWithJsonData(gameItemInfoMap, member(doc, "gameItemInfoMap"));
+    GameManager::updateMapWithJsonDataInPlace(gameItemInfoMap, section("gameItemInfoMap"));
+    restoringFromSaveDocument = false;
     initChestInfoArray();
     updateAllChestStatus();
     GameManager::mySetBoolValueWithJsonData(isDebugMode, doc, "isDebugMode");

@@ -451,4 +451,7 @@ class PlayerInfo {
     void bringSavedSectionsIntoDocument();
     std::string savedTextOfPendingSections;
     std::vector<const Json::Value*> pendingSectionSlots;
+    // While the records restore from the document's sections in place, a save leaves
+    // those sections where they are.
+    bool restoringFromSaveDocument = false;
 };

@@ -2,6 +2,7 @@
 // of "playerInfo.json" written straight from the records for the four large sections
 // (battle levels, skill books, owned items, training log), so that a save costs the game
 // loop no rebuilt document tree.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -145,12 +146,13 @@ bool PlayerInfo::saveJsonData() {
     pendingSectionSlots.clear();
     for (const char* section : kSectionsFromRecords) {
         Json::Value& slot = srcData[section];
+        if (restoringFromSaveDocument) continue;
         // The last save's sections, not yet read back, need not be: they are written anew.
         slot = Json::Value();
         pendingSectionSlots.push_back(&slot);
     }
     if (writeSaveText(srcData, text)) {
-        savedTextOfPendingSections = text;
+        if (!pendingSectionSlots.empty()) savedTextOfPendingSections = text;
     } else {
         // A document carrying comments is written by JsonCpp, from the whole tree.
         pendingSectionSlots.clear();
@@ -227,7 +229,7 @@ void PlayerInfo::writeSaveSectionsIntoDocument(Json::Value& doc) {
 
 bool PlayerInfo::writeSaveText(const Json::Value& doc, std::string& text) {
     GM::JsonTextWriter out;
-    out.reserve(savedTextOfPendingSections.size() + 4096);
+    out.reserve(std::max<std::size_t>(savedTextOfPendingSections.size() + 4096, 64 * 1024));
     out.beginObject();
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const char* end = nullptr;

@@ -126,6 +126,11 @@ class GameManager {
     static Json::Value getJsonDataWithSimpleValueArray(const std::vector<V>& list);
     template <class T>
     static void updateMapWithJsonData(std::map<std::string, T*>& map, const Json::Value& object);
+    // ---- records restored in place ----
+    // As updateMapWithJsonData, each member handed to its record in place rather than as a
+    // copy: for documents whose records only read what they are given.
+    template <class T>
+    static void updateMapWithJsonDataInPlace(std::map<std::string, T*>& map, Json::Value& object);
     template <class T>
     static void updateArrayWithJsonData(std::vector<T*>& list, const Json::Value& array);
     template <class T>
@@ -276,6 +281,17 @@ void GameManager::updateMapWithJsonData(std::map<std::string, T*>& map, const Js
         if (!record) record = new T();
         Json::Value member = object[name];
         record->updateWithJsonData(member);
+    }
+}
+
+template <class T>
+void GameManager::updateMapWithJsonDataInPlace(std::map<std::string, T*>& map, Json::Value& object) {
+    if (!object.isObject()) return;
+    // The document keeps its members in ascending byte order of their names already.
+    for (auto it = object.begin(), end = object.end(); it != end; ++it) {
+        T*& record = map[it.name()];
+        if (!record) record = new T();
+        record->updateWithJsonData(*it);
     }
 }
 

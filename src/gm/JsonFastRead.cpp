@@ -45,7 +45,9 @@ bool build(simdjson::dom::element element, Json::Value& out, int depth) {
         case element_type::ARRAY: {
             if (depth >= kMaxFastDepth) return false;
             out = Json::Value(Json::arrayValue);
-            for (simdjson::dom::element child : element.get_array().value_unsafe())
+            // Held by name: iterating the result's value in place would outlive the result.
+            const simdjson::dom::array array = element.get_array().value_unsafe();
+            for (simdjson::dom::element child : array)
                 if (!build(child, out.append(Json::Value()), depth + 1)) return false;
             return true;
         }
@@ -53,7 +55,8 @@ bool build(simdjson::dom::element element, Json::Value& out, int depth) {
             if (depth >= kMaxFastDepth) return false;
             out = Json::Value(Json::objectValue);
             // A name given twice keeps its last value, as in JsonCpp.
-            for (simdjson::dom::key_value_pair field : element.get_object().value_unsafe())
+            const simdjson::dom::object object = element.get_object().value_unsafe();
+            for (simdjson::dom::key_value_pair field : object)
                 if (!build(field.value, *out.demand(field.key.data(), field.key.data() + field.key.size()),
                            depth + 1))
                     return false;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace GM {
 
@@ -24,15 +26,72 @@ bool needsJsonCppQuoting(std::string_view text) {
     return false;
 }
 
-bool needsEscaping(std::string_view text) {
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\' || byte < 0x20 || byte > 0x7F) return true;
+// Which bytes a quoted text cannot hold as they are; looked up, since every name and
+// text of a save passes here.
+struct EscapeTable {
+    bool escaped[256] = {};
+    constexpr EscapeTable() {
+        for (int c = 0; c < 256; ++c)
+            escaped[c] = c < 0x20 || c > 0x7F || c == '"' || c == '\\';
     }
+};
+constexpr EscapeTable kEscapes;
+
+bool needsEscaping(std::string_view text) {
+    for (char c : text)
+        if (kEscapes.escaped[static_cast<unsigned char>(c)]) return true;
     return false;
 }
 
+// "%.17g" costs far more than the rest of the writer, and saves repeat the same few reals
+// (the training log's scores, the exchanges' distances): the last texts are kept.
+struct RealText {
+    std::uint64_t bits = 0;
+    std::uint8_t length = 0;  // 0: nothing kept
+    char text[31] = {};
+};
+
+std::string_view realText(double value, RealText& slot) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (slot.length != 0 && slot.bits == bits) return std::string_view(slot.text, slot.length);
+    char* const begin = slot.text;
+    char* end = std::to_chars(begin, begin + sizeof slot.text - 2, value, std::chars_format::general, 17).ptr;
+    // JsonCpp marks a whole number as a real with ".0".
+    bool whole = true;
+    for (const char* c = begin; c != end; ++c)
+        if (*c == '.' || *c == 'e') whole = false;
+    if (whole) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    slot.bits = bits;
+    slot.length = static_cast<std::uint8_t>(end - begin);
+    return std::string_view(begin, slot.length);
+}
+
+constexpr std::size_t kRealCacheSize = 512;
+
+std::size_t realCacheSlot(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits ^= bits >> 29;
+    bits *= 0xbf58476d1ce4e5b9u;
+    return static_cast<std::size_t>(bits >> 32) % kRealCacheSize;
+}
+
+// Tabs enough for any depth a save reaches; deeper levels are added one by one.
+constexpr std::string_view kNewlineTabs =
+    "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+
 }  // namespace
+
+struct JsonTextWriter::RealTexts {
+    RealText slots[kRealCacheSize];
+};
+
+JsonTextWriter::JsonTextWriter() = default;
+JsonTextWriter::~JsonTextWriter() = default;
 
 std::string jsonText(const Json::Value& value) {
     JsonTextWriter writer;
@@ -42,8 +101,13 @@ std::string jsonText(const Json::Value& value) {
 }
 
 void JsonTextWriter::newlineIndent() {
-    out_ += '\n';
-    out_.append(static_cast<std::size_t>(depth_), '\t');
+    const auto depth = static_cast<std::size_t>(depth_);
+    if (depth < kNewlineTabs.size()) {
+        out_.append(kNewlineTabs.data(), depth + 1);
+    } else {
+        out_ += '\n';
+        out_.append(depth, '\t');
+    }
 }
 
 void JsonTextWriter::writeWithIndent(std::string_view text) {
@@ -150,18 +214,9 @@ void JsonTextWriter::real(double value) {
         scalar(std::isnan(value) ? "null" : value < 0 ? "-1e+9999" : "1e+9999");
         return;
     }
-    // "%.17g", which to_chars gives exactly and without the locale; JsonCpp then marks
-    // a whole number as a real with ".0".
-    char buffer[40];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer - 2, value, std::chars_format::general, 17).ptr;
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-    if (text.find('.') == std::string_view::npos && text.find('e') == std::string_view::npos) {
-        buffer[text.size()] = '.';
-        buffer[text.size() + 1] = '0';
-        text = std::string_view(buffer, text.size() + 2);
-    }
-    scalar(text);
+    // "%.17g", which to_chars gives exactly and without the locale.
+    if (!realCache_) realCache_ = std::make_unique<RealTexts>();
+    scalar(realText(value, realCache_->slots[realCacheSlot(value)]));
 }
 
 void JsonTextWriter::string(std::string_view value) {
@@ -251,7 +306,7 @@ bool JsonTextWriter::value(const Json::Value& value) {
         }
         case Json::objectValue: {
             beginObject();
-            for (auto it = value.begin(); it != value.end(); ++it) {
+            for (auto it = value.begin(), last = value.end(); it != last; ++it) {
                 const char* end = nullptr;
                 const char* name = it.memberName(&end);
                 key(std::string_view(name, static_cast<std::size_t>(end - name)));

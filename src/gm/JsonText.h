@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ std::string jsonText(const Json::Value& value);
 // ascending byte order of their names, as JsonCpp keeps them).
 class JsonTextWriter {
   public:
+    JsonTextWriter();
+    ~JsonTextWriter();
+    JsonTextWriter(const JsonTextWriter&) = delete;
+    JsonTextWriter& operator=(const JsonTextWriter&) = delete;
+
     void beginObject();
     void key(std::string_view name);
     void endObject();
@@ -56,8 +62,11 @@ class JsonTextWriter {
     void scalar(std::string_view text);
     void quoted(std::string_view text);
 
+    struct RealTexts;
+
     std::string out_;
     std::vector<Open> open_;
+    std::unique_ptr<RealTexts> realCache_;
     int depth_ = 0;
     bool indented_ = true;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -51,6 +52,16 @@ TEST_F(PlayerSaveTextTest, TheSaveIsWhatJsonCppWritesForTheNewAndTheLargeRecord)
     const std::string large = savedText();
     EXPECT_GT(large.size(), 400000u);
     EXPECT_EQ(large, jsonCppTextOfTheSave(p));
+
+    // Read back, the large save is the document JsonCpp reads from it.
+    Json::Value restored;
+    ASSERT_TRUE(GameManager::sharedManager()->parseJsonText(large, &restored));
+    Json::Value expected;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream stream(large);
+    ASSERT_TRUE(Json::parseFromStream(builder, stream, &expected, &errors));
+    EXPECT_EQ(restored, expected);
 }
 
 TEST_F(PlayerSaveTextTest, UnusualContentIsWrittenAsJsonCppWritesIt) {
