@@ -92,3 +92,56 @@ function(inkfist_bench source)
     INKFIST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     INKFIST_RES_DIR="${INKFIST_RES_DIR}")
 endfunction()
+
+# ---- layers ----
+# Records a layer for the include check: its folders (relative to the current source
+# folder) and the layers it links. inkfist_write_layer_manifest writes them all.
+function(inkfist_declare_layer name)
+  cmake_parse_arguments(ARG "" "" "DIRS;BELOW" ${ARGN})
+  set(dirs "")
+  foreach(dir IN LISTS ARG_DIRS)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+    list(APPEND dirs "${rel}")
+  endforeach()
+  list(JOIN dirs "," dirs_text)
+  list(JOIN ARG_BELOW "," links_text)
+  set_property(GLOBAL APPEND PROPERTY INKFIST_LAYER_RECORDS "layer|${name}|${dirs_text}|${links_text}")
+endfunction()
+
+# A layer library: every .cpp below its folders, linking (PUBLIC) the layers below it that
+# it may use, and declared for the include check. A folder of headers only gives an
+# interface library.
+function(inkfist_layer target)
+  cmake_parse_arguments(ARG "" "" "DIRS;BELOW;EXCLUDE" ${ARGN})
+  set(abs_dirs "")
+  foreach(dir IN LISTS ARG_DIRS)
+    list(APPEND abs_dirs "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+  endforeach()
+  inkfist_glob_library(${target} DIRS ${abs_dirs} EXCLUDE ${ARG_EXCLUDE})
+  if(TARGET ${target})
+    target_link_libraries(${target} PUBLIC ${ARG_BELOW})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${ARG_BELOW})
+  endif()
+  inkfist_declare_layer(${target} DIRS ${ARG_DIRS} BELOW ${ARG_BELOW})
+endfunction()
+
+# Writes the layer manifest (rewritten only when it changes) and runs the include check
+# with every build, so that an include of a higher layer fails the build.
+function(inkfist_write_layer_manifest)
+  get_property(records GLOBAL PROPERTY INKFIST_LAYER_RECORDS)
+  set(text "root|${PROJECT_SOURCE_DIR}\ninclude|src,.\n")
+  foreach(record IN LISTS records)
+    string(APPEND text "${record}\n")
+  endforeach()
+  set(manifest "${CMAKE_BINARY_DIR}/layers.manifest")
+  set(old "")
+  if(EXISTS "${manifest}")
+    file(READ "${manifest}" old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE "${manifest}" "${text}")
+  endif()
+  set(INKFIST_LAYER_MANIFEST "${manifest}" PARENT_SCOPE)
+endfunction()

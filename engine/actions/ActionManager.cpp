@@ -8,6 +8,11 @@
 
 namespace eng {
 
+// A node's member, defined here: the scene graph knows the manager only as its host.
+ActionManager* Node::getActionManager() const {
+    return static_cast<ActionManager*>(actionManager_.get());
+}
+
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {

@@ -7,37 +7,37 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/scene/NodeHosts.h"
 
 namespace eng {
 
 class Action;
 class Node;
 
-class ActionManager : public Ref {
+class ActionManager : public ActionHost {
   public:
     ActionManager();
     ~ActionManager() override;
 
     // Starts `action` on `target`; a paused target's actions wait until it resumes.
-    void addAction(Action* action, Node* target, bool paused);
+    void addAction(Action* action, Node* target, bool paused) override;
     // Stopping calls the action's stop() and takes it out of the manager.
-    void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);
-    void removeAllActionsByTag(int tag, Node* target);
-    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action) override;
+    void removeActionByTag(int tag, Node* target) override;
+    void removeAllActionsByTag(int tag, Node* target) override;
+    void removeAllActionsFromTarget(Node* target) override;
     void removeAllActions();
     // Removes every action and lets go of them at once rather than at the next step: for
     // a manager that will step no more, whose actions would otherwise keep their targets,
     // and so the manager itself, alive.
     void releaseAllActions();
 
-    Action* getActionByTag(int tag, const Node* target) const;
-    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    Action* getActionByTag(int tag, const Node* target) const override;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const override;
     std::size_t getNumberOfRunningActions() const;
 
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
+    void pauseTarget(Node* target) override;
+    void resumeTarget(Node* target) override;
     bool isTargetPaused(const Node* target) const;
 
     void update(float dt);

@@ -6,9 +6,10 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/director/CachePurge.h"
+#include "engine/services/CachePurge.h"
 #include "engine/director/Transitions.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/NodeHosts.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -23,6 +24,20 @@ RefPtr<T> adopt() {
     ref->release();  // the RefPtr holds the only reference
     return ref;
 }
+
+// Every node hands its work to the director's loop; installed before main whenever the
+// director is linked in, as anything that runs nodes needs it.
+[[maybe_unused]] const bool gNodeHostsInstalled = [] {
+    NodeHostsProvider provider;
+    provider.hosts = [] {
+        Director* director = Director::getInstance();
+        return NodeHosts{director->getScheduler(), director->getActionManager(), director->getEventDispatcher()};
+    };
+    provider.winSize = [] { return Director::getInstance()->getWinSize(); };
+    setNodeHostsProvider(provider);
+    setMainLoopSchedulerProvider([] { return Director::getInstance()->getScheduler(); });
+    return true;
+}();
 }  // namespace
 
 Director* Director::getInstance() {

@@ -47,6 +47,11 @@ void EventDispatcher::addListener(EventListener* listener) {
     listeners_.emplace_back(listener);
 }
 
+// A node's member, defined here: the scene graph knows the dispatcher only as its host.
+EventDispatcher* Node::getEventDispatcher() const {
+    return static_cast<EventDispatcher*>(eventDispatcher_.get());
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) return;
     if (listener->registered_) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/NodeHosts.h"
 
 namespace eng {
 
@@ -21,7 +21,7 @@ class EventListenerTouchOneByOne;
 class Node;
 class Touch;
 
-class EventDispatcher : public Ref {
+class EventDispatcher : public EventHost {
   public:
     EventDispatcher();
     ~EventDispatcher() override;
@@ -29,7 +29,7 @@ class EventDispatcher : public Ref {
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     void removeEventListener(EventListener* listener);
-    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeEventListenersForTarget(Node* node, bool recursive = false) override;
     void removeAllEventListeners();
 
     // While disabled, nothing is dispatched. Disabling cancels the touches in progress,

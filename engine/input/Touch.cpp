@@ -1,5 +1,7 @@
 #include "engine/input/Touch.h"
 
+#include "engine/scene/Node.h"
+
 namespace eng {
 
 Touch* Touch::create(int id, const Vec2& location) {
@@ -9,6 +11,11 @@ Touch* Touch::create(int id, const Vec2& location) {
 void Touch::moveTo(const Vec2& location) {
     previous_ = location_;
     location_ = location;
+}
+
+// A node's member, defined here: the scene graph sits below the touches.
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2{};
 }
 
 }  // namespace eng

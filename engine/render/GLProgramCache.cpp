@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/director/CachePurge.h"
+#include "engine/services/CachePurge.h"
 
 namespace eng {
 

@@ -60,56 +60,145 @@ std::string picturePath(const Texture2D* texture) {
     return texture->getPath().empty() ? texture->getKey() : texture->getPath();
 }
 
+// What is drawn, in drawing order. The tree is walked once to list every node's own
+// content with the transform and the layout clips it is drawn under; the list is then
+// drawn sorted by global z-order, a stable sort, so nodes of one global z keep the tree's
+// order and a node with a non-zero global z leaves its place in the tree (its children,
+// with their own global z, stay where the tree puts them). A clipping node is one item:
+// its stencil and its children are listed, sorted and drawn inside it, under its mask.
+struct DrawItem {
+    enum class Kind { Content, Streak, Clipped };
+    Kind kind;
+    Node* node;
+    cairo_matrix_t matrix;
+    int clip;  // the innermost layout clip the item is drawn under, -1 for none
+    float globalZ;
+};
+
+// A layout's clipping rectangle: its content box under its transform.
+struct ClipBox {
+    cairo_matrix_t matrix;
+    Size size;
+    int outer;  // the clip this one lies in, -1 for none
+};
+
 class SceneDrawer {
   public:
     explicit SceneDrawer(cairo_t* cr) : cr_(cr) {}
 
-    void drawTree(Node* node) {
-        if (!node || !node->isVisible()) return;
-        if (auto* streak = dynamic_cast<MotionStreak*>(node))
-            drawStreak(streak);  // laid in the parent's space
-        cairo_save(cr_);
-        applyTransform(cr_, node->getNodeToParentTransform());
-        if (auto* clipping = dynamic_cast<ClippingNode*>(node)) {
-            drawClipped(clipping);
-        } else {
-            drawOrdered(node);
-        }
-        cairo_restore(cr_);
+    void draw(Node* root) {
+        std::vector<DrawItem> items;
+        list(root, items);
+        drawItems(items);
     }
 
   private:
+    void list(Node* node, std::vector<DrawItem>& items) {
+        if (!node || !node->isVisible()) return;
+        if (dynamic_cast<MotionStreak*>(node))
+            items.push_back(itemOf(DrawItem::Kind::Streak, node));  // laid in the parent's space
+        cairo_save(cr_);
+        applyTransform(cr_, node->getNodeToParentTransform());
+        auto* clipping = dynamic_cast<ClippingNode*>(node);
+        if (clipping && clipping->getStencil())
+            items.push_back(itemOf(DrawItem::Kind::Clipped, node));
+        else
+            listOrdered(node, items);
+        cairo_restore(cr_);
+    }
+
     // Children below zero, the node itself, then the others: the drawing order of the tree.
-    void drawOrdered(Node* node) {
+    void listOrdered(Node* node, std::vector<DrawItem>& items) {
         const auto& children = node->getChildren();
         std::size_t i = 0;
         for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i)
-            drawTree(children.at(i));
-        drawContent(node);
+            list(children.at(i), items);
+        items.push_back(itemOf(DrawItem::Kind::Content, node));
+        const int outer = clip_;
         auto* layout = dynamic_cast<ui::Layout*>(node);
         if (layout && layout->isClippingEnabled()) {
-            const Size size = node->getContentSize();
-            cairo_rectangle(cr_, 0, 0, size.width, size.height);
-            cairo_clip(cr_);
+            ClipBox box{{}, node->getContentSize(), outer};
+            cairo_get_matrix(cr_, &box.matrix);
+            clips_.push_back(box);
+            clip_ = static_cast<int>(clips_.size()) - 1;
         }
         for (; i < children.size(); ++i)
-            drawTree(children.at(i));
+            list(children.at(i), items);
+        clip_ = outer;
     }
 
-    void drawClipped(ClippingNode* clipping) {
-        Node* stencil = clipping->getStencil();
-        if (!stencil) {
-            drawOrdered(clipping);
-            return;
+    DrawItem itemOf(DrawItem::Kind kind, Node* node) const {
+        DrawItem item{kind, node, {}, clip_, node->getGlobalZOrder()};
+        cairo_get_matrix(cr_, &item.matrix);
+        return item;
+    }
+
+    void drawItems(std::vector<DrawItem>& items) {
+        std::stable_sort(items.begin(), items.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.globalZ < b.globalZ; });
+        for (const DrawItem& item : items) {
+            cairo_save(cr_);
+            for (int c = item.clip; c >= 0; c = clips_[static_cast<std::size_t>(c)].outer) {
+                const ClipBox& box = clips_[static_cast<std::size_t>(c)];
+                cairo_set_matrix(cr_, &box.matrix);
+                cairo_rectangle(cr_, 0, 0, box.size.width, box.size.height);
+                cairo_clip(cr_);
+            }
+            cairo_set_matrix(cr_, &item.matrix);
+            switch (item.kind) {
+                case DrawItem::Kind::Content:
+                    drawContent(item.node);
+                    break;
+                case DrawItem::Kind::Streak:
+                    drawStreak(static_cast<MotionStreak*>(item.node));
+                    break;
+                case DrawItem::Kind::Clipped:
+                    drawClipped(static_cast<ClippingNode*>(item.node));
+                    break;
+            }
+            cairo_restore(cr_);
         }
+    }
+
+    // A stencil with an alpha threshold below 1 lets through only where its pictures are
+    // more opaque than the threshold, and there wholly.
+    static void keepOnlyAbove(cairo_pattern_t* mask, float threshold) {
+        cairo_surface_t* surface = nullptr;
+        if (cairo_pattern_get_surface(mask, &surface) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(surface) != CAIRO_FORMAT_A8)
+            return;
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const int width = cairo_image_surface_get_width(surface),
+                  height = cairo_image_surface_get_height(surface);
+        const double cut = std::clamp(threshold, 0.0f, 1.0f) * 255.0;
+        for (int y = 0; y < height; ++y) {
+            unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < width; ++x)
+                row[x] = row[x] > cut ? 255 : 0;
+        }
+        cairo_surface_mark_dirty(surface);
+    }
+
+    // Drawn where the clipping node's transform is set.
+    void drawClipped(ClippingNode* clipping) {
+        const int outer = clip_;
         cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
         const bool wasShapes = stencilShapes_;
         stencilShapes_ = clipping->getAlphaThreshold() >= 1;
-        drawTree(stencil);
+        std::vector<DrawItem> stencil;
+        list(clipping->getStencil(), stencil);
+        drawItems(stencil);
         stencilShapes_ = wasShapes;
         cairo_pattern_t* mask = cairo_pop_group(cr_);
+        if (clipping->getAlphaThreshold() < 1) keepOnlyAbove(mask, clipping->getAlphaThreshold());
         cairo_push_group(cr_);
-        drawOrdered(clipping);
+        std::vector<DrawItem> content;
+        listOrdered(clipping, content);
+        drawItems(content);
+        clip_ = outer;
         if (clipping->isInverted()) {
             cairo_set_operator(cr_, CAIRO_OPERATOR_DEST_OUT);
             cairo_set_source_rgba(cr_, 0, 0, 0, 1);
@@ -601,6 +690,8 @@ class SceneDrawer {
 
     cairo_t* cr_;
     bool stencilShapes_ = false;  // drawing a clipping node's stencil by its shapes
+    std::vector<ClipBox> clips_;  // every layout clip met, referred to by index
+    int clip_ = -1;               // the clip the nodes being listed lie in
 };
 
 bool validSide(float side) {
@@ -631,7 +722,7 @@ std::optional<Canvas> renderScene(Node* root, const RenderTarget& target, std::s
     cairo_clip(cr);
     cairo_translate(cr, x, y + h);
     cairo_scale(cr, scale, -scale);
-    SceneDrawer(cr).drawTree(root);
+    SceneDrawer(cr).draw(root);
     const cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status != CAIRO_STATUS_SUCCESS) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/director/CachePurge.h"
+#include "engine/services/CachePurge.h"
 #include "engine/render/TextureCache.h"
 #include "engine/services/FileUtils.h"
 

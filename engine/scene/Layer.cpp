@@ -1,7 +1,7 @@
 #include "engine/scene/Layer.h"
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
+#include "engine/scene/NodeHosts.h"
 
 namespace eng {
 
@@ -17,7 +17,7 @@ Layer* Layer::create() {
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(currentWinSize());
     return true;
 }
 
@@ -35,7 +35,7 @@ LayerColor* LayerColor::create() {
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    Size size = Director::getInstance()->getWinSize();
+    Size size = currentWinSize();
     return create(color, size.width, size.height);
 }
 
@@ -49,7 +49,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 }
 
 bool LayerColor::init() {
-    Size size = Director::getInstance()->getWinSize();
+    Size size = currentWinSize();
     return initWithColor({0, 0, 0, 0}, size.width, size.height);
 }
 

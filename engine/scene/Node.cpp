@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/Touch.h"
+#include "engine/scene/NodeHosts.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/NotificationCenter.h"
@@ -24,10 +20,10 @@ std::uint8_t multiply(std::uint8_t value, std::uint8_t by) {
 }  // namespace
 
 Node::Node() {
-    Director* director = Director::getInstance();
-    scheduler_ = director->getScheduler();
-    actionManager_ = director->getActionManager();
-    eventDispatcher_ = director->getEventDispatcher();
+    const NodeHosts hosts = currentNodeHosts();
+    scheduler_ = hosts.scheduler;
+    actionManager_ = hosts.actions;
+    eventDispatcher_ = hosts.events;
 }
 
 Node::~Node() {
@@ -227,10 +223,6 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
-}
-
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
-    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2{};
 }
 
 Rect Node::getBoundingBox() const {

@@ -15,8 +15,10 @@
 namespace eng {
 
 class Action;
+class ActionHost;
 class ActionManager;
 class EventDispatcher;
+class EventHost;
 class Scene;
 class Scheduler;
 class Touch;
@@ -164,8 +166,9 @@ class Node : public Ref {
     void unscheduleAllCallbacks();
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
-    ActionManager* getActionManager() const { return actionManager_.get(); }
-    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    // Defined with the action manager and the event dispatcher, above the scene graph.
+    ActionManager* getActionManager() const;
+    EventDispatcher* getEventDispatcher() const;
 
     virtual std::string getDescription() const;
 
@@ -204,8 +207,8 @@ class Node : public Ref {
     bool transitionFinished_ = false;
 
     RefPtr<Scheduler> scheduler_;
-    RefPtr<ActionManager> actionManager_;
-    RefPtr<EventDispatcher> eventDispatcher_;
+    RefPtr<ActionHost> actionManager_;
+    RefPtr<EventHost> eventDispatcher_;
 };
 
 }  // namespace eng

@@ -2,7 +2,6 @@
 // rate, or a radial sweep around the midpoint.
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/scene/Sprite.h"
 
 namespace eng {
@@ -50,28 +49,6 @@ class ProgressTimer : public Node {
     Vec2 barChangeRate_{1, 1};
     bool reverse_ = false;
     RefPtr<Sprite> sprite_;
-};
-
-// Moves a progress timer's percentage from its current value (or `from`) to `to`.
-class ProgressTo : public ActionInterval {
-  public:
-    static ProgressTo* create(float duration, float percentage);
-    ProgressTo* clone() const override;
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-  protected:
-    float from_ = 0, to_ = 0;
-};
-
-class ProgressFromTo : public ProgressTo {
-  public:
-    static ProgressFromTo* create(float duration, float fromPercentage, float toPercentage);
-    ProgressFromTo* clone() const override;
-    void startWithTarget(Node* target) override;
-
-  private:
-    float start_ = 0;
 };
 
 }  // namespace eng

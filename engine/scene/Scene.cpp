@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
+#include "engine/scene/NodeHosts.h"
 
 namespace eng {
 
@@ -17,7 +17,7 @@ Scene* Scene::create() {
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(currentWinSize());
     return true;
 }
 

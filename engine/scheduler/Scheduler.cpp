@@ -265,4 +265,16 @@ void Scheduler::sweep() {
     split(steps_, deadSteps);
 }
 
+namespace {
+Scheduler* (*gMainLoopProvider)() = nullptr;
+}
+
+void setMainLoopSchedulerProvider(Scheduler* (*provider)()) {
+    gMainLoopProvider = provider;
+}
+
+Scheduler* mainLoopScheduler() {
+    return gMainLoopProvider ? gMainLoopProvider() : nullptr;
+}
+
 }  // namespace eng

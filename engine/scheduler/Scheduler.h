@@ -104,4 +104,9 @@ class Scheduler : public Ref {
     std::vector<std::function<void()>> queued_;
 };
 
+// The scheduler of the game loop, for work handed to it from below the director (the file
+// services' reports); the director installs where it is. Nothing without a director.
+void setMainLoopSchedulerProvider(Scheduler* (*provider)());
+Scheduler* mainLoopScheduler();
+
 }  // namespace eng

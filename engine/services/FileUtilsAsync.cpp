@@ -2,7 +2,7 @@
 // the game loop.
 #include <utility>
 
-#include "engine/director/Director.h"
+#include "engine/base/Log.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/FileUtils.h"
 
@@ -13,8 +13,12 @@ namespace eng {
 void FileUtils::removeFileAsync(const std::string& path, std::function<void(bool)> done) const {
     bool removed = removeFile(path);
     if (!done) return;
-    Director::getInstance()->getScheduler()->performInMainLoop(
-        [done = std::move(done), removed] { done(removed); });
+    Scheduler* loop = mainLoopScheduler();
+    if (!loop) {
+        log("FileUtils::removeFileAsync: no game loop to report the removal of %s on", path.c_str());
+        return;
+    }
+    loop->performInMainLoop([done = std::move(done), removed] { done(removed); });
 }
 
 }  // namespace eng

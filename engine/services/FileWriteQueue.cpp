@@ -24,6 +24,11 @@ void FileWriteQueue::setMode(Mode mode) {
     drain();
     stopWorker();
     std::lock_guard<std::mutex> lock(mutex_);
+    // The queue changes hands (the app ends, a test begins): a write that still fails
+    // after its last try is given up, said once, and not carried into what follows.
+    for (const auto& [path, produce] : failed_)
+        log("FileWriteQueue: %s could not be written and is given up", path.c_str());
+    failed_.clear();
     mode_ = mode;
     if (mode == Mode::Background) {
         stopping_ = false;

@@ -32,7 +32,8 @@ class FileWriteQueue {
     // The one queue of the process (never destroyed: the app drains it before it ends).
     static FileWriteQueue& shared();
 
-    // Drains what is queued, then writes in the new mode.
+    // Drains what is queued (a write that still fails is given up, with a log line), then
+    // writes in the new mode.
     void setMode(Mode mode);
     Mode mode() const;
 

@@ -4,7 +4,6 @@
 #include <tuple>
 
 #include "engine/base/Log.h"
-#include "engine/director/CachePurge.h"
 #include "engine/services/FileUtils.h"
 
 namespace eng {
@@ -18,14 +17,19 @@ SkeletonData::FileReader& fileReader() {
 
 using CacheKey = std::tuple<std::string, std::string, float>;
 
+// The director's cache purge (run as each battle ends, on the way to the hub and as the hub
+// goes) leaves these alone: every battle and the hub's fighter are built from the same few
+// skeleton files, and parsing the fighter's skeleton again cost each battle's start tens of
+// milliseconds on a phone. The parsed data holds no pictures: the purge still drops the
+// textures, sprite frames, layouts and fonts nothing uses. purgeCache empties it.
 std::map<CacheKey, std::shared_ptr<const SkeletonData>>& cache() {
     static std::map<CacheKey, std::shared_ptr<const SkeletonData>> entries;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        registerCachePurger("skeletonData", [] { entries.clear(); });
-    }
     return entries;
+}
+
+std::size_t& parses() {
+    static std::size_t count = 0;
+    return count;
 }
 
 }  // namespace
@@ -67,6 +71,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::createWithFiles(const std::str
         log("skeleton: cannot read \"%s\"", skeletonFile.c_str());
         return nullptr;
     }
+    ++parses();
     std::shared_ptr<const SkeletonData> data = SkeletonJson::parse(text, std::move(atlas), scale, error);
     if (!data) {
         log("skeleton: malformed \"%s\": %s", skeletonFile.c_str(), error.c_str());
@@ -82,6 +87,10 @@ void SkeletonData::purgeCache() {
 
 std::size_t SkeletonData::cachedCount() {
     return cache().size();
+}
+
+std::size_t SkeletonData::parseCount() {
+    return parses();
 }
 
 int SkeletonData::findBoneIndex(const std::string& name) const {

@@ -86,10 +86,12 @@ class SkeletonData {
     static std::shared_ptr<const SkeletonData> createWithFiles(const std::string& skeletonFile,
                                                                const std::string& atlasFile, float scale = 1,
                                                                const FileReader& reader = {});
-    // Drops every cached skeleton (the director's cache purge calls it); nodes keep the
-    // data they use.
+    // Drops every cached skeleton; nodes keep the data they use. The director's cache purge
+    // does not: parsed skeletons stay for the next battle.
     static void purgeCache();
     static std::size_t cachedCount();
+    // Skeleton files parsed since the process started.
+    static std::size_t parseCount();
 
     const std::vector<BoneData>& getBones() const { return bones_; }
     const std::vector<SlotData>& getSlots() const { return slots_; }

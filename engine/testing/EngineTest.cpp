@@ -8,7 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
-#include "engine/director/CachePurge.h"
+#include "engine/services/CachePurge.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +17,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
+#include "engine/skeleton/SkeletonData.h"
 
 namespace eng::testing {
 
@@ -36,6 +37,7 @@ void dropEngineState() {
     Director::resetInstance();
     AutoreleasePool::current().clear();
     purgeRegisteredCaches();
+    SkeletonData::purgeCache();  // kept by the director's purge
     NotificationCenter::resetInstance();
     AudioEngine::resetInstance();
     UserDefault::resetInstance();

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/director/CachePurge.h"
+#include "engine/services/CachePurge.h"
 #include "engine/services/FileUtils.h"
 #include "engine/ui/LayoutBuilder.h"
 

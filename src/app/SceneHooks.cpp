@@ -1,10 +1,16 @@
 #include "app/SceneHooks.h"
 
+#include "battle/GameScene.h"
 #include "battle/OverScene.h"
 #include "battle/StageSceneFactory.h"
+#include "fighter/RecordFighterHooks.h"
 #include "screens/MainScene.h"
+#include "screens/RecordViewHooks.h"
 
 void installSceneHooks() {
+    installRecordFighterHooks();
     installStageSceneHooks();
+    installRecordViewHooks();
+    GameScene::forgetHubScene = [] { MainScene::destroyMainscene(); };
     OverScene::setHubSceneMaker([](bool openKungfuPage) { return MainScene::createScene(openKungfuPage); });
 }

@@ -1,5 +1,5 @@
-// Wires the lower layers' scene hooks to the layers above them: the player record's scene
-// factory to the battle's stage scenes, and the over scene to the hub.
+// Wires the lower layers' hooks to the layers above them: the player record to the fighters,
+// stage scenes and views it needs, and the over scene to the hub.
 #pragma once
 
 void installSceneHooks();

@@ -16,6 +16,7 @@
 #include "fighter/BoneInfo.h"
 #include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
+#include "gm/HitPartFactors.h"
 
 namespace {
 
@@ -28,21 +29,6 @@ const eng::Vec2 kStickAnchor(1.0f, 0.5f);
 
 PlayerInfo* playerRecord() {
     return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
-
-float partFactor(GM::HitPart part) {
-    switch (part) {
-        case GM::HitPartHead:
-            return 2.0f;
-        case GM::HitPartBody:
-            return 1.0f;
-        case GM::HitPartLeg:
-            return 0.8f;
-        case GM::HitPartArm:
-            return 0.6f;
-        default:
-            return 1;
-    }
 }
 
 float boneRotationOf(const BoneInfo* bone) {
@@ -259,7 +245,7 @@ HitInfoStruct GameItem::checkGetHitByGameItem(GameItem* flying) {
         damageDealt *= 1 - best->blockPercent / 100;
         hit.isBlocked = true;
     }
-    hit.damage = damageDealt * partFactor(hit.hitPart);
+    hit.damage = damageDealt * GM::itemHitPartFactor(hit.hitPart);
     return hit;
 }
 

@@ -24,7 +24,6 @@
 #include "gm/GameTypes.h"
 #include "gm/InactiveFacades.h"
 #include "gm/UI.h"
-#include "screens/MainScene.h"
 
 GameScene* GameScene::m_curScene = nullptr;
 
@@ -34,7 +33,23 @@ using battlecontext::player;
 
 using battlecontext::currentLevel;
 
+// Each of the scene's own entries, then each borrowed one it does not hold already, in the
+// order of knownFighters() and knownItems(), without copying either list: the searches
+// below run for every fighter in every frame. `visit` returns true to stop the walk.
+template <typename T, typename Visit>
+void walkKnown(const eng::Vector<T*>& own, const std::vector<T*>& borrowed, Visit visit) {
+    for (T* entry : own) {
+        if (visit(entry)) return;
+    }
+    for (auto it = borrowed.begin(); it != borrowed.end(); ++it) {
+        if (own.contains(*it) || std::find(borrowed.begin(), it, *it) != it) continue;
+        if (visit(*it)) return;
+    }
+}
+
 }  // namespace
+
+void (*GameScene::forgetHubScene)() = nullptr;
 
 GameScene::GameScene() {
     cameraZoom = GM::UI::isPhoneX() ? 1.1f : 1.3f;
@@ -50,6 +65,7 @@ GameScene::GameScene() {
     baseTimeScale = 1;
     winSize = eng::Director::getInstance()->getWinSize();
     if (p) p->curGameScene = this;
+    setRunningBattleLookup([](GameScene* scene) -> PlayerDelegate* { return scene; });
     if (p) installTutorialSceneHooks(*p, *this);
     eng::Director::getInstance()->setAnimationInterval(1.0 / 60);
     if (p) {
@@ -76,6 +92,8 @@ GameScene::~GameScene() {
     for (PassageInfo* passage : passageInfoArray)
         delete passage;
     passageInfoArray.clear();
+    // Drops the pictures, frames, layouts and fonts nothing uses any more; the parsed fighter
+    // skeleton stays for the next battle, which would otherwise parse it again at its start.
     eng::Director::getInstance()->purgeCachedData();
 }
 
@@ -107,7 +125,7 @@ bool GameScene::initWithConfig(Json::Value& config) {
     loadLevelData();
     loadGameItems();
     if (ContentNode) ContentNode->setScale(cameraZoom);
-    MainScene::destroyMainscene();
+    if (forgetHubScene) forgetHubScene();
     return true;
 }
 
@@ -248,26 +266,30 @@ std::vector<VavareraraRodida*> GameScene::getNearbyPlayers(VavareraraRodida* fig
     return getNearbyPlayers(fighter, fighter->getPosition(), 800, false);
 }
 
-std::vector<VavareraraRodida*> GameScene::getPlayersOfDifferentTeam(VavareraraRodida* fighter) {
-    if (!fighter) return {};
+const std::vector<VavareraraRodida*>& GameScene::getPlayersOfDifferentTeam(VavareraraRodida* fighter) {
+    static const std::vector<VavareraraRodida*> none;
+    if (!fighter) return none;
     auto found = teamPlayersMap.find(fighter->teamId == 1 ? 2 : 1);
-    return found == teamPlayersMap.end() ? std::vector<VavareraraRodida*>() : found->second;
+    return found == teamPlayersMap.end() ? none : found->second;
 }
 
 std::vector<VavareraraRodida*> GameScene::getPlayersWithTeamId(int teamId, bool aliveOnly) {
     std::vector<VavareraraRodida*> team;
-    for (VavareraraRodida* fighter : knownFighters()) {
+    walkKnown(PlayersArray, fighters, [&](VavareraraRodida* fighter) {
         if (fighter->teamId == teamId && (!aliveOnly || !fighter->getDead())) team.push_back(fighter);
-    }
+        return false;
+    });
     return team;
 }
 
 std::vector<GameItemBase*> GameScene::getNearbyGameItems(VavareraraRodida* fighter) {
     std::vector<GameItemBase*> nearby;
     if (!fighter) return nearby;
-    for (GameItem* item : knownItems()) {
-        if (std::fabs(item->getPositionX() - fighter->getPositionX()) < 150) nearby.push_back(item);
-    }
+    const float x = fighter->getPositionX();
+    walkKnown(gameItems, items, [&](GameItem* item) {
+        if (std::fabs(item->getPositionX() - x) < 150) nearby.push_back(item);
+        return false;
+    });
     return nearby;
 }
 
@@ -279,13 +301,15 @@ void GameScene::setCameraCenterType(CameraCenterType type) {
 bool GameScene::checkIfThereIsValidTargetWithinRangeOfRole(VavareraraRodida* fighter, float range) {
     if (!fighter || range == 0) return false;
     const bool facingRight = fighter->getdirection() == DirectionTypeRight;
-    for (VavareraraRodida* other : knownFighters()) {
-        if (other->getDead() || other->teamId == fighter->teamId) continue;
+    bool found = false;
+    walkKnown(PlayersArray, fighters, [&](VavareraraRodida* other) {
+        if (other->getDead() || other->teamId == fighter->teamId) return false;
         // Measured along the fighter's facing: positive in front, negative behind.
         const float d = (other->getPositionX() - fighter->getPositionX()) * (facingRight ? 1.0f : -1.0f);
-        if (range > 0 ? (d > 0 && d <= range) : (d < 0 && d >= range)) return true;
-    }
-    return false;
+        found = range > 0 ? (d > 0 && d <= range) : (d < 0 && d >= range);
+        return found;
+    });
+    return found;
 }
 
 VavareraraRodida* GameScene::changeRoleSkillBook(VavareraraRodida* fighter, std::string skillBookId,
@@ -338,6 +362,8 @@ VavareraraRodida* GameScene::changeRoleSkillBook(VavareraraRodida* fighter, std:
     parent->addChild(made, 112);
     if (facedLeft) made->fixDirection(false);
     made->delegate = this;
+    // The grids show the skills of the hero who now fights.
+    if (mainRole) setTheSkillPanels();
     return made;
 }
 
@@ -350,22 +376,24 @@ void GameScene::showUseComboHint() {
 std::vector<VavareraraRodida*> GameScene::getNearbyPlayers(VavareraraRodida* fighter, eng::Vec2 pos,
                                                            float distance, bool) {
     std::vector<VavareraraRodida*> nearby;
-    for (VavareraraRodida* other : knownFighters()) {
-        if (other->getDead()) continue;
-        if (fighter && other->teamId == fighter->teamId) continue;
+    walkKnown(PlayersArray, fighters, [&](VavareraraRodida* other) {
+        if (other->getDead() || (fighter && other->teamId == fighter->teamId)) return false;
         if (std::fabs(other->getPositionX() - pos.x) < distance) nearby.push_back(other);
-    }
+        return false;
+    });
     return nearby;
 }
 
 GameItem* GameScene::getNearestItemWithTags(eng::Vec2 pos, const std::vector<std::string>& tags,
                                             float limit) {
-    for (GameItem* item : knownItems()) {
-        if (!item->checkIfIsValidForTagRequirement(tags)) continue;
+    GameItem* nearest = nullptr;
+    walkKnown(gameItems, items, [&](GameItem* item) {
+        if (!item->checkIfIsValidForTagRequirement(tags)) return false;
         const eng::Vec2 at = item->getPosition();
-        if (std::hypot(at.x - pos.x, at.y - pos.y) < limit) return item;
-    }
-    return nullptr;
+        if (std::hypot(at.x - pos.x, at.y - pos.y) < limit) nearest = item;
+        return nearest != nullptr;
+    });
+    return nearest;
 }
 
 VavareraraRodida* GameScene::getBestFTGPlayer(VavareraraRodida* fighter) {
@@ -374,16 +402,17 @@ VavareraraRodida* GameScene::getBestFTGPlayer(VavareraraRodida* fighter) {
     const float x = fighter->getPositionX();
     VavareraraRodida* best = nullptr;
     float bestScore = 999999;
-    for (VavareraraRodida* other : knownFighters()) {
-        if (other->getDead() || other->teamId == fighter->teamId) continue;
-        if (other->getToBeDead() && !busy) continue;
+    walkKnown(PlayersArray, fighters, [&](VavareraraRodida* other) {
+        if (other->getDead() || other->teamId == fighter->teamId) return false;
+        if (other->getToBeDead() && !busy) return false;
         float score = std::fabs(other->getPositionX() - x);
         if (!fighter->checkIfIsOnTheSameGroundWithRole(other)) score += 10000;
         if (score < bestScore) {
             bestScore = score;
             best = other;
         }
-    }
+        return false;
+    });
     VavareraraRodida* current = fighter->curTarget;
     VavareraraRodida* chosen = nullptr;
     if (!current || current->getDead() || (current->getToBeDead() && !busy)) {
@@ -398,8 +427,10 @@ VavareraraRodida* GameScene::getBestFTGPlayer(VavareraraRodida* fighter) {
 }
 
 VavareraraRodida* GameScene::getOneRoleOfId(const std::string& id) {
-    for (VavareraraRodida* fighter : knownFighters()) {
-        if (fighter->roleInstanceName == id) return fighter;
-    }
-    return nullptr;
+    VavareraraRodida* found = nullptr;
+    walkKnown(PlayersArray, fighters, [&](VavareraraRodida* fighter) {
+        if (fighter->roleInstanceName == id) found = fighter;
+        return found != nullptr;
+    });
+    return found;
 }

@@ -80,8 +80,8 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // The battle start, after the intro or at once for duels, group fights and the last
     // tutorial pack.
     void skipVSView();
-    void pauseScene(bool keepFrameStep, bool updateItemsWhilePaused);
-    void resumeScene(bool keptFrameStep);
+    void pauseScene(bool keepFrameStep, bool updateItemsWhilePaused) override;
+    void resumeScene(bool keptFrameStep) override;
     void exitToMainScene();
     std::vector<VavareraraRodida*> getFellowsArrayForMainRole();
 
@@ -294,7 +294,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void playerWillBeKnockedOut(VavareraraRodida*) override {}
     VavareraraRodida* getOtherPlayer(VavareraraRodida* fighter) override;
     std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter) override;
-    std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida* fighter) override;
+    const std::vector<VavareraraRodida*>& getPlayersOfDifferentTeam(VavareraraRodida* fighter) override;
     std::vector<GameItemBase*> getNearbyGameItems(VavareraraRodida* fighter) override;
     void playerComboAtkStepFinished(VavareraraRodida* fighter) override;
     void beginSlowMotion(bool recorded, float duration, float easingStep, float rate, float first,
@@ -318,7 +318,9 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual void showTutorialIfNeeded() {}
     virtual void prepareForNextTutorialIfNeeded() {}
     virtual void showAllTutorialFinishEffect() {}
-    virtual void moveProperDistForNormalBattle() {}
+    // ---- tutorial: the base scene stages no step, so a pack's end ends the tutorial at once ----
+    virtual void moveProperDistForNormalBattle();
+    virtual void hideTutorialIfNeeded();
     virtual void finishTutorialAndExit() {}
     virtual void makeCPUPlayer(BattleRoleInfo*) {}
     virtual void loadLevelData() {}
@@ -326,23 +328,27 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     virtual void checkAndSpawnRole(float dt);
 
     // ---- what the fighters ask of the running scene besides the delegate ----
-    virtual void hideSlideHint();
-    virtual void showHintText(const std::string& text, eng::Vec2 pos, bool flipped, int kind);
-    virtual void showComboClickHint(eng::Vec2 pos, bool flipped, float a, float b, float c);
+    void hideSlideHint() override;
+    void showHintText(const std::string& text, eng::Vec2 pos, bool flipped, int kind) override;
+    void showComboClickHint(eng::Vec2 pos, bool flipped, float a, float b, float c) override;
     // The hero's combo label with both of its flags.
-    virtual void showUseComboHint();
+    void showUseComboHint() override;
     // The living fighters of another team than the given one (any team without one) less
     // than the distance from the point in x, in list order.
     virtual std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter, eng::Vec2 pos,
                                                             float distance, bool unused);
+    std::vector<VavareraraRodida*> getNearbyPlayersOfPoint(VavareraraRodida* fighter, eng::Vec2 pos,
+                                                           float distance) override {
+        return getNearbyPlayers(fighter, pos, distance, false);
+    }
     // Applies a flying item's or flung body's hit at once.
-    virtual void cacheGameItemAttackAction(GameItemBase* item, VavareraraRodida* fighter, eng::Vec2 hitPos);
+    void cacheGameItemAttackAction(GameItemBase* item, VavareraraRodida* fighter, eng::Vec2 hitPos) override;
     // The first item that meets the tags and lies less than the limit from the point.
-    virtual GameItem* getNearestItemWithTags(eng::Vec2 pos, const std::vector<std::string>& tags,
-                                             float limit);
+    GameItem* getNearestItemWithTags(eng::Vec2 pos, const std::vector<std::string>& tags,
+                                     float limit) override;
     // The fighter's living target, else the living fighter of another team nearest in x.
-    virtual VavareraraRodida* getBestFTGPlayer(VavareraraRodida* fighter);
-    virtual VavareraraRodida* getOneRoleOfId(const std::string& id);
+    VavareraraRodida* getBestFTGPlayer(VavareraraRodida* fighter) override;
+    VavareraraRodida* getOneRoleOfId(const std::string& id) override;
     std::vector<VavareraraRodida*> getPlayersWithTeamId(int teamId, bool aliveOnly);
     // Of the passages from the one ground to the other, the one nearest the fighter; none
     // when there is none (no stage registers one).
@@ -377,6 +383,12 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // Casts a dodge or counter skill; true when one was prepared.
     bool useCounterSkillIfPossible(OpInfoStruct op);
     void selectAndHighlightGameItemIfPossible(eng::Vec2 point);
+    // The attack with the prop the player picked, for a tap or press; true when the
+    // command ends there. The selection is dropped whether or not the prop was used.
+    bool useSelectedGameItem(const OpInfoStruct& op);
+    // The picked prop while it is still one of this battle's, else none.
+    GameItem* liveSelectedGameItem();
+    void dropSelectedGameItem();
     GameItem* getNearestItemTouchedWithTags(eng::Vec2 point, const std::vector<std::string>& tags);
     bool checkIfCanUseCounterSkill();
     bool checkIfShouldUseBlockSkill(VavareraraRodida* fighter);
@@ -422,6 +434,8 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // Builds the pause view with its handler, or none; the screens install it.
     using PauseViewMaker = std::function<eng::Node*(std::function<void(const std::string&)> handler)>;
     static PauseViewMaker pauseViewMaker;
+    // Lets go of the hub scene kept for the way back; the screens install it.
+    static void (*forgetHubScene)();
     eng::Node* controlModeButton = nullptr;
     eng::Node* summonFellowButton = nullptr;
     eng::Node* practiceEgButton = nullptr;
@@ -429,7 +443,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // ---- properties ----
     eng::Node* getbaseLayer() const { return baseLayer; }
     void setbaseLayer(eng::Node* node) { baseLayer = node; }
-    eng::Node* getContentNode() const { return ContentNode; }
+    eng::Node* getContentNode() const override { return ContentNode; }
     void setContentNode(eng::Node* node) { ContentNode = node; }
     VavareraraRodida* getPlayer() const { return Player; }
     void setPlayer(VavareraraRodida* fighter) { Player = fighter; }
@@ -453,7 +467,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void setBossAppearInterval(bool on) { BossAppearInterval = on; }
     bool getLastStage() const { return LastStage; }
     void setLastStage(bool on) { LastStage = on; }
-    bool getSlowMotion() const { return SlowMotion; }
+    bool getSlowMotion() const override { return SlowMotion; }
     void setSlowMotion(bool on) { SlowMotion = on; }
     int getAtkInterval() const { return AtkInterval; }
     void setAtkInterval(int interval) { AtkInterval = interval; }
@@ -491,6 +505,7 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     float itemUseChance = 100;
     eng::Size winSize;
     float cameraZoom = 1.3f;
+    float getCameraZoom() const override { return cameraZoom; }
     VavareraraRodida* mainRolePlayer = nullptr;
     eng::Node* cameraFocusNode = nullptr;
     GameItem* selectedGameItem = nullptr;

@@ -397,6 +397,7 @@ void GameScene::checkAndSpawnMainRoleForDuelMode() {
         setCameraCenterType(CameraCenterNode);
         enterWithComeinShow(hero, false, true);
     }
+    setTheSkillPanels();
 }
 
 void GameScene::checkAndSpawnEnemyForDuelMode() {

@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "battle/BattleContext.h"
+#include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "battle/hud/SkillOpGridPanel.h"
 #include "data/PlayerInfo.h"
+#include "data/TutorialInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -38,6 +40,7 @@ constexpr float kLongPressSeconds = 0.1f;
 constexpr float kVerticalSlope = 2.7471697f;
 constexpr int kTrailZOrder = 127;
 constexpr float kTrailLinger = 5;
+constexpr float kStairJumpSwipe = 600;
 
 // The fighters' manual choice finds the battle's skill grids through the scene that is its
 // delegate; installed with the first battle scene's code.
@@ -177,8 +180,11 @@ void GameScene::onBattleTouchMoved(eng::Touch* touch, eng::Event*) {
     trailLastPoint = raw;
     if (Track) Track->setPosition(point);
     // The previous touch ended as a tap and this one has not swiped yet: the finger may
-    // still pick a prop.
-    if (op.opType == OpTypeTap) selectAndHighlightGameItemIfPossible(point);
+    // still pick a prop; otherwise the picked prop is only no longer lit.
+    if (op.opType == OpTypeTap)
+        selectAndHighlightGameItemIfPossible(point);
+    else if (GameItem* picked = liveSelectedGameItem())
+        picked->setHighLighted(false);
     p->opSwipeVector = point - trailStartPoint;
     p->opTouchPos = p->opLatestTouchPos = point;
 }
@@ -209,6 +215,7 @@ void GameScene::dealWithTouchEnd(eng::Touch* touch, eng::Event*) {
     op.dx = s.x;
     op.dy = s.y;
     if (slideSkillOpGrid && slideSkillOpGrid->isVisible()) slideSkillOpGrid->resetClickedGrid();
+    if (GameItem* picked = liveSelectedGameItem()) picked->setHighLighted(false);
 
     const float length = s.length();
     if (length <= kTapLength && held > kTapMilliseconds) {
@@ -362,15 +369,7 @@ void GameScene::dealWithOpInfo(OpInfoStruct& op) {
     }
     if (isTap(op.opType)) hero->playDefenseEnd(true);
 
-    if (inTutorialStep(p, "useItemForAttack")) {
-        if (!selectedGameItem || op.opType == OpTypeSwipe) return;
-        p->curTutorialOpFinished();
-    }
-    if (selectedGameItem) {
-        // Attacking with a prop needs the fighter's prop attack; until then the selection
-        // is only dropped and the command goes on to the skills.
-        selectedGameItem = nullptr;
-    }
+    if (useSelectedGameItem(op)) return;
 
     if (!useCounterSkillIfPossible(op)) {
         if (op.opType == OpTypeSwipe) {
@@ -379,6 +378,9 @@ void GameScene::dealWithOpInfo(OpInfoStruct& op) {
                     hero->playCrouch();
                     return;
                 case OpDirectionUp:
+                    // A long stroke up asks for the stair jump; a queued one replaces the jump.
+                    if (p->opSwipeVector.length() > kStairJumpSwipe && hero->addJumpStairTaskIfPossible())
+                        return;
                     hero->playJump();
                     return;
                 case OpDirectionLeft:
@@ -430,13 +432,47 @@ bool GameScene::useCounterSkillIfPossible(OpInfoStruct op) {
     return true;
 }
 
+bool GameScene::useSelectedGameItem(const OpInfoStruct& op) {
+    PlayerInfo* p = player();
+    VavareraraRodida* hero = mainRolePlayer;
+    GameItem* picked = liveSelectedGameItem();
+    if (inTutorialStep(p, "useItemForAttack")) {
+        // The step counts only a tap or a press on the prop it points at.
+        const GameItem* wanted = p->curTutorialInfo ? p->curTutorialInfo->targetItem : nullptr;
+        if (!picked || picked != wanted || op.opType == OpTypeSwipe) return true;
+        p->curTutorialOpFinished();
+        if (hero->addUseItemAttackTaskIfPossible(picked)) {
+            dropSelectedGameItem();
+            return true;
+        }
+    }
+    if (!picked) return false;
+    BattleLevelInfo* level = currentLevel();
+    const bool mayUse = op.opType != OpTypeSwipe && !(level && level->disableMainRoleAttack);
+    const bool used = mayUse && hero->addUseItemAttackTaskIfPossible(picked);
+    dropSelectedGameItem();
+    return used;
+}
+
+GameItem* GameScene::liveSelectedGameItem() {
+    // A prop that broke or left the battle since it was picked is no selection any more.
+    if (selectedGameItem && !gameItems.contains(selectedGameItem)) selectedGameItem = nullptr;
+    return selectedGameItem;
+}
+
+void GameScene::dropSelectedGameItem() {
+    if (GameItem* picked = liveSelectedGameItem()) picked->setHighLighted(false);
+    selectedGameItem = nullptr;
+}
+
 void GameScene::selectAndHighlightGameItemIfPossible(eng::Vec2 point) {
     if (itemSelectionDisabled || visibleGridHolds(clickSkillOpGrid, point)) return;
     eng::Node* stage = baseLayer ? baseLayer : this;
     const eng::Vec2 at = stage->convertToNodeSpace(point);
     for (GameItem* item : gameItems) {
-        if (!item->checkIfIsValidForTagRequirement({"usable"}) || !item->getBoundingBox().containsPoint(at))
-            continue;
+        if (!item->checkIfIsValidForTagRequirement({"usable"}) || !item->checkIfPosIsWithinItem(at)) continue;
+        if (GameItem* previous = liveSelectedGameItem(); previous && previous != item) dropSelectedGameItem();
+        item->setHighLighted(true);
         selectedGameItem = item;
         return;
     }
@@ -444,8 +480,7 @@ void GameScene::selectAndHighlightGameItemIfPossible(eng::Vec2 point) {
 
 GameItem* GameScene::getNearestItemTouchedWithTags(eng::Vec2 point, const std::vector<std::string>& tags) {
     for (GameItem* item : gameItems) {
-        if (item->checkIfIsValidForTagRequirement(tags) && item->getBoundingBox().containsPoint(point))
-            return item;
+        if (item->checkIfIsValidForTagRequirement(tags) && item->checkIfPosIsWithinItem(point)) return item;
     }
     return nullptr;
 }

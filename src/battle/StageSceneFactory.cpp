@@ -39,5 +39,8 @@ void installStageSceneHooks() {
     StageSceneHooks hooks;
     hooks.makeStageScene = &makeStageScene;
     hooks.markLeaving = [](GameScene* scene) { scene->m_bLeavingBattle = true; };
+    hooks.heroOf = [](GameScene* scene) -> VavareraraRodida* { return scene->mainRolePlayer; };
+    hooks.addExtraBattleTime = [](GameScene* scene) { scene->addExtraBattleTime(); };
+    hooks.reviveTheMainRole = [](GameScene* scene) { scene->reviveTheMainRole(); };
     setStageSceneHooks(hooks);
 }

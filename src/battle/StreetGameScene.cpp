@@ -181,10 +181,14 @@ void StreetGameScene::loadItemsAtPage(int page) {
         const bool configured = !itemId.empty();
         GameItem* prop = nullptr;
         if (configured) {
-            const Json::Value record = GM::GameManager::sharedManager()->getGameItemConstInfo(itemId);
+            Json::Value record = GM::GameManager::sharedManager()->getGameItemConstInfo(itemId);
             if (!record.isObject())
                 eng::log("StreetGameScene: item record \"%s\" is missing, its prop is built from nothing",
                          itemId.c_str());
+            // A record that names no picture of its own shows the layout's kind (a bench and
+            // a table share one record): the kind must be known while the item is built.
+            if (record.isObject() && !record.isMember("texFileName") && !record.isMember("itemType"))
+                record["itemType"] = kind;
             prop = GameItem::createWithJsonData(record);
             if (prop) {
                 prop->setItemType(kind);

@@ -37,14 +37,18 @@ class StreetGameScene : public GameScene {
     GameItem* getNearestPillar() override;
     UsableItemInfo getUsableItemInfoForSkill(VavareraraRodida* fighter, SkillInfo* skill) override;
 
-    // The tutorial driver's side of the street scene; it comes with the tutorial.
-    void checkTutorialState() override {}
-    void showTutorialIfNeeded() override {}
-    void prepareForNextTutorialIfNeeded() override {}
-    void showAllTutorialFinishEffect() override {}
-    void moveProperDistForNormalBattle() override {}
-    void finishTutorialAndExit() override {}
-    void makeCPUPlayerForTutorial() {}
+    // The tutorial driver's side of the street scene (battle/tutorial/StreetTutorialDriver).
+    void checkTutorialState() override;
+    void showTutorialIfNeeded() override;
+    void prepareForNextTutorialIfNeeded() override;
+    void showAllTutorialFinishEffect() override;
+    void moveProperDistForNormalBattle() override;
+    void finishTutorialAndExit() override;
+    void hideTutorialIfNeeded() override;
+    void makeCPUPlayerForTutorial();
+    // The step whose operation is done and the hero has been seen casting its skill; the
+    // step completes once that skill is over, however it ended.
+    int tutorialWatchedStep = -1;
 
     // The stage's level-configuration entry, as loaded.
     const Json::Value& levelEntry() const { return levelEntry_; }

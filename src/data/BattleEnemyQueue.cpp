@@ -12,7 +12,7 @@
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
-#include "fighter/VavareraraRodida.h"
+#include "data/RecordHooks.h"
 #include "gm/GameManager.h"
 #include "gm/InactiveFacades.h"
 #include "gm/SafeNumbers.h"
@@ -128,9 +128,11 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
     if (hasBoss) share = static_cast<float>(n) * 0.05f > 0.3f ? 0.3f / static_cast<float>(n) : 0.05f;
     float coolDown = 0.2f;
     {
-        eng::RefPtr<VavareraraRodida> reference =
-            VavareraraRodida::createPlayerForData("role_main_0001", expectedMainRoleLevel);
-        if (reference) coolDown = std::max(reference->getCDTime(), 0.2f);
+        const RecordFighterHooks& fighters = recordFighterHooks();
+        std::shared_ptr<VavareraraRodida> reference;
+        if (recordHookInstalled(fighters.createPlayerForData != nullptr, "data-only fighter maker"))
+            reference = fighters.createPlayerForData("role_main_0001", expectedMainRoleLevel);
+        if (reference) coolDown = std::max(roleNumbersOf(reference.get()).cdTime, 0.2f);
     }
     const int enemyLevel =
         GM::narrowSaturated(std::int64_t{expectedMainRoleLevel} + 10 * std::int64_t{diffLevel} - 10);

@@ -10,7 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/NotificationCenter.h"
-#include "fighter/VavareraraRodida.h"
+#include "data/RecordHooks.h"
 #include "gm/GameManager.h"
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
@@ -187,8 +187,11 @@ void PlayerInfo::restorePkHealth() {
 }
 
 void PlayerInfo::rebuildMainRole(int level) {
-    mainRole = VavareraraRodida::createPlayerForData("role_main_0001", level);
-    pkMaxHp = mainRole ? mainRole->getMaxHP() : 0;
+    const RecordFighterHooks& fighters = recordFighterHooks();
+    mainRole = nullptr;
+    if (recordHookInstalled(fighters.createPlayerForData != nullptr, "data-only fighter maker"))
+        mainRole = fighters.createPlayerForData("role_main_0001", level);
+    pkMaxHp = mainRole ? roleNumbersOf(mainRole.get()).maxHP : 0;
 }
 
 bool PlayerInfo::setAsideUnreadableSave() {

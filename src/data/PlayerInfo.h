@@ -64,6 +64,9 @@ class PlayerInfo {
     Json::Value& getSkinComponentsData();
     // Writes the save and posts "updatePlayerInfoNotif"; false (logged, nothing posted) when
     // the file was not written. Each save writes the whole record, so the next one retries.
+    // The file goes through the file-write queue: in its background mode (the running app)
+    // the cipher, write and flush happen after this returns, and a failure there is logged
+    // and tried again at the next save or when the queue is drained.
     bool saveJsonData();
     void loadDataFromPlayerJson();
     void loadPlayerCustomJsonData();
@@ -332,7 +335,8 @@ class PlayerInfo {
     Json::Value debugDoc;
     SkinInfo skinInfo;
     Json::Value srcData;
-    eng::RefPtr<VavareraraRodida> mainRole;
+    // A data-only fighter the fighter layer makes; held without knowing its type.
+    std::shared_ptr<VavareraraRodida> mainRole;
     std::string name;
     std::int32_t recentAtkMode = 0;
     // ---- touch controls ----

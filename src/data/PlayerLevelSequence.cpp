@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/GameScene.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
+#include "data/RecordHooks.h"
+#include "data/StageSceneHooks.h"
 #include "engine/base/Log.h"
 #include "engine/services/Random.h"
-#include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
 #include "gm/SafeNumbers.h"
 
@@ -177,35 +177,33 @@ bool lostByTimeOut(const BattleLevelInfo& level) {
     return level.timeLimit > 0 && !level.winIfTimeOver && level.elapsedBattleTime >= level.timeLimit;
 }
 
-VavareraraRodida* heroOf(GameScene* scene) {
-    return scene ? scene->mainRolePlayer : nullptr;
-}
 
 }  // namespace
 
 bool PlayerInfo::checkIfCanContinueGame() {
     BattleLevelInfo* level = curBattleLevelInfo;
     if (!level || level->battleMode == "pk" || level->continueTimesLeft <= 0) return false;
-    VavareraraRodida* hero = heroOf(curGameScene);
+    VavareraraRodida* hero = battleHeroOf(curGameScene);
     // No battle scene or hero to bring back: nothing to continue.
     if (!hero) return false;
-    if (!hero->getDead()) return lostByTimeOut(*level);
+    if (!roleNumbersOf(hero).dead) return lostByTimeOut(*level);
     return true;
 }
 
 bool PlayerInfo::continueGameIfPossible() {
     BattleLevelInfo* level = curBattleLevelInfo;
     if (!level || level->continueTimesLeft <= 0) return false;
-    VavareraraRodida* hero = heroOf(curGameScene);
+    VavareraraRodida* hero = battleHeroOf(curGameScene);
     if (!hero) return false;
-    if (!hero->getDead()) {
+    const StageSceneHooks& battle = stageSceneHooks();
+    if (!roleNumbersOf(hero).dead) {
         if (!lostByTimeOut(*level)) return false;
         --level->continueTimesLeft;
-        curGameScene->addExtraBattleTime();
+        if (battle.addExtraBattleTime) battle.addExtraBattleTime(curGameScene);
         return true;
     }
     --level->continueTimesLeft;
-    curGameScene->reviveTheMainRole();
+    if (battle.reviveTheMainRole) battle.reviveTheMainRole(curGameScene);
     return true;
 }
 

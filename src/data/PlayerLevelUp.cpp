@@ -1,8 +1,7 @@
 // The level rise that experience brings, and the battle power of a fighter built for data.
 #include "data/PlayerInfo.h"
-#include "fighter/VavareraraRodida.h"
+#include "data/RecordHooks.h"
 #include "gm/GameManager.h"
-#include "screens/LevelUpView.h"
 
 using GM::GameManager;
 
@@ -12,17 +11,20 @@ void PlayerInfo::setExp(std::int64_t exp) {
     const int newLevel = levelForExp(exp);
     if (newLevel <= oldLevel) return;
     updateFeatureUnlockedMapForLevel(newLevel);
-    if (mainRole) {
-        mainRole->setLevel(newLevel);
-        mainRole->updateDataForLevel();
-    }
-    if (LevelUpView* view = LevelUpView::create(newLevel)) view->show();
+    const RecordFighterHooks& fighters = recordFighterHooks();
+    if (mainRole && recordHookInstalled(fighters.raiseToLevel != nullptr, "fighter level rise"))
+        fighters.raiseToLevel(*mainRole, newLevel);
+    const RecordViewHooks& views = recordViewHooks();
+    if (recordHookInstalled(views.showLevelUpView != nullptr, "level-up view")) views.showLevelUpView(newLevel);
 }
 
 float PlayerInfo::getBattlePowerWithArgs(const std::string& roleId, int roleLevel, int bookLevel,
                                          const std::string& weaponItemId) {
-    eng::RefPtr<VavareraraRodida> fighter = VavareraraRodida::createPlayerForData(roleId, roleLevel);
-    if (!fighter) return 0;
+    const RecordFighterHooks& fighters = recordFighterHooks();
+    if (!recordHookInstalled(fighters.createPlayerForData != nullptr, "data-only fighter maker")) return 0;
+    const std::shared_ptr<VavareraraRodida> made = fighters.createPlayerForData(roleId, roleLevel);
+    if (!made) return 0;
+    const RoleNumbers fighter = roleNumbersOf(made.get());
     // The damage factor is the style formula at the book level (the same for every book).
     const float damage = SkillBookInfo::getDamageFactor(bookLevel);
     float weapon = 1;
@@ -35,8 +37,7 @@ float PlayerInfo::getBattlePowerWithArgs(const std::string& roleId, int roleLeve
         GameManager::mySetFloatValueWithJsonData(bonus, record, "bonusAtkFactor");
         weapon = 1 + basic + bonus;
     }
-    return fighter->getMaxHP() *
-           ((damage - 1) + fighter->roleAtkFactor +
-            fighter->roleAtkFactorGrowth * static_cast<float>(roleLevel - 1)) *
+    return fighter.maxHP *
+           ((damage - 1) + fighter.atkFactor + fighter.atkFactorGrowth * static_cast<float>(roleLevel - 1)) *
            weapon;
 }

@@ -4,18 +4,17 @@
 #include <cmath>
 #include <memory>
 
-#include "battle/GameScene.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
+#include "data/RecordHooks.h"
+#include "data/StageSceneHooks.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transitions.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Random.h"
-#include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
 #include "gm/InactiveFacades.h"
-#include "screens/LoadingView.h"
 
 using GM::GameManager;
 
@@ -59,7 +58,7 @@ bool isPkOpponentRecord(const std::string& answer) {
 }  // namespace
 
 void PlayerInfo::updatePkStatusData() {
-    if (mainRole) pkMaxHp = mainRole->getMaxHP();
+    if (mainRole) pkMaxHp = roleNumbersOf(mainRole.get()).maxHP;
     restorePkHealth();
 }
 
@@ -71,10 +70,12 @@ void PlayerInfo::restorePkHp() {
 
 void PlayerInfo::sendStartPkRequest(const std::string& opponentId) {
     pkOpponentId = opponentId;
-    LoadingView::show(nullptr);
+    const RecordViewHooks& views = recordViewHooks();
+    if (recordHookInstalled(views.showLoadingView != nullptr, "loading view")) views.showLoadingView();
     std::weak_ptr<const bool> alive = aliveToken;
     GM::Server::pvpRankBegin(opponentId, [this, alive](int, const std::string& answer) {
-        LoadingView::dismiss();
+        const RecordViewHooks& shown = recordViewHooks();
+        if (recordHookInstalled(shown.dismissLoadingView != nullptr, "loading view")) shown.dismissLoadingView();
         if (alive.expired()) {
             eng::log("the PvP start answer came for a player record that is gone; it is dropped");
             return;
@@ -103,9 +104,10 @@ void PlayerInfo::receiveResponseOfStartPkRequest(const std::string& answer) {
 
 void PlayerInfo::sendBattleResultIfNeeded() {
     if (!curBattleLevelInfo || curBattleLevelInfo->battleMode != "pk") return;
-    if (VavareraraRodida* hero = curGameScene ? curGameScene->mainRolePlayer : nullptr) {
-        pkMaxHp = hero->getMaxHP();
-        const double lost = static_cast<double>(pkMaxHp) - static_cast<double>(hero->getCurHP());
+    if (VavareraraRodida* hero = battleHeroOf(curGameScene)) {
+        const RoleNumbers numbers = roleNumbersOf(hero);
+        pkMaxHp = numbers.maxHP;
+        const double lost = static_cast<double>(pkMaxHp) - static_cast<double>(numbers.curHP);
         pkHp = static_cast<float>(pkMaxHp - 0.7 * lost);
         pkRecoverSeconds = static_cast<std::int64_t>((pkMaxHp - pkHp) / pkRecoverRate);
         pkFullHpTime = GameManager::sharedManager()->getCurrentTime() + pkRecoverSeconds;

@@ -1,5 +1,7 @@
 // The stage a battle level is fought on: its stage scene, the scene record made current
 // for it, and the files of the stage's recorded battle.
+#include <utility>
+
 #include "data/PlayerInfo.h"
 #include "data/StageSceneHooks.h"
 #include "engine/base/Log.h"
@@ -46,6 +48,17 @@ void setStageSceneHooks(const StageSceneHooks& hooks) {
 
 const StageSceneHooks& stageSceneHooks() {
     return installedHooks();
+}
+
+VavareraraRodida* battleHeroOf(GameScene* scene) {
+    const StageSceneHooks& hooks = stageSceneHooks();
+    if (!scene) return nullptr;
+    if (!hooks.heroOf) {
+        static bool told = false;
+        if (!std::exchange(told, true)) eng::log("no battle layer installed to find the battle scene's hero");
+        return nullptr;
+    }
+    return hooks.heroOf(scene);
 }
 
 eng::Scene* PlayerInfo::getSceneWithBattleLevelInfo(BattleLevelInfo* level) {

@@ -5,10 +5,10 @@
 
 #include "audio/SoundManager.h"
 #include "data/PlayerInfo.h"
+#include "data/RecordHooks.h"
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/Random.h"
-#include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
 #include "gm/OC.h"
 
@@ -47,21 +47,25 @@ void PlayerInfo::loadAniamtionCache(int index) {
 
 void PlayerInfo::initSkillBookAnimCacheWithIndex(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= wholeBookIdArray.size()) return;
-    addSpineAnimCacheWithSkillBookId(wholeBookIdArray[static_cast<std::size_t>(index)],
-                                     eng::autoreleased(new VavareraraRodida(false)));
+    const RecordFighterHooks& fighters = recordFighterHooks();
+    if (!recordHookInstalled(fighters.makeCacheFighter != nullptr, "skeleton cache fighter")) return;
+    addSpineAnimCacheWithSkillBookId(wholeBookIdArray[static_cast<std::size_t>(index)], fighters.makeCacheFighter());
 }
 
 void PlayerInfo::initSkillBookAnimCache() {
-    VavareraraRodida* fighter = eng::autoreleased(new VavareraraRodida(false));
+    const RecordFighterHooks& fighters = recordFighterHooks();
+    if (!recordHookInstalled(fighters.makeCacheFighter != nullptr, "skeleton cache fighter")) return;
+    VavareraraRodida* fighter = fighters.makeCacheFighter();
     for (const std::string& id : wholeBookIdArray)
         addSpineAnimCacheWithSkillBookId(id, fighter);
 }
 
 void PlayerInfo::addSpineAnimCacheWithSkillBookId(const std::string& constId, VavareraraRodida* fighter) {
     const SkillBookInfo* book = getOneSkillBookConstInfoWithConstId(constId);
-    if (!book || !fighter) return;
+    const RecordFighterHooks& fighters = recordFighterHooks();
+    if (!book || !fighter || !recordHookInstalled(fighters.loadSkeleton != nullptr, "skeleton loader")) return;
     // Only the cache entry is wanted; the node made on the way is released at the frame's end.
-    fighter->createPlayer(book->animJsonFile, book->animAtlasFile);
+    fighters.loadSkeleton(*fighter, book->animJsonFile, book->animAtlasFile);
 }
 
 SkillBookInfo* PlayerInfo::addOneSkillBookConstInfo(const std::string& constId) {

@@ -76,6 +76,20 @@ float leadingNumber(const std::string& text) {
     return std::strtof(text.c_str(), nullptr);
 }
 
+// Writes the saved keys into the document. A document that holds them already is left as it
+// is: every save writes them, and a write would end the sharing with the fighters' copies
+// of the record and copy the whole entry on the way out of each battle.
+void writeSavedKeys(SharedDocument& document, const Json::Value& saved) {
+    const Json::Value& current = document.get();
+    bool same = current.isObject();
+    for (const std::string& key : saved.getMemberNames())
+        same = same && current.isMember(key) && current[key] == saved[key];
+    if (same) return;
+    Json::Value& target = document.writable();
+    for (const std::string& key : saved.getMemberNames())
+        jsonread::writable(target, key) = saved[key];
+}
+
 }  // namespace
 
 Json::Value SkillUsageInfo::getJsonData() {
@@ -330,7 +344,7 @@ void SkillInfo::initWithSkillInfo2(SkillInfo* other) {
     if (!other || other == this) return;
     initWithSkillId(other->skillId);
     jsonData = other->jsonData;
-    Json::Value saved = jsonData;
+    Json::Value saved = jsonData.get();
     updateWithJsonData(saved);
     elapsedTime = other->elapsedTime;
     startPosX = other->startPosX;
@@ -353,9 +367,7 @@ Json::Value SkillInfo::getJsonData() {
     data["name"] = skillId;
     data["learningStatus"] = learningStatus;
     data["manualCastCount"] = manualCastCount;
-    jsonread::writable(jsonData, "name") = skillId;
-    jsonData["learningStatus"] = learningStatus;
-    jsonData["manualCastCount"] = manualCastCount;
+    writeSavedKeys(jsonData, data);
     return data;
 }
 
@@ -363,9 +375,11 @@ void SkillInfo::updateWithJsonData(Json::Value& data) {
     skillId = jsonread::getString(data, "name");
     learningStatus = jsonread::getInt(data, "learningStatus");
     manualCastCount = jsonread::getInt(data, "manualCastCount");
-    jsonread::writable(jsonData, "name") = skillId;
-    jsonData["learningStatus"] = learningStatus;
-    jsonData["manualCastCount"] = manualCastCount;
+    Json::Value saved(Json::objectValue);
+    saved["name"] = skillId;
+    saved["learningStatus"] = learningStatus;
+    saved["manualCastCount"] = manualCastCount;
+    writeSavedKeys(jsonData, saved);
 }
 
 OpInfoStruct SkillInfo::getStandardOpInfo() const {

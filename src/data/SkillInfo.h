@@ -14,6 +14,7 @@
 
 #include "data/InfoWithJsonData.h"
 #include "data/OpInfoStruct.h"
+#include "data/SharedDocument.h"
 #include "engine/base/Geometry.h"
 
 class VavareraraRodida;
@@ -121,7 +122,9 @@ class SkillInfo {
     float getTimeLeftForNextAtkEvent() const;
 
     // ---- configuration half ----
-    Json::Value jsonData;
+    // The configuration entry, shared with the records copied from this one until either
+    // writes into it.
+    SharedDocument jsonData;
     std::string skillId;  // saved as "name"
     std::string chName;
     std::string replacedSkillId;

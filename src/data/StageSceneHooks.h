@@ -9,6 +9,7 @@ namespace eng {
 class Scene;
 }
 class GameScene;
+class VavareraraRodida;
 
 // The stages a battle level can be played on, by the level's scene id.
 enum class StageKind {
@@ -30,7 +31,14 @@ struct StageSceneHooks {
     eng::Scene* (*makeStageScene)(StageKind stage, Json::Value& config) = nullptr;
     // Raises the battle scene's leaving flag before it is replaced.
     void (*markLeaving)(GameScene* scene) = nullptr;
+    // What the record asks of the running battle when the hero may continue.
+    VavareraraRodida* (*heroOf)(GameScene* scene) = nullptr;
+    void (*addExtraBattleTime)(GameScene* scene) = nullptr;
+    void (*reviveTheMainRole)(GameScene* scene) = nullptr;
 };
 
 void setStageSceneHooks(const StageSceneHooks& hooks);
 const StageSceneHooks& stageSceneHooks();
+
+// The hero of the battle scene; nothing without a scene or without the battle layer.
+VavareraraRodida* battleHeroOf(GameScene* scene);

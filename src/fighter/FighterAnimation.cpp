@@ -11,8 +11,8 @@
 #include "engine/services/Random.h"
 #include "engine/skeleton/AnimationClip.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameScene.h"
 #include "gm/GameManager.h"
 #include "gm/Local.h"
 #include "gm/OC.h"
@@ -319,7 +319,7 @@ void VavareraraRodida::setNeedCheckOpForCombo(bool need) {
     needCheckOpForCombo = need;
     if (!need || !isHero() || GM::AtkMode != GM::HandleModeManual) return;
     PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
-    GameScene* battle = p ? p->curGameScene : nullptr;
+    PlayerDelegate* battle = runningBattle();
     if (p && !p->battleTutorialIsFinished() && p->curTutorialInfo &&
         p->curTutorialInfo->tutorialId == "comboAttack") {
         if (battle) battle->hideSlideHint();

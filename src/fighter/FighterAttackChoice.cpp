@@ -100,8 +100,9 @@ std::string VavareraraRodida::getValidAtkSkillIdForAIControl(const std::vector<s
     }
     if (usesSkillPreference) setSkillPreferScoreForSkills();
 
-    std::vector<VavareraraRodida*> others;
-    if (delegate) others = delegate->getPlayersOfDifferentTeam(this);
+    static const std::vector<VavareraraRodida*> nobody;
+    const std::vector<VavareraraRodida*>& others =
+        delegate ? delegate->getPlayersOfDifferentTeam(this) : nobody;
     const float stamina = theRoleInfo ? theRoleInfo->stamina : 0;
     std::vector<SkillInfo*> candidates;
     for (const std::string& id : ids) {

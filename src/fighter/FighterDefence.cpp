@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/GameScene.h"
 #include "data/BattleLevelInfo.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
+#include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
 
@@ -156,8 +156,7 @@ void VavareraraRodida::chooseDefendingSkill(SkillInfo* attack, AtkInfo* start) {
 }
 
 float VavareraraRodida::getCurDefendingRoleAttackAngle() {
-    PlayerInfo* p = playerRecord();
-    GameScene* battle = p ? p->curGameScene : nullptr;
+    PlayerDelegate* battle = runningBattle();
     VavareraraRodida* attacker = battle ? battle->getOneRoleOfId(chosenSkillAttackerId) : nullptr;
     // Outside a battle scene the attacker can only be the fighter's own target.
     if (!battle && curTarget && curTarget->roleInstanceName == chosenSkillAttackerId) attacker = curTarget;

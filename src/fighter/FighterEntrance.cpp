@@ -8,8 +8,8 @@
 #include "engine/services/Random.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/RoleTask.h"
+#include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameScene.h"
 #include "gm/GameManager.h"
 
 using GM::GameManager;
@@ -41,7 +41,7 @@ void VavareraraRodida::showEnterBattleAnim() {
         return;
     }
     if (r < t + 30) {
-        GameScene* battle = p ? p->curGameScene : nullptr;
+        PlayerDelegate* battle = runningBattle();
         if (!curTarget && battle) curTarget = battle->getBestFTGPlayer(this);
         // With nobody to walk up to, the fighter shows its entrance pose in place.
         if (curTarget) {

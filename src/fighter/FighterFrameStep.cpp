@@ -18,8 +18,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/GameItemBase.h"
 #include "fighter/GroundInfo.h"
+#include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameScene.h"
 #include "gm/GameManager.h"
 #include "gm/OC.h"
 
@@ -105,7 +105,7 @@ void VavareraraRodida::update(float dt) {
             theRoleInfo->throwWeaponCD = std::max(theRoleInfo->throwWeaponCD - dt, 0.0f);
         if (moveCD > 0) moveCD = std::max(moveCD - dt, 0.0f);
         if (!chosenSkillAttackerId.empty()) {
-            GameScene* battle = p ? p->curGameScene : nullptr;
+            PlayerDelegate* battle = runningBattle();
             VavareraraRodida* chooser = battle ? battle->getOneRoleOfId(chosenSkillAttackerId) : nullptr;
             if (!chooser || (!chooser->isAttacking && chooser->lastAtkEnded)) clearChosenSkillInfoArray();
         }
@@ -149,15 +149,17 @@ void VavareraraRodida::update(float dt) {
                     defenceIcon->setVisible(false);
                     defenceIcon->stopAllActions();
                 }
-                GameScene* battle = p ? p->curGameScene : nullptr;
+                PlayerDelegate* battle = runningBattle();
                 if (recoverStep && isHero() && battle)
                     battle->showHintText("体力值已恢复，可以进攻", eng::Vec2(0, 0), false, 0);
             }
         }
 
         // 10., 11.
-        for (auto& entry : skillMap) {
-            if (entry.second->coolDownLeft > 0) entry.second->coolDownLeft -= dt;
+        // The records in a row: the walk reads them one after another instead of chasing
+        // the map's nodes.
+        for (SkillInfo* skill : skillRecords) {
+            if (skill->coolDownLeft > 0) skill->coolDownLeft -= dt;
         }
         if (!getWaitCD()) setWaitFighting(false);
 
@@ -320,8 +322,9 @@ void VavareraraRodida::update(float dt) {
         regenEffectTimer = regenEffectHideTime;
     }
 
-    // 25. developer line
-    if (actionLabel) {
+    // 25. developer line. Formatting it costs a quarter of a fighter's step, and the label is
+    // hidden whenever the fighter fights: it is written only while someone shows it.
+    if (actionLabel && actionLabel->isVisible()) {
         char line[200];
         std::snprintf(line, sizeof line,
                       "%s 等级:%d 血量:%.2f 攻击系数:%.2f 战力:%.2f, BER:%.1f pos:%.2f straStage:%d\n%s",

@@ -14,10 +14,11 @@
 #include "engine/services/Random.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
 #include "fighter/GameItemBase.h"
-#include "fighter/interim/GameScene.h"
 #include "gm/GameManager.h"
+#include "gm/HitPartFactors.h"
 
 using GM::GameManager;
 
@@ -37,33 +38,6 @@ bool fightersAndItemsInteract() {
 
 float dodged(const BoneInfo* circle, float radius) {
     return circle->dodging ? radius * (1 - circle->dodgeValue / 100) : radius;
-}
-
-float partFactor(GM::HitPart part) {
-    switch (part) {
-        case GM::HitPartLeg:
-        case GM::HitPartArm:
-            return 0.8f;
-        case GM::HitPartHead:
-            return 2;
-        default:
-            return 1;
-    }
-}
-
-float itemPartFactor(GM::HitPart part) {
-    switch (part) {
-        case GM::HitPartHead:
-            return 2;
-        case GM::HitPartBody:
-            return 1;
-        case GM::HitPartLeg:
-            return 0.8f;
-        case GM::HitPartArm:
-            return 0.6f;
-        default:
-            return 1;
-    }
 }
 
 // Where a circle of a fighter stands, relative to the fighter's node.
@@ -163,7 +137,7 @@ HitInfoStruct VavareraraRodida::getHitInfo(VavareraraRodida* attacker, Vavarerar
         }
         hit.isBlocked = true;
     }
-    d *= partFactor(hit.hitPart);
+    d *= GM::fighterHitPartFactor(hit.hitPart);
     if (hit.hitPart == GM::HitPartHead) hit.isHeadHit = true;
     const int n = attacker->comboCount;
     if (n >= 2) d *= std::fmin(1 + 0.1f * static_cast<float>(n - 1), 2.0f);
@@ -329,16 +303,15 @@ HitInfoStruct VavareraraRodida::checkGetHitByGameItem(GameItemBase* item) {
         d *= getDefenseDRValue();
         if (d < 0.1f) d = 0.1f;
     }
-    hit.damage = d * itemPartFactor(hit.hitPart);
+    hit.damage = d * GM::itemHitPartFactor(hit.hitPart);
     return hit;
 }
 
 void VavareraraRodida::checkSmashOtherRoles() {
-    PlayerInfo* p = playerRecord();
-    GameScene* battle = p ? p->curGameScene : nullptr;
+    PlayerDelegate* battle = runningBattle();
     if (!battle || !bodyItem) return;
     const std::vector<VavareraraRodida*> nearby =
-        battle->getNearbyPlayers(nullptr, getPosition(), 200, false);
+        battle->getNearbyPlayersOfPoint(nullptr, getPosition(), 200);
     bodyItem->setPosition(getPosition());
     bodyItem->setneedCheck(true);
     bodyItem->team = 0;

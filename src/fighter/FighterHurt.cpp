@@ -11,9 +11,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Random.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
 #include "fighter/GameItemBase.h"
-#include "fighter/interim/GameScene.h"
 #include "gm/GameManager.h"
 
 using GM::GameManager;
@@ -313,8 +313,8 @@ void VavareraraRodida::recoverFromHit() {
     if (!entry) {
         const float dist = curTarget ? std::fabs(curTarget->getPositionX() - getPositionX()) : 0;
         std::size_t nearby = 0;
-        if (GameScene* battle = p ? p->curGameScene : nullptr)
-            nearby = battle->getNearbyPlayers(this, getPosition(), 300, false).size();
+        if (PlayerDelegate* battle = runningBattle())
+            nearby = battle->getNearbyPlayersOfPoint(this, getPosition(), 300).size();
         if (nearby >= 2 && dodge)
             entry = showSkillAnimOfSubType("recoverAndDodge", false, poseState);
         else if (dist > 600)
@@ -448,7 +448,7 @@ void VavareraraRodida::endSkillTrainLoggingIfNeeded(bool save) {
     if (!delegate || !level || !level->skillTrainLogging) return;
     level->skillTrainLogging = false;
     PlayerInfo* p = playerRecord();
-    GameScene* battle = p ? p->curGameScene : nullptr;
+    PlayerDelegate* battle = runningBattle();
     VavareraraRodida* defender = battle ? battle->getOneRoleOfId(level->skillTrainDefenderRoleId) : nullptr;
     if (!save || !defender) return;
     Json::Value* doc = defender->theRoleInfo ? defender->theRoleInfo->skillTrainingDoc : nullptr;

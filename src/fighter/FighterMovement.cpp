@@ -9,9 +9,9 @@
 #include "engine/services/Random.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "fighter/RoleTask.h"
+#include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
 #include "fighter/GameItemBase.h"
-#include "fighter/interim/GameScene.h"
 #include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 
@@ -86,7 +86,7 @@ void VavareraraRodida::playBackflip() {
     setBusying(true);
     setActState(MotionTypeBackflip);
     PlayerInfo* p = playerRecord();
-    GameScene* battle = p ? p->curGameScene : nullptr;
+    PlayerDelegate* battle = runningBattle();
     if (isHero() && p && p->curTutorialId == "useBackflip") {
         p->curTutorialOpFinished();
         if (battle) battle->resumeScene(true);
@@ -196,7 +196,7 @@ bool VavareraraRodida::addBackFlipOnPillarTaskIfPossible() {
     if (isHero() && (!p || p->getFeatureUnlockValue("bounceOnWall") < 1)) return false;
     SkillInfo* bounce = getOneRandomSkillInfoWithSubType("bounceJump", false, -1);
     if (!bounce) return false;
-    GameScene* battle = p ? p->curGameScene : nullptr;
+    PlayerDelegate* battle = runningBattle();
     GameItemBase* pillar =
         battle ? battle->getNearestItemWithTags(getPosition(), bounce->requiredItemTagArray, 1000) : nullptr;
     if (!pillar) return false;

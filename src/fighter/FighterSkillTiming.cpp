@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/GameScene.h"
 #include "data/PlayerInfo.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/services/Random.h"
+#include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
 #include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
@@ -35,14 +35,13 @@ float timeToStrike(const SkillInfo* attack) {
 
 // While the counter's slow motion runs, the view closes in on the exchange and eases back.
 void zoomInForCounter(float duration) {
-    PlayerInfo* p = GameManager::sharedManager()->m_pPlayerInfo;
-    GameScene* battle = p ? p->curGameScene : nullptr;
+    PlayerDelegate* battle = runningBattle();
     if (!battle || !battle->getSlowMotion()) return;
     eng::Node* content = battle->getContentNode();
     if (!content) return;
     content->stopActionByTag(kCounterZoomTag);
-    eng::Action* zoom = eng::Sequence::create(eng::ScaleTo::create(duration, battle->cameraZoom * 2),
-                                              eng::ScaleTo::create(0.5f, battle->cameraZoom));
+    eng::Action* zoom = eng::Sequence::create(eng::ScaleTo::create(duration, battle->getCameraZoom() * 2),
+                                              eng::ScaleTo::create(0.5f, battle->getCameraZoom()));
     zoom->setTag(kCounterZoomTag);
     content->runAction(zoom);
 }
@@ -253,6 +252,9 @@ void VavareraraRodida::doWaitAttackAction() {
         if (eng::TrackEntry* entry = addSkillAnimOfSubType(moves[i], false, false)) last = entry;
     if (last) {
         setTrackEndListener(last, [this](int) {
+            // Cut short by an attack or a defence, the waiting is over already: finishing
+            // "the current skill" here would end the very attack that took over the track.
+            if (getActState() != MotionTypeWaitToAttack) return;
             curSkillFinished();
             setBusying(false);
             setActState(MotionTypeIdle);

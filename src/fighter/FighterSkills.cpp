@@ -41,6 +41,7 @@ bool VavareraraRodida::addOneSkillInfoIfNeeded(SkillInfo* record) {
     if (!record || skillMap.count(record->skillId)) return false;
     const std::string& id = record->skillId;
     skillMap[id] = record;
+    skillRecords.push_back(record);
     for (const auto& subType : record->subTypes)
         subTypeSkillMap[subType.first].push_back(record);
     allSkillIds.push_back(id);

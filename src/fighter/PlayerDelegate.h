@@ -12,7 +12,11 @@
 
 #include "engine/base/Geometry.h"
 
+namespace eng {
+class Node;
+}
 class GameItemBase;
+class GameScene;
 class GroundInfo;
 class SkillInfo;
 class VavareraraRodida;
@@ -54,7 +58,8 @@ class PlayerDelegate {
     virtual void playerWillBeKnockedOut(VavareraraRodida* fighter) = 0;
     virtual VavareraraRodida* getOtherPlayer(VavareraraRodida* fighter) = 0;
     virtual std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida* fighter) = 0;
-    virtual std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida* fighter) = 0;
+    // Valid until the battle's next frame step; a caller that keeps it takes a copy.
+    virtual const std::vector<VavareraraRodida*>& getPlayersOfDifferentTeam(VavareraraRodida* fighter) = 0;
     virtual std::vector<GameItemBase*> getNearbyGameItems(VavareraraRodida* fighter) = 0;
     virtual void playerComboAtkStepFinished(VavareraraRodida* fighter) = 0;
     virtual void beginSlowMotion(bool recorded, float duration, float easingStep, float rate, float first,
@@ -74,7 +79,36 @@ class PlayerDelegate {
     virtual void removeRole(VavareraraRodida* fighter, bool flag) = 0;
     virtual void showAndUseCurPracticeSkill() = 0;
 
+    // ---- what a fighter asks of the running battle scene ----
+    // Reached through runningBattle(); a delegate that is no battle scene answers nothing.
+    virtual void hideSlideHint() {}
+    virtual void showHintText(const std::string&, eng::Vec2, bool, int) {}
+    virtual void showComboClickHint(eng::Vec2, bool, float, float, float) {}
+    virtual void showUseComboHint() {}
+    // The living fighters of another team than the given one less than the distance from
+    // the point in x.
+    virtual std::vector<VavareraraRodida*> getNearbyPlayersOfPoint(VavareraraRodida*, eng::Vec2, float) {
+        return {};
+    }
+    virtual void cacheGameItemAttackAction(GameItemBase*, VavareraraRodida*, eng::Vec2) {}
+    virtual GameItemBase* getNearestItemWithTags(eng::Vec2, const std::vector<std::string>&, float) {
+        return nullptr;
+    }
+    virtual VavareraraRodida* getBestFTGPlayer(VavareraraRodida*) { return nullptr; }
+    virtual VavareraraRodida* getOneRoleOfId(const std::string&) { return nullptr; }
+    virtual void pauseScene(bool, bool) {}
+    virtual void resumeScene(bool) {}
+    virtual bool getSlowMotion() const { return false; }
+    virtual eng::Node* getContentNode() const { return nullptr; }
+    virtual float getCameraZoom() const { return 1; }
+
   protected:
     // Never deleted through this interface: the scene owns itself.
     ~PlayerDelegate() = default;
 };
+
+// ---- the running battle ----
+// The battle scene the player record has registered, as its fighters see it; nothing outside
+// a battle. The battle layer installs how its scene is seen (installStageSceneHooks).
+PlayerDelegate* runningBattle();
+void setRunningBattleLookup(PlayerDelegate* (*lookup)(GameScene* scene));

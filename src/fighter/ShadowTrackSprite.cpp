@@ -1,6 +1,7 @@
 #include "fighter/ShadowTrackSprite.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/base/RefPtr.h"
@@ -19,6 +20,21 @@ float distanceToSegment(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b) {
     float t = lengthSquared > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared : 0;
     t = std::clamp(t, 0.0f, 1.0f);
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The triangle, the line it trails from, its farthest corner from that line and the trail's span.
+void setTrailUniforms(eng::GLProgramState* state, const std::array<eng::Vec2, 3>& corners, eng::Vec2 l1,
+                      eng::Vec2 l2, float trailFrom, float trailTo) {
+    state->setUniformVec2("p1", corners[0]);
+    state->setUniformVec2("p2", corners[1]);
+    state->setUniformVec2("p3", corners[2]);
+    state->setUniformVec2("linep1", l1);
+    state->setUniformVec2("linep2", l2);
+    state->setUniformFloat(
+        "ms", std::max({distanceToSegment(corners[0], l1, l2), distanceToSegment(corners[1], l1, l2),
+                        distanceToSegment(corners[2], l1, l2)}));
+    state->setUniformFloat("opt1", trailFrom);
+    state->setUniformFloat("opt2", trailTo);
 }
 }  // namespace
 
@@ -68,15 +84,7 @@ void ShadowTrackSprite::setVertexes(eng::Vec2 p1, eng::Vec2 p2, eng::Vec2 p3, fl
     const eng::Vec2 a = toShaderSpace(p1), b = toShaderSpace(p2), c = toShaderSpace(p3);
     const eng::Vec2 l1 = toShaderSpace(line1), l2 = toShaderSpace(line2);
     if (eng::GLProgramState* state = getGLProgramState()) {
-        state->setUniformVec2("p1", a);
-        state->setUniformVec2("p2", b);
-        state->setUniformVec2("p3", c);
-        state->setUniformVec2("linep1", l1);
-        state->setUniformVec2("linep2", l2);
-        state->setUniformFloat("ms", std::max({distanceToSegment(a, l1, l2), distanceToSegment(b, l1, l2),
-                                               distanceToSegment(c, l1, l2)}));
-        state->setUniformFloat("opt1", trailFrom);
-        state->setUniformFloat("opt2", trailTo);
+        setTrailUniforms(state, {a, b, c}, l1, l2, trailFrom, trailTo);
         state->setUniformFloat("opacity", 1);
     }
     fade = 1;
@@ -90,15 +98,7 @@ void ShadowTrackSprite::setVertexesFan(eng::Vec2 p1, eng::Vec2 p2, eng::Vec2 p3,
     const eng::Vec2 a = fanSpace(p1), b = fanSpace(p2), c = fanSpace(p3);
     const eng::Vec2 l1 = fanSpace(line1), l2 = fanSpace(line2);
     if (eng::GLProgramState* state = getGLProgramState()) {
-        state->setUniformVec2("p1", a);
-        state->setUniformVec2("p2", b);
-        state->setUniformVec2("p3", c);
-        state->setUniformVec2("linep1", l1);
-        state->setUniformVec2("linep2", l2);
-        state->setUniformFloat("ms", std::max({distanceToSegment(a, l1, l2), distanceToSegment(b, l1, l2),
-                                               distanceToSegment(c, l1, l2)}));
-        state->setUniformFloat("opt1", trailFrom);
-        state->setUniformFloat("opt2", trailTo);
+        setTrailUniforms(state, {a, b, c}, l1, l2, trailFrom, trailTo);
         state->setUniformFloat("rraadd", radius);
         state->setUniformFloat("opacity", 1);
     }

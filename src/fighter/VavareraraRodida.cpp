@@ -88,6 +88,7 @@ VavareraraRodida::~VavareraraRodida() {
     setSkeletonPlayer(nullptr);
     calcSkeleton = nullptr;
     GM::GameManager::cleanUpStdMap(skillMap);
+    skillRecords.clear();
     GM::GameManager::cleanUpStdMap(boneMap);
     GM::GameManager::cleanUpStdVector(roleSkillUsageInfos);
     eng::GLProgramStateCache::getInstance()->removeUnusedGLProgramState();

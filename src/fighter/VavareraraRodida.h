@@ -640,6 +640,7 @@ class VavareraraRodida : public eng::Node {
     SkillInfo* nextSkillInfo = nullptr;          // owned
     SkillInfo* defSkillInfo = nullptr;           // owned
     std::map<std::string, SkillInfo*> skillMap;  // owns its records
+    std::vector<SkillInfo*> skillRecords;        // skillMap's records side by side, for the frame step
     std::vector<std::string> allSkillIds;
     std::vector<std::string> attackSkillIds;
     std::vector<std::string> defensiveSkillIds;

@@ -51,6 +51,10 @@ GameManager* GameManager::sharedManager() {
     return __m_pMan__;
 }
 
+GameManager::~GameManager() {
+    if (m_pPlayerInfo && m_deletePlayerInfo) m_deletePlayerInfo(m_pPlayerInfo);
+}
+
 void GameManager::destroyManager() {
     delete __m_pMan__;
     __m_pMan__ = nullptr;

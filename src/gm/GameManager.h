@@ -208,6 +208,9 @@ class GameManager {
     bool m_bRoleAIPaused = false;
     eng::ValueMap m_gameRecord;
     PlayerInfo* m_pPlayerInfo = nullptr;
+    // Set by the data layer with every record it installs: the manager below it cannot
+    // delete a type it only knows by name.
+    void (*m_deletePlayerInfo)(PlayerInfo* record) = nullptr;
     Json::Value m_levelConfigDoc;
     Json::Value m_roleConfigDoc;
     Json::Value m_itemConfigDoc;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "menus/ForceGuideStep.h"
 #include "ui/BasicLayer.h"
 
 namespace eng {
@@ -19,7 +20,7 @@ class BattleLoseView : public BasicLayer {
     static constexpr int kCountdownStart = 9;
     static constexpr float kTimeoutFade = 0.6f;
     // The guided step that asks the styles screen for its upgrade guide.
-    static constexpr int kForceGuideUpgradeKungfu = 1;
+    static constexpr int kForceGuideUpgradeKungfu = ForceGuideUpgradeKungfu;
 
     // Autoreleased; none when it cannot be initialised.
     static BattleLoseView* create();

@@ -12,6 +12,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/actions/ProgressActions.h"
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"

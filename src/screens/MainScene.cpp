@@ -32,9 +32,9 @@
 #include "menus/ProfileView.h"
 #include "menus/SettingView.h"
 #include "menus/ShopView.h"
+#include "screens/HubGuidedSteps.h"
 #include "screens/MapLayer.h"
 #include "screens/RankLayer.h"
-#include "screens/interim/GuidedStepsStandIn.h"
 #include "ui/UIButtonAction.h"
 #include "ui/UINumberTextAction.h"
 
@@ -46,11 +46,6 @@ namespace {
 
 PlayerInfo* player() {
     return GM::GameManager::sharedManager()->m_pPlayerInfo;
-}
-
-bool recordFlag(PlayerInfo* p, const char* key) {
-    const Json::Value& value = p->getRecordData()[key];
-    return (value.isBool() || value.isIntegral()) && value.asBool();
 }
 
 eng::ActionInterval* blinkForever(float half) {
@@ -71,10 +66,8 @@ eng::Scene* MainScene::createScene(bool openStyles) {
     MainScene* hub = MainScene::create();
     if (!hub) return scene;
     scene->addChild(hub);
-    if (openStyles) {
-        if (KungfuView* styles = KungfuView::create())
-            hub->addChild(styles, kPopupZOrder);
-    }
+    // The guided steps may have opened the styles screen already; one is enough.
+    if (openStyles) hub->openStylesScreen();
     return scene;
 }
 
@@ -216,7 +209,7 @@ void MainScene::setUpButton(eng::ui::Button* button, bool tall) {
     if (name == "btn_banner") button->setVisible(false);
     if (name == "btn_setting" && bubble) {
         PlayerInfo* p = player();
-        bubble->setVisible(p && !recordFlag(p, "RD304") && p->hasFinishedBasicBattleTutorial);
+        bubble->setVisible(p && !hubguide::recordFlag(*p, "RD304") && p->hasFinishedBasicBattleTutorial);
     }
 }
 
@@ -290,7 +283,7 @@ void MainScene::MapLayerEnterGamescene() {
 }
 
 void MainScene::checkForceGuige() {
-    screensinterim::checkHubGuidedSteps(this);
+    hubguide::check(*this);
 }
 
 void MainScene::updateCounters() {
@@ -343,13 +336,25 @@ static View* newView() {
     return view;
 }
 
+void MainScene::openProfile() {
+    addPopup(newView<ProfileView>());
+}
+
+KungfuView* MainScene::openStylesScreen() {
+    for (eng::Node* child : getChildren())
+        if (auto* open = dynamic_cast<KungfuView*>(child)) return open;
+    KungfuView* styles = KungfuView::create();
+    addPopup(styles);
+    return styles;
+}
+
 void MainScene::runMenuAction(const std::string& name) {
     if (name == "avatar") {
-        addPopup(newView<ProfileView>());
+        openProfile();
     } else if (name == "btn_shop") {
         addPopup(newView<ShopView>());
     } else if (name == "btn_kungfu") {
-        addPopup(KungfuView::create());
+        openStylesScreen();
     } else if (name == "btn_setting") {
         addPopup(newView<SettingView>());
     } else if (name == "btn_banner") {

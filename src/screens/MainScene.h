@@ -23,6 +23,8 @@ class Button;
 }  // namespace ui
 }  // namespace eng
 
+class KungfuView;
+
 class MainScene : public eng::Layer, public MapLayerDelegate {
   public:
     static constexpr const char* kLayoutFile = "MainScene.csb";
@@ -78,7 +80,12 @@ class MainScene : public eng::Layer, public MapLayerDelegate {
 
     // Keeps the map's scroll offset for the next hub.
     void MapLayerEnterGamescene() override;
+    // The guided step or prompt due, if any (see HubGuidedSteps).
     void checkForceGuige();
+    // A new profile at the popups' z-order.
+    void openProfile();
+    // The styles screen at the popups' z-order: the one already open, or a new one.
+    KungfuView* openStylesScreen();
 
     // The hub's buttons, in the layout's order.
     const eng::Vector<eng::ui::Button*>& getButtons() const { return buttons_; }

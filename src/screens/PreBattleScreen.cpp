@@ -4,16 +4,22 @@
 #include "data/BattleLevelInfo.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
+#include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transitions.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "gm/GameManager.h"
+#include "gm/Local.h"
 #include "gm/UI.h"
 #include "screens/MainScene.h"
+#include "ui/BasicLayer.h"
 
 namespace prebattle {
 
@@ -63,6 +69,33 @@ void keepAtRightEdge(eng::Node* closeButton) {
 void closeToHub() {
     eng::Scene* hub = MainScene::createScene(false);
     if (hub) eng::Director::getInstance()->replaceScene(eng::TransitionMoveInL::create(0.5f, hub));
+}
+
+void startCountdown(eng::ui::TextBMFont* label, int secondsLeft, std::function<void()> tick) {
+    if (!label) return;
+    label->setString(countdownText(secondsLeft));
+    label->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create(std::move(tick)))));
+}
+
+void setUpStartButton(BasicLayer* pick, eng::ui::Button* start, std::function<void(eng::Ref*)> onStart) {
+    if (!pick || !start) return;
+    start->addClickEventListener(std::move(onStart));
+    start->addTouchEventListener([pick](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+        pick->touchBtnAnimation(sender, type);
+    });
+    start->setEnabled(false);
+    if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(start->getChildByName("txt")))
+        txt->setString(GM::Local::localString("开始"));
+}
+
+void setUpCloseButton(BasicLayer* pick, eng::ui::Button* close) {
+    if (!pick || !close) return;
+    keepAtRightEdge(close);
+    close->addTouchEventListener([pick](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+        pick->touchBtnAnimation(sender, type);
+    });
+    close->addClickEventListener([](eng::Ref*) { closeToHub(); });
 }
 
 }  // namespace prebattle

@@ -5,9 +5,16 @@
 #include <functional>
 #include <string>
 
+class BasicLayer;
+
 namespace eng {
 class Node;
-}
+class Ref;
+namespace ui {
+class Button;
+class TextBMFont;
+}  // namespace ui
+}  // namespace eng
 
 namespace prebattle {
 
@@ -37,5 +44,13 @@ void coverScreen(eng::Node* background);
 void keepAtRightEdge(eng::Node* closeButton);
 // A pick's close: a new hub slides in from the left; the battle does not start.
 void closeToHub();
+
+// A pick's countdown label: shows the seconds left and calls the tick once a second.
+void startCountdown(eng::ui::TextBMFont* label, int secondsLeft, std::function<void()> tick);
+// A pick's start button: disabled until a choice is made, pressed with the layer's button
+// animation, titled "开始".
+void setUpStartButton(BasicLayer* pick, eng::ui::Button* start, std::function<void(eng::Ref*)> onStart);
+// A pick's close button: at the right edge, pressed with the layer's animation, back to the hub.
+void setUpCloseButton(BasicLayer* pick, eng::ui::Button* close);
 
 }  // namespace prebattle

@@ -84,34 +84,17 @@ bool ReadyVSLayer::init() {
                 prebattle::coverScreen(child);
             } else if (name == "time") {
                 timeLabel_ = dynamic_cast<eng::ui::TextBMFont*>(child);
-                if (!timeLabel_) continue;
-                timeLabel_->setString(prebattle::countdownText(secondsLeft_));
-                timeLabel_->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                    eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { countdown(); }))));
+                prebattle::startCountdown(timeLabel_, secondsLeft_, [this] { countdown(); });
             } else if (name == "list") {
                 loadKungfuList(child);
             } else if (name == "okBtn") {
                 startBtn_ = dynamic_cast<eng::ui::Button*>(child);
-                if (!startBtn_) continue;
-                startBtn_->addClickEventListener([this](eng::Ref* sender) { startGame(sender); });
-                startBtn_->addTouchEventListener(
-                    [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
-                        touchBtnAnimation(sender, type);
-                    });
-                startBtn_->setEnabled(false);
-                if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(startBtn_->getChildByName("txt")))
-                    txt->setString(GM::Local::localString("开始"));
+                prebattle::setUpStartButton(this, startBtn_, [this](eng::Ref* sender) { startGame(sender); });
             } else if (name == "desTxt") {
                 if (auto* txt = dynamic_cast<eng::ui::TextBMFont*>(child))
                     txt->setString(localtext::withNumber("需要选择%d套功夫", requiredNum_));
             } else if (name == "closeBtn") {
-                auto* close = dynamic_cast<eng::ui::Button*>(child);
-                if (!close) continue;
-                prebattle::keepAtRightEdge(close);
-                close->addTouchEventListener([this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
-                    touchBtnAnimation(sender, type);
-                });
-                close->addClickEventListener([](eng::Ref*) { prebattle::closeToHub(); });
+                prebattle::setUpCloseButton(this, dynamic_cast<eng::ui::Button*>(child));
             } else if (name.find("leftimg") != std::string::npos) {
                 auto* slot = dynamic_cast<eng::Sprite*>(child);
                 if (!slot) continue;

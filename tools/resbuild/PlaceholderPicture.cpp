@@ -15,6 +15,13 @@ cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
+// The guide overlay stretches a square of its hole picture over the whole screen as its
+// veil, so the real artwork is a see-through dark there; a flat opaque placeholder would
+// hide every guided screen beneath one colour.
+bool isGuideHolePicture(const std::string& name) {
+    return name.rfind("novice/dot", 0) == 0;
+}
+
 }  // namespace
 
 std::uint32_t placeholderColour(const std::string& name) {
@@ -37,7 +44,14 @@ std::string placeholderPng(const std::string& name, std::uint32_t width, std::ui
     cairo_paint(cr);
     // A one-pixel outline (none left on pictures too small to have an inside).
     const int border = std::min<std::uint32_t>({1u, width / 3, height / 3});
-    cairo_set_source_rgb(cr, r, g, b);
+    if (isGuideHolePicture(name)) {
+        cairo_set_source_rgb(cr, r, g, b);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, 0, 0, 0, kVeilAlpha / 255.0);
+    } else {
+        cairo_set_source_rgb(cr, r, g, b);
+    }
     cairo_rectangle(cr, border, border, static_cast<double>(width) - 2 * border,
                     static_cast<double>(height) - 2 * border);
     cairo_fill(cr);

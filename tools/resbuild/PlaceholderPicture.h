@@ -10,6 +10,10 @@
 
 namespace resbuild {
 
+// The opacity of the inside of a guide hole picture ("novice/dot*.png"): the guide
+// overlay's veil is made of it, so it is a see-through black inside the name's outline.
+constexpr std::uint32_t kVeilAlpha = 150;
+
 // A 32-bit PNG of width x height; the same name always gives the same bytes.
 std::string placeholderPng(const std::string& name, std::uint32_t width, std::uint32_t height);
 

@@ -116,8 +116,18 @@ const char* hostUsage() {
            "  --auto           the hero fights by itself (automatic control) instead of by touches\n"
            "  --snapshot F:FILE.png\n"
            "                   write a PNG picture of the screen after frame F, at the design size\n"
-           "                   (repeatable)\n"
-           "  --help           this text\n";
+           "                   (repeatable); e.g. the victory view of a won practice battle:\n"
+           "                   --level mapLevel_0009 --seed 2 --auto --tap 1400:okBtn --snapshot "
+           "1500:win.png\n"
+           "                   (the tap closes the level-up view that the win's experience opens)\n"
+           "  --window         show the frames in a window at the game's speed, fitted show-all, the\n"
+           "                   mouse as a finger (press, drag, release); runs until the window is\n"
+           "                   closed unless --frames is given (only where the host was built with SDL2)\n"
+           "  --help           this text\n"
+           "example: the practice level won by touches alone (manual control), a swipe toward the\n"
+           "opponent and a tap on the tap grid's cell (2, 1) every half second, in a shell:\n"
+           "  inkfist_host --level mapLevel_0009 --seed 2 --frames 1150 --swipe 420:1100,500:700,500:0.1 \\\n"
+           "    $(for f in $(seq 300 30 1110); do echo --tap $f:1801,154; done)\n";
 }
 
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error) {
@@ -134,6 +144,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
                 error = "--frames needs a whole number of frames";
                 return std::nullopt;
             }
+            options.framesGiven = true;
         } else if (option == "--ratio" && hasValue) {
             float ratio = 0;
             if (!parseRatio(argv[++i], ratio)) {
@@ -180,6 +191,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
                 return std::nullopt;
             }
             options.seed = static_cast<std::uint32_t>(parsed);
+        } else if (option == "--window") {
+            options.window = true;
         } else if (option == "--auto") {
             options.autoFight = true;
         } else if (option == "--writable" && hasValue) {

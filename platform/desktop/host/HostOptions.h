@@ -45,6 +45,9 @@ struct HostOptions {
     std::vector<SnapshotRequest> snapshots;
     bool isCN = false;
     bool help = false;
+    // ---- window ----
+    bool window = false;       // show the frames in a window, the mouse as a finger
+    bool framesGiven = false;  // --frames was given; a window otherwise runs until closed
 };
 
 // Nothing (and a message in `error`) for an unknown option or a bad value.

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "BattleReport.h"
 #include "HostOptions.h"
+#include "HostWindow.h"
 #include "Snapshots.h"
 #include "app/AppDelegate.h"
 #include "app/LaunchScene.h"
@@ -368,6 +371,16 @@ int main(int argc, char** argv) {
     std::printf("language: %s\n", GM::Local::isEnglishVersion() ? "English" : "Chinese");
     std::printf("launches so far: %d\n", eng::UserDefault::getInstance()->getIntegerForKey("_Launched_"));
 
+    std::unique_ptr<host::HostWindow> window;
+    if (options->window) {
+        window = host::HostWindow::open(design, error);
+        if (!window) {
+            std::fprintf(stderr, "inkfist_host: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    const int frames = window && !options->framesGiven ? std::numeric_limits<int>::max() : options->frames;
+
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     const float step = 1.0f / 60.0f;
@@ -378,7 +391,11 @@ int main(int argc, char** argv) {
     bool levelEntered = options->levelId.empty();
     int exitCode = 0;
     int launchReported = 0;
-    for (; frame < options->frames && !stopRequested && !director->isEndRequested(); ++frame) {
+    for (; frame < frames && !stopRequested && !director->isEndRequested(); ++frame) {
+        if (window && !window->pumpEvents()) {
+            std::printf("frame %d: the window was closed\n", frame + 1);
+            break;
+        }
         input.beforeFrame(frame + 1, director);
         // The hero's control mode: the player record sets its own at each start; --auto wins.
         if (options->autoFight && GameScene::getCurrent() && GM::AtkMode != GM::HandleModeAuto)
@@ -395,6 +412,7 @@ int main(int argc, char** argv) {
         }
         battle.afterFrame(frame + 1);
         host::takeSnapshots(options->snapshots, frame + 1);
+        if (window) window->present();
         if (director->getRunningScene() != shown) {
             shown = director->getRunningScene();
             std::printf("frame %d: scene %s\n", frame + 1, describeScene(shown).c_str());

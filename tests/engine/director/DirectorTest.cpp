@@ -9,7 +9,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Application.h"
-#include "engine/director/CachePurge.h"
+#include "engine/services/CachePurge.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transitions.h"
 #include "engine/input/EventDispatcher.h"

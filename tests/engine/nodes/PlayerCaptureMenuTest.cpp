@@ -3,7 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/ImageHeader.h"
-#include "engine/scene/Menu.h"
+#include "engine/ui/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScreenCapture.h"
 #include "engine/scene/VideoPlayer.h"

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/actions/ProgressActions.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/LoadingBar.h"

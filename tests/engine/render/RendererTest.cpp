@@ -23,6 +23,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/ui/ImageView.h"
 
 namespace eng::testing {
 namespace {
@@ -208,6 +209,96 @@ TEST_F(RendererTest, PictureThatCannotBeDecodedDrawsNothingAndLogsOnce) {
     for (const auto& line : logLines_)
         lines += line.find("header-only.png") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(RendererTest, AStencilsAlphaThresholdLetsThroughWhollyWhereItsPictureIsMoreOpaque) {
+    // A 20x10 stencil picture: alpha 64 on the left half, 200 on the right.
+    auto stencilPicture = Canvas::create(20, 10);
+    cairo_t* cr = cairo_create(stencilPicture->getSurface());
+    cairo_set_source_rgba(cr, 1, 1, 1, 64 / 255.0);
+    cairo_rectangle(cr, 0, 0, 10, 10);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 200 / 255.0);
+    cairo_rectangle(cr, 10, 0, 10, 10);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    const auto png = stencilPicture->encodePng();
+    writeFile("stencil.png", std::string(png.begin(), png.end()));
+
+    const Color4B green(30, 200, 60, 255), black(0, 0, 0, 255);
+    struct Case {
+        float threshold;
+        Color4B left, right;
+    };
+    for (const Case& c : {Case{0.5f, black, green}, Case{0.1f, green, green}, Case{0.9f, black, black},
+                          Case{1.0f, green, green}}) {
+        Scene* scene = Scene::create();
+        Sprite* stencil = Sprite::create("stencil.png");
+        ASSERT_NE(stencil, nullptr);
+        stencil->setPosition(20, 10);
+        ClippingNode* clipping = ClippingNode::create(stencil);
+        clipping->setAlphaThreshold(c.threshold);
+        clipping->addChild(LayerColor::create(green, 40, 20));
+        scene->addChild(clipping);
+        std::string error;
+        auto picture = renderScene(scene, {Size(40, 20), 40, 20}, error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(picture->getPixel(14, 10), c.left) << "threshold " << c.threshold << ", the faint half";
+        EXPECT_EQ(picture->getPixel(26, 10), c.right) << "threshold " << c.threshold << ", the denser half";
+        EXPECT_EQ(picture->getPixel(4, 10), black) << "beside the stencil";
+    }
+}
+
+// Counts the log lines that name `fragment`.
+int linesNaming(const std::vector<std::string>& lines, const std::string& fragment) {
+    int count = 0;
+    for (const auto& line : lines)
+        count += line.find(fragment) != std::string::npos;
+    return count;
+}
+
+TEST_F(RendererTest, MissingPicturesDrawNothingAndAreLoggedOnce) {
+    // A widget whose picture was never there, and a sprite whose file went after it loaded.
+    writeArrow("gone.png");
+    Sprite* sprite = Sprite::create("gone.png");
+    ASSERT_NE(sprite, nullptr);
+    std::filesystem::remove(sandbox() / "gone.png");
+    Scene* scene = Scene::create();
+    sprite->setPosition(12, 25);
+    scene->addChild(sprite);
+    ui::ImageView* image = ui::ImageView::create("never.png");
+    ASSERT_NE(image, nullptr);
+    image->setContentSize(Size(20, 20));
+    image->setPosition(Vec2(38, 25));
+    scene->addChild(image);
+    std::string error;
+    for (int i = 0; i < 3; ++i) {
+        auto picture = renderScene(scene, {Size(50, 50), 50, 50}, error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(picture->getPixel(12, 25), Color4B(0, 0, 0, 255)) << "the sprite draws nothing";
+        EXPECT_EQ(picture->getPixel(38, 25), Color4B(0, 0, 0, 255)) << "the widget draws nothing";
+    }
+    EXPECT_EQ(linesNaming(logLines_, "gone.png"), 1);
+    EXPECT_EQ(linesNaming(logLines_, "never.png"), 1);
+}
+
+TEST_F(RendererTest, CaptureOfAFrameTooLargeToDrawFailsWithAMessage) {
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(160, 100, ResolutionPolicy::SHOW_ALL);
+    director->setFrameSize(Size(20000, 12500));
+    runScene(smallScene());
+    bool called = false, success = true;
+    utils::captureScreen(
+        [&](bool ok, const std::string&) {
+            called = true;
+            success = ok;
+        },
+        "huge.png");
+    runFrames(1);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(success);
+    EXPECT_FALSE(std::filesystem::exists(sandbox() / "huge.png"));
+    EXPECT_TRUE(logged("20000x12500 is not between 1 and 8192")) << "the reason is said";
 }
 
 TEST_F(RendererTest, ScreenCaptureHoldsTheRunningSceneAtTheFrameSize) {

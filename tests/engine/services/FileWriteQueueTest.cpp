@@ -118,6 +118,14 @@ TEST_F(FileWriteQueueTest, AFailedWriteIsLoggedKeptAndTriedAgainUntilANewerOneRe
     EXPECT_TRUE(queue().drain());
     EXPECT_EQ(attempts, before);
     EXPECT_EQ(TempDir::read(a), "newer");
+
+    // When the queue changes hands (the app ends), a write that still fails is given up.
+    cipherWorks = false;
+    queue().submit(a, flaky);
+    queue().setMode(FileWriteQueue::Mode::Manual);
+    EXPECT_EQ(queue().failedCount(), 0u);
+    EXPECT_NE(log.lines().back().find("given up"), std::string::npos);
+    EXPECT_EQ(TempDir::read(a), "newer");
 }
 
 TEST_F(FileWriteQueueTest, ImmediateModeWritesAtOnceAndTellsTheResult) {

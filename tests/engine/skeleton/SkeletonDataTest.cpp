@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "tests/engine/skeleton/SkeletonFixture.h"
 
 namespace skeleton_test {
@@ -144,23 +146,41 @@ TEST_F(SkeletonTest, ReaderGivenWithTheFilesReadsThatSkeletonAlone) {
     EXPECT_TRUE(log.contains("tiny.json"));
 }
 
-TEST_F(SkeletonTest, CachesPerFilePairUntilTheDirectorPurges) {
+TEST_F(SkeletonTest, ParsedSkeletonsOutliveTheDirectorsPurgeButNotAnExplicitOne) {
     int reads = 0;
     SkeletonData::setFileReader([&](const std::string&) {
         ++reads;
         return std::string(kSkeleton);
     });
+    const std::size_t parsed = SkeletonData::parseCount();
     auto first = SkeletonData::createWithFiles("tiny.json", "tiny.atlas");
     auto again = SkeletonData::createWithFiles("tiny.json", "tiny.atlas");
     EXPECT_EQ(first, again);
     EXPECT_EQ(reads, 1);
+    EXPECT_EQ(SkeletonData::parseCount(), parsed + 1);
 
-    SkeletonAnimation* node = SkeletonAnimation::createWithData(first);
+    // The purge at the end of a battle: unused sprite frames go, the parsed skeleton stays.
+    eng::SpriteFrameCache::getInstance()->addSpriteFrame(
+        eng::SpriteFrame::createWithTexture(nullptr, eng::Rect(0, 0, 4, 4)), "tiny_frame");
+    first.reset();
+    again.reset();
     eng::Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("tiny_frame"), nullptr);
+    EXPECT_EQ(SkeletonData::cachedCount(), 1u);
+    auto next = SkeletonData::createWithFiles("tiny.json", "tiny.atlas");
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->findBoneIndex("hand"), -1);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(SkeletonData::parseCount(), parsed + 1);
+
+    // Dropped on purpose, it is read again; a node keeps the data it uses meanwhile.
+    SkeletonAnimation* node = SkeletonAnimation::createWithData(next);
+    SkeletonData::purgeCache();
     EXPECT_EQ(SkeletonData::cachedCount(), 0u);
-    EXPECT_NE(node->findBone("hand"), nullptr);  // a node keeps the data it uses
+    EXPECT_NE(node->findBone("hand"), nullptr);
     SkeletonData::createWithFiles("tiny.json", "tiny.atlas");
     EXPECT_EQ(reads, 2);
+    EXPECT_EQ(SkeletonData::parseCount(), parsed + 2);
 }
 
 }  // namespace

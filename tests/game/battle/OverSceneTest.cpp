@@ -4,7 +4,7 @@
 
 #include "StageTestSupport.h"
 #include "battle/OverScene.h"
-#include "engine/director/CachePurge.h"
+#include "engine/services/CachePurge.h"
 #include "engine/director/Transitions.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -5,7 +5,7 @@
 #include "DataTestSupport.h"
 #include "data/TutorialInfo.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameScene.h"
+#include "battle/GameScene.h"
 
 namespace {
 

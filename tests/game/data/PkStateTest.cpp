@@ -6,7 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "fighter/VavareraraRodida.h"
-#include "fighter/interim/GameScene.h"
+#include "battle/GameScene.h"
 #include "screens/LoadingView.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "FighterTestSupport.h"
 #include "engine/services/Random.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "fighter/interim/GameScene.h"
+#include "battle/GameScene.h"
 
 namespace fightertest {
 

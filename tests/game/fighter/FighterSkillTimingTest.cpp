@@ -174,6 +174,27 @@ TEST_F(FighterSkillTimingTest, HoldingBackStepsAwayWaitsOrWalksIn) {
     EXPECT_FALSE(fighter->nextSkillInfo->isRunning);
 }
 
+TEST_F(FighterSkillTimingTest, AnAttackThatCutsTheLastWaitingMoveShortIsNotEndedByIt) {
+    VavareraraRodida* target = nullptr;
+    VavareraraRodida* fighter = pair(300, &target);
+    fighter->setWaitCD(true);
+    fighter->prepareToUseSkill("skill_near", target, false);
+    fighter->doNextSkillIfPossible(0);
+    ASSERT_EQ(fighter->getActState(), VavareraraRodida::MotionTypeWaitToAttack);
+    // Into the fourth and last of the four waiting moves (0.2 s each).
+    step(fighter, framesFor(fighter, 0.7f));
+    const std::string waiting = playing(fighter);
+    ASSERT_TRUE(waiting == "skill_wait" || waiting == "skill_waitback") << waiting;
+
+    fighter->setWaitCD(false);
+    fighter->prepareToUseSkill("skill_near", target, false);
+    fighter->attackAction(false);
+    step(fighter, 3);
+    EXPECT_EQ(playing(fighter), "skill_near");
+    EXPECT_EQ(fighter->getActState(), VavareraraRodida::MotionTypeAttack);
+    EXPECT_TRUE(fighter->curSkillInfo->isRunning) << "the attack goes on to its strike";
+}
+
 TEST_F(FighterSkillTimingTest, ReasonsToHoldTheAttack) {
     VavareraraRodida* target = nullptr;
     VavareraraRodida* fighter = pair(200, &target);

@@ -79,7 +79,9 @@ class FakeDelegate : public eng::Node, public PlayerDelegate {
     void playerWillBeKnockedOut(VavareraraRodida*) override {}
     VavareraraRodida* getOtherPlayer(VavareraraRodida*) override { return nullptr; }
     std::vector<VavareraraRodida*> getNearbyPlayers(VavareraraRodida*) override { return {}; }
-    std::vector<VavareraraRodida*> getPlayersOfDifferentTeam(VavareraraRodida*) override { return opponents; }
+    const std::vector<VavareraraRodida*>& getPlayersOfDifferentTeam(VavareraraRodida*) override {
+        return opponents;
+    }
     std::vector<GameItemBase*> getNearbyGameItems(VavareraraRodida*) override { return {}; }
     void playerComboAtkStepFinished(VavareraraRodida*) override {}
     void beginSlowMotion(bool recorded, float duration, float step, float rate, float first, float second,

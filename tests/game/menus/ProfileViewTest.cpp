@@ -299,11 +299,14 @@ TEST_F(ProfileViewTest, UnownedWeaponsAreGreyedAndCannotBeChosen) {
 }
 
 TEST_F(ProfileViewTest, TheWeaponGuidePointsAtTheTabThenAtTheFirstNewWeaponOfTheStyle) {
+    // As the hub leaves it when it hands the weapon guide over: the step asked for, so the
+    // hub's own guides stay away while the weapons arrive.
+    player()->forceGuideStep = 7;
+    player()->getRecordData()["RD306"] = true;
     player()->addOneSkillBookWithConstId("whole_book_0007", true);
     player()->useOneSkillBookWithConstId("whole_book_0007");
     for (const char* id : {"item_dao_0005", "item_dao_0006"})
         player()->addOneRealGameItemWithItemId(id);
-    player()->forceGuideStep = 7;
     ProfileView* view = open();
     EXPECT_EQ(view->getSelectedWeaponTypeBtn()->getName(), "btnDao") << "the page of the style in use";
     ASSERT_NE(view->getGuideWeaponItem(), nullptr);

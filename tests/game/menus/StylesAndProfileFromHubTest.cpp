@@ -84,6 +84,7 @@ TEST_F(StylesAndProfileFromHubTest, EveryChangeMadeOnBothScreensSurvivesARelaunc
     if (p->getOwnedItemInfoArrayOfCategoryAndType("color", "").empty()) p->addTestColor();
     p->addCoin(300 + 500 + 800);
     p->addGold(1);
+    passHubGuidedSteps();
     MainScene* hub = openHub();
     ASSERT_NE(hub, nullptr);
 

@@ -30,10 +30,22 @@ class ScreenTouchTest : public GameTest {
         gm()->initPlayerInfo(nullptr);
         player()->loadConstJsonData();
         player()->loadPlayerCustomJsonData();
+        passFirstLevelGuide();
         RoundLayer::installAsBattleIntro();
         scene = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(scene);
         runFrames(1);
+    }
+
+    // A new player's hub points at the first level before anything else, so every screen
+    // test starts as a player past that step.
+    void passFirstLevelGuide() { player()->getRecordData()["RD301"] = true; }
+    // A hub with no guided step left to show: for tests that build a hub but are not about
+    // its guidance (the style and weapon steps come with owned styles and new weapons).
+    void passHubGuidedSteps() {
+        passFirstLevelGuide();
+        for (const char* flag : {"RD305", "RD306", "RD307"})
+            player()->getRecordData()[flag] = true;
     }
 
     GM::GameManager* gm() { return GM::GameManager::sharedManager(); }

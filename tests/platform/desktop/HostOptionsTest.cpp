@@ -71,4 +71,22 @@ TEST(HostOptionsTest, TheHelpTextNamesEveryOption) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
+// ---- window and snapshots ----
+TEST(HostOptionsTest, AWindowAndSnapshotsFromTheCommandLine) {
+    std::string error;
+    auto options = parse({"--window", "--snapshot", "300:hub.png", "--snapshot", "900:battle.png"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->window);
+    EXPECT_FALSE(options->framesGiven) << "the window then runs until it is closed";
+    ASSERT_EQ(options->snapshots.size(), 2u);
+    EXPECT_EQ(options->snapshots[1].frame, 900);
+    EXPECT_EQ(options->snapshots[1].file, "battle.png");
+    options = parse({"--window", "--frames", "120"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->framesGiven);
+    EXPECT_EQ(options->frames, 120);
+    for (const char* option : {"--window", "--snapshot F:FILE.png"})
+        EXPECT_NE(std::string(host::hostUsage()).find(option), std::string::npos) << option;
+}
+
 }  // namespace

@@ -59,6 +59,21 @@ std::optional<Decoded> decode(const std::string& png) {
     return out;
 }
 
+TEST(PlaceholderPictureTest, AGuideHolePictureIsASeeThroughDarkSoItsVeilShowsTheScreenBeneath) {
+    for (const char* name : {"novice/dot.png", "novice/dot4.png"}) {
+        SCOPED_TRACE(name);
+        const auto picture = decode(resbuild::placeholderPng(name, 30, 30));
+        ASSERT_TRUE(picture.has_value());
+        const std::uint32_t veil = picture->pixels[12 * 30 + 12];  // inside the square at (10, 10)
+        EXPECT_EQ(veil >> 24, resbuild::kVeilAlpha);
+        EXPECT_EQ(veil & 0xffffffu, 0u) << "black";
+        EXPECT_EQ(picture->pixels[0] >> 24, 255u) << "the outline stays opaque";
+    }
+    const auto hand = decode(resbuild::placeholderPng("novice/hand.png", 30, 30));
+    ASSERT_TRUE(hand.has_value());
+    EXPECT_EQ(hand->pixels[12 * 30 + 12] >> 24, 255u);
+}
+
 TEST(PlaceholderPictureTest, EveryPictureDecodesToItsSizeAsItsNamesColourInsideAnOutline) {
     const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{1, 1}, {3, 2}, {258, 3}, {97, 148}, {2048, 1152}};
     for (auto [width, height] : sizes) {

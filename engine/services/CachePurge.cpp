@@ -1,4 +1,4 @@
-#include "engine/director/CachePurge.h"
+#include "engine/services/CachePurge.h"
 
 #include <map>
 #include <utility>

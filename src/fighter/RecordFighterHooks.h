@@ -1,0 +1,4 @@
+// Gives the player record the data-only fighters it reads numbers from.
+#pragma once
+
+void installRecordFighterHooks();
