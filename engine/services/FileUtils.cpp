@@ -209,7 +209,8 @@ std::string FileUtils::resolveForWriting(const std::string& path) const {
 
 // A file with writes still queued is read, removed or replaced only once they are done.
 void FileUtils::settleQueuedWrites(const std::string& path) const {
-    if (!path.empty()) FileWriteQueue::shared().settle(resolveForWriting(path));
+    FileWriteQueue& queue = FileWriteQueue::shared();
+    if (!path.empty() && !queue.idle()) queue.settle(resolveForWriting(path));
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {

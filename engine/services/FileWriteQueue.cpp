@@ -59,6 +59,7 @@ void FileWriteQueue::queueLocked(Write write) {
                   queued_.end());
     failed_.erase(write.path);
     queued_.push_back(std::move(write));
+    noteBusyLocked();
 }
 
 bool FileWriteQueue::submit(const std::string& path, Producer produce) {
@@ -81,11 +82,13 @@ bool FileWriteQueue::runOneLocked(std::unique_lock<std::mutex>& lock) {
     queued_.pop_front();
     running_ = write.path;
     runningAny_ = true;
+    noteBusyLocked();
     lock.unlock();
     const bool written = perform(write);
     lock.lock();
     running_.clear();
     runningAny_ = false;
+    noteBusyLocked();
     if (!written) {
         log("FileWriteQueue: %s was not written; it is tried again at the next save or drain",
             write.path.c_str());
@@ -117,6 +120,7 @@ bool FileWriteQueue::drain() {
     for (auto& [path, produce] : failed_)
         queued_.push_back({path, std::move(produce)});
     failed_.clear();
+    noteBusyLocked();
     if (worker_.joinable()) {
         changed_.notify_all();
         changed_.wait(lock, [this] { return queued_.empty() && !runningAny_; });

@@ -10,6 +10,7 @@
 // its queued writes (FileUtils does), so the game never sees a file older than its writes.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -47,6 +48,8 @@ class FileWriteQueue {
     bool drain();
     // Waits until no write of this path is queued or being written.
     void settle(const std::string& path);
+    // True while nothing is queued or being written (no lock: a quick test before settle).
+    bool idle() const { return busy_.load(std::memory_order_acquire) == 0; }
     // Manual mode: does the oldest queued write; false when none is queued.
     bool runOne();
     // Writes queued and not yet done, and writes kept after a failure.
@@ -67,6 +70,7 @@ class FileWriteQueue {
     bool pathBusyLocked(const std::string& path) const;
     void workerLoop();
     void stopWorker();
+    void noteBusyLocked() { busy_.store(queued_.size() + (runningAny_ ? 1 : 0), std::memory_order_release); }
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -77,6 +81,7 @@ class FileWriteQueue {
     Mode mode_ = Mode::Immediate;
     bool stopping_ = false;
     std::thread worker_;
+    std::atomic<std::size_t> busy_{0};
 };
 
 }  // namespace eng
