@@ -261,13 +261,11 @@ void GameScene::pauseViewHandler(const std::string& buttonName) {
 }
 
 void GameScene::exitTutorialBtnCallbak(eng::Ref*) {
+    // Leaving the grid pack ends the tutorial as its closing show would: the level is done and saved.
     PlayerInfo* p = player();
-    if (p) {
-        p->curTutorialId.clear();
-        p->curTutorialInfo = nullptr;
-        p->curTutorialPackId.clear();
-    }
+    if (p) p->allBattleTutorialFinished();
     if (GM::GameManager* gm = GM::GameManager::sharedManager()) gm->m_bRoleAIPaused = false;
+    if (p) p->curTutorialPackId.clear();
     exitToMainScene();
 }
 

@@ -7,10 +7,12 @@
 #include <cmath>
 
 #include "TutorialBattleSupport.h"
+#include "app/LaunchScene.h"
 #include "battle/hud/SkillOpGridPanel.h"
 #include "data/BattleLevelInfo.h"
 #include "data/PlayerInfo.h"
 #include "gm/GameManager.h"
+#include "screens/MainScene.h"
 
 namespace {
 
@@ -63,6 +65,23 @@ class BasicTutorialBattleTest : public TutorialBattleTest {
         player()->loadPlayerCustomJsonData();
         eng::seedRandom(kSeed);
     }
+    // Leaves the battle and starts the game again as the app does: the launch screen's
+    // loading steps, then its start button into the hub.
+    void relaunchThroughTheLaunchScreen() {
+        eng::Director::getInstance()->replaceScene(eng::Scene::create());
+        runFrames(2);
+        player()->curBattleLevelInfo = nullptr;
+        relaunch();
+        eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
+        eng::Director::getInstance()->replaceScene(LaunchScene::createScene());
+        runFrames(1, 0);
+        auto* launch = dynamic_cast<LaunchScene*>(running()->getChildren().at(0));
+        ASSERT_NE(launch, nullptr);
+        runFrames(251, LaunchScene::kTickInterval);
+        ASSERT_NE(player(), nullptr);
+        launch->startGame();
+        runFrames(40);
+    }
 };
 
 TEST_F(BasicTutorialBattleTest, ANewPlayersFirstBattleRunsThePackAndTheNextLaunchHasNoTutorialLeft) {
@@ -114,7 +133,9 @@ TEST_F(BasicTutorialBattleTest, ANewPlayersFirstBattleRunsThePackAndTheNextLaunc
     EXPECT_TRUE(b->mainRolePlayer->comboOpCheck);
     EXPECT_TRUE(tutorialLevel()->mainRoleUseSkillBookId.empty());
 
-    relaunchFromSave();
+    relaunchThroughTheLaunchScreen();
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(running()->getName(), "MainScene") << "the next launch goes to the hub";
     EXPECT_TRUE(player()->battleTutorialIsFinished());
     ASSERT_NE(tutorialLevel(), nullptr);
     EXPECT_TRUE(tutorialLevel()->hasFinishedTutorial) << "saved";

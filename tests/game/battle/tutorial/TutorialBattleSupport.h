@@ -63,7 +63,7 @@ class TutorialBattleTest : public stagetest::StageTest {
         return runUntil(
             [this] { return player()->isWaitingForTutorialOp && !player()->isBattleInputBlocked; }, seconds);
     }
-    std::string step() const { return const_cast<TutorialBattleTest*>(this)->player()->curTutorialId; }
+    std::string step() { return player()->curTutorialId; }
 
     // The hero's position on the screen.
     eng::Vec2 heroOnScreen() {

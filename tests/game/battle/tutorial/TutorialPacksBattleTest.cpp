@@ -90,10 +90,13 @@ TEST_F(TutorialPacksBattleTest, TheGridPacksExitButtonLeavesForTheHubWithNoTutor
     eng::ui::Widget* exit = widget(b, "exitTutorialBtn");
     ASSERT_NE(exit, nullptr);
     EXPECT_TRUE(exit->isVisible());
+    BattleLevelInfo* level = player()->curBattleLevelInfo;
+    ASSERT_NE(level, nullptr);
     tapWidget(exit);
     EXPECT_TRUE(player()->battleTutorialIsFinished());
     EXPECT_TRUE(player()->curTutorialPackId.empty());
     EXPECT_FALSE(gm()->m_bRoleAIPaused);
+    EXPECT_TRUE(level->hasFinishedTutorial) << "leaving the grid pack ends its tutorial";
     auto hubShown = [this] {
         eng::Scene* s = running();
         if (!s) return false;
