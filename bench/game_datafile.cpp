@@ -1,6 +1,6 @@
 // Deciphering and parsing a 1 MB configuration document through the game's data-file
 // reader, end to end (file read, Base64, AES-GCM, JSON parse). Bytes are the plain JSON.
-// Goal: at least 40 MB/s in the release build.
+// Goal: at least twice JsonCpp's speed (BM_ParseConfigurationDocumentOnly) end to end.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
@@ -104,7 +104,29 @@ void BM_ParseConfigurationDocumentOnly(benchmark::State& state) {
                             static_cast<std::int64_t>(plain.size()));
 }
 
+// The data-file reader's parse alone (simdjson where it gives JsonCpp's result).
+void BM_ParseConfigurationDocumentGameReader(benchmark::State& state) {
+    const std::string plain = makeConfigurationText();
+    if (plain.empty()) {
+        state.SkipWithError("no sample res/config/skill.json to build the document from");
+        return;
+    }
+    GM::GameManager* manager = GM::GameManager::sharedManager();
+    for (auto _ : state) {
+        auto document = std::make_unique<Json::Value>();
+        manager->parseJsonText(plain, document.get());
+        benchmark::DoNotOptimize(*document);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(plain.size()));
+    GM::GameManager::destroyManager();
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadConfigurationDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseConfigurationDocumentOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseConfigurationDocumentGameReader)->Unit(benchmark::kMillisecond);

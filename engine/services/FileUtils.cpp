@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/services/FileWriteQueue.h"
 #include "engine/services/PropertyList.h"
 
 namespace fs = std::filesystem;
@@ -60,10 +61,21 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::function<void(const std::string&)>& atomicWriteHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void FileUtils::setAtomicWriteHook(std::function<void(const std::string& path)> hook) {
+    atomicWriteHook() = std::move(hook);
+}
+
 // The whole file is written to a temporary file in the same folder, flushed to the disk
 // and renamed over the target, so a reader (or a crash) sees the old file or the new
 // one, never a part of either.
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) {
     const std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -73,6 +85,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
+    if (ok && atomicWriteHook()) atomicWriteHook()(path);
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
         savedErrno = errno;
         ok = false;
@@ -91,6 +104,8 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     }
     return true;
 }
+
+namespace {
 
 std::optional<std::string> readWholeFile(const std::string& path) {
     // A folder opens as a stream whose end lies at the largest offset there is; sizing a
@@ -192,7 +207,14 @@ std::string FileUtils::resolveForWriting(const std::string& path) const {
     return isAbsolute(path) ? path : getWritablePath() + path;
 }
 
+// A file with writes still queued is read, removed or replaced only once they are done.
+void FileUtils::settleQueuedWrites(const std::string& path) const {
+    FileWriteQueue& queue = FileWriteQueue::shared();
+    if (!path.empty() && !queue.idle()) queue.settle(resolveForWriting(path));
+}
+
 bool FileUtils::isFileExist(const std::string& path) const {
+    settleQueuedWrites(path);
     std::string full = resolveForReading(path);
     std::error_code ec;
     return !full.empty() && fs::is_regular_file(full, ec);
@@ -205,6 +227,7 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 }
 
 std::string FileUtils::getStringFromFile(const std::string& path) const {
+    settleQueuedWrites(path);
     std::string full = resolveForReading(path);
     auto text = full.empty() ? std::nullopt : readWholeFile(full);
     if (!text) {
@@ -221,11 +244,13 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& path) co
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {
     if (path.empty()) return false;
+    settleQueuedWrites(path);
     return writeFileAtomically(resolveForWriting(path), text);
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
     if (path.empty()) return false;
+    settleQueuedWrites(path);
     std::error_code ec;
     bool removed = fs::remove(resolveForWriting(path), ec);
     if (ec) log("FileUtils: cannot remove %s: %s", path.c_str(), ec.message().c_str());

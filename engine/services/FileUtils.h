@@ -51,6 +51,12 @@ class FileUtils {
 
     // Writes are atomic. A relative path is taken under the writable directory.
     bool writeStringToFile(const std::string& text, const std::string& path) const;
+    // The atomic write itself, of an absolute path (the file-write queue's worker uses it;
+    // it waits for no queued write).
+    static bool writeFileAtomically(const std::string& path, const std::string& bytes);
+    // Called once the temporary file is complete, before it is renamed over the file, with
+    // the file's path: tests end the process there to show a save cut short loses nothing.
+    static void setAtomicWriteHook(std::function<void(const std::string& path)> hook);
     bool removeFile(const std::string& path) const;
     // The file is removed at once; `done` receives the result on the game loop at the
     // start of the next frame, never inside this call.
@@ -72,6 +78,7 @@ class FileUtils {
 
     std::string resolveForReading(const std::string& path) const;
     std::string resolveForWriting(const std::string& path) const;
+    void settleQueuedWrites(const std::string& path) const;
 
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;

@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FileWriteQueue.h"
 #include "gm/GameManager.h"
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
@@ -14,6 +15,11 @@
 #include "screens/BattlePauseView.h"
 #include "screens/BattleWinView.h"
 #include "screens/RoundLayer.h"
+
+AppDelegate::~AppDelegate() {
+    // The end of the game: nothing queued may be lost, and no worker outlives the app.
+    eng::FileWriteQueue::shared().setMode(eng::FileWriteQueue::Mode::Immediate);
+}
 
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs{};
@@ -28,6 +34,8 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Saves are enciphered, written and flushed off the game loop.
+    eng::FileWriteQueue::shared().setMode(eng::FileWriteQueue::Mode::Background);
     GM::GameManager::sharedManager();
     // The battle reaches the screens above it only through these hooks.
     installSceneHooks();
@@ -61,6 +69,8 @@ void AppDelegate::applicationDidEnterBackground() {
         manager->m_pPlayerInfo->saveJsonData();
         GM::Server::synchronizePlayerinfo(nullptr);
     }
+    // The system may end a backgrounded app without a word: every queued write goes now.
+    eng::FileWriteQueue::shared().drain();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -7,7 +7,8 @@
 class AppDelegate : public eng::Application {
   public:
     AppDelegate() = default;
-    ~AppDelegate() override = default;
+    // Writes every save still queued before the game ends.
+    ~AppDelegate() override;
 
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;

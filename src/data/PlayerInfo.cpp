@@ -3,6 +3,7 @@
 #include "data/PlayerInfo.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "data/JsonRead.h"
 #include "data/TutorialInfo.h"
@@ -86,82 +87,6 @@ Json::Value& PlayerInfo::getSkinComponentsData() {
     return jsonread::writable(srcData, "skinArray");
 }
 
-bool PlayerInfo::saveJsonData() {
-    GameManager* manager = GameManager::sharedManager();
-    if (saveHeldBack) {
-        if (setAsideUnreadableFile(kSaveFileName) == SetAside::Failed) {
-            eng::log("the game is not saved: the unreadable save is still in its place");
-            return false;
-        }
-        saveHeldBack = false;
-    }
-    if (uuid.empty()) uuid = GM::OC::getDeviceUUID();
-    if (name.empty()) name = GM::OC::getDeviceUserName();
-    if (!srcData.isObject()) srcData = Json::Value(Json::objectValue);
-    Json::Value& doc = srcData;
-
-    doc["noviceGuide"] = noviceGuide;
-    const bool english = GM::Local::isEnglishVersion();
-    const std::string socialId = GM::Share::getSocialId();
-    const std::string socialName = GM::Share::getSocialName();
-    const std::string socialUrl = GM::Share::getSocialAvatarurl();
-    doc["fbid"] = english ? socialId : "";
-    doc["fbname"] = english ? socialName : "";
-    doc["fburl"] = english ? socialUrl : "";
-    doc["wxid"] = english ? "" : socialId;
-    doc["wxname"] = english ? "" : socialName;
-    doc["wxurl"] = english ? "" : socialUrl;
-    doc["hasShownSummonFellowHint"] = hasShownSummonFellowHint;
-    doc["hasShownThrowWeaponHint"] = hasShownThrowWeaponHint;
-    doc["battleLoseTime"] = battleLoseTime;
-    doc["curGameRound"] = curGameRound;
-    doc["curBattleLevelIndex"] = curBattleLevelIndex;
-    doc["uuid"] = uuid;
-    doc["coin"] = coin;
-    doc["name"] = name;
-    doc["gold"] = gold;
-    doc["curExp"] = static_cast<Json::Int64>(curExp);
-    doc["recentAtkMode"] = recentAtkMode;
-    if (manager->m_bGameEntered)
-        doc["gameTime"] = static_cast<Json::Int64>(gameTime + GM::SRE::getAppRunDuration());
-    doc["loginTime"] = static_cast<Json::Int64>(loginTime);
-    doc["curWinningStreak"] = curWinningStreak;
-    doc["pkWinTimes"] = pkWinTimes;
-    doc["pkLossTimes"] = pkLossTimes;
-    doc["bonusUsableSkillBookNum"] = bonusUsableSkillBookNum;
-    doc["pkFullHpTime"] = static_cast<Json::Int64>(pkFullHpTime);
-    doc["totalBattleLevelInfoMap"] = GameManager::getJsonDataWithMap(totalBattleLevelInfoMap);
-    doc["skillBookInfoMap"] = GameManager::getJsonDataWithMap(skillBookInfoMap);
-    doc["featureUnlockedCustomDataMap"] =
-        GameManager::getJsonDataWithSimpleValueMap(featureUnlockedCustomDataMap);
-    doc["trialUsedBookIdMap"] = GameManager::getJsonDataWithSimpleValueMap(trialUsedBookIdMap);
-    doc["showSkillPanelForClick"] = showSkillPanelForClick;
-    doc["hasFinishedBasicBattleTutorial"] = hasFinishedBasicBattleTutorial;
-    if (usingSkillBookInfo) {
-        doc["usingSkillBookConstId"] = usingSkillBookInfo->constId;
-        doc["usingSkillBookLev"] = usingSkillBookInfo->curLevel;
-    }
-    doc["lastTestSkillIndex"] = lastTestSkillIndex;
-    doc["curTrainSkillIndex"] = curTrainSkillIndex;
-    doc["trainSkillTimes"] = trainSkillTimes;
-    doc["trainSkillLoopTime"] = trainSkillLoopTime;
-    doc["skinInfo"] = skinInfo.getJsonData();
-    doc["gameItemInfoMap"] = GameManager::getJsonDataWithMap(gameItemInfoMap);
-    if (usingSkillBookInfo) {
-        const std::string weapon = getCurUsingWeaponConstIdWithSkillBookInfo(usingSkillBookInfo);
-        if (!weapon.empty()) doc["usingWeaponConstId"] = weapon;
-    }
-    doc["isDebugMode"] = isDebugMode;
-    doc["skillTrainingDoc"] = skillTrainingDoc;
-
-    if (!manager->saveJsonDataToFile(kSaveFileName, srcData)) {
-        eng::log("the game could not be saved; the next save tries again");
-        return false;
-    }
-    eng::NotificationCenter::getInstance()->postNotification("updatePlayerInfoNotif");
-    return true;
-}
-
 namespace {
 
 int mapNoviceGuide(int step) {
@@ -178,7 +103,14 @@ int mapNoviceGuide(int step) {
 void PlayerInfo::loadDataFromPlayerJson() {
     using namespace jsonread;
     GameManager* manager = GameManager::sharedManager();
-    const Json::Value& doc = srcData;
+    Json::Value& saved = getsrcData();
+    const Json::Value& doc = saved;
+    // The record maps read their members in place (books, levels and items only read them).
+    Json::Value absent;
+    auto section = [&saved, &absent](const char* key) -> Json::Value& {
+        const Json::Value* found = saved.isObject() ? saved.find(key, key + std::strlen(key)) : nullptr;
+        return found ? const_cast<Json::Value&>(*found) : absent;
+    };
 
     noviceGuide = mapNoviceGuide(getInt(doc, "noviceGuide"));
     coin = getInt(doc, "coin");
@@ -198,7 +130,8 @@ void PlayerInfo::loadDataFromPlayerJson() {
     GameManager::updateIntValueMapWithJsonData(trialUsedBookIdMap, member(doc, "trialUsedBookIdMap"));
     GameManager::updateIntValueMapWithJsonData(featureUnlockedCustomDataMap,
                                                member(doc, "featureUnlockedCustomDataMap"));
-    GameManager::updateMapWithJsonData(skillBookInfoMap, member(doc, "skillBookInfoMap"));
+    restoringFromSaveDocument = true;
+    GameManager::updateMapWithJsonDataInPlace(skillBookInfoMap, section("skillBookInfoMap"));
     GameManager::mySetInt64ValueWithJsonData(pkFullHpTime, doc, "pkFullHpTime");
     pkFullHpTime = GM::clampRead<std::int64_t>(pkFullHpTime, 0, kLatestSavedTime, "pkFullHpTime");
     updateBooksInfo();
@@ -226,11 +159,12 @@ void PlayerInfo::loadDataFromPlayerJson() {
     GameManager::mySetBoolValueWithJsonData(hasShownThrowWeaponHint, doc, "hasShownThrowWeaponHint");
     GameManager::mySetBoolValueWithJsonData(hasFinishedBasicBattleTutorial, doc,
                                             "hasFinishedBasicBattleTutorial");
-    GameManager::updateMapWithJsonData(totalBattleLevelInfoMap, member(doc, "totalBattleLevelInfoMap"));
+    GameManager::updateMapWithJsonDataInPlace(totalBattleLevelInfoMap, section("totalBattleLevelInfoMap"));
     std::string tutorialId;
     if (GameManager::mySetStringValueWithJsonData(tutorialId, doc, "curTutorialId") && !tutorialId.empty())
         curTutorialId = tutorialId;
-    GameManager::updateMapWithJsonData(gameItemInfoMap, member(doc, "gameItemInfoMap"));
+    GameManager::updateMapWithJsonDataInPlace(gameItemInfoMap, section("gameItemInfoMap"));
+    restoringFromSaveDocument = false;
     initChestInfoArray();
     updateAllChestStatus();
     GameManager::mySetBoolValueWithJsonData(isDebugMode, doc, "isDebugMode");
@@ -323,15 +257,6 @@ void PlayerInfo::loadJsonData() {
 void PlayerInfo::removePlayerInfoFile() {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->removeFile(files->getWritablePath() + kSaveFileName);
-}
-
-std::string PlayerInfo::getJsonDataString() {
-    return GameManager::sharedManager()->getStringWithJsonData(srcData);
-}
-
-std::string PlayerInfo::getJsonDataString(Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    return Json::writeString(builder, value);
 }
 
 int PlayerInfo::getServerID() {

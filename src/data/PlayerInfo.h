@@ -57,11 +57,16 @@ class PlayerInfo {
 
     // ---- record and save ----
     void initData();
-    Json::Value& getsrcData() { return srcData; }
+    // The save document; the sections the last save wrote straight from the records are
+    // brought into it first (see the save block below).
+    Json::Value& getsrcData();
     Json::Value& getRecordData();
     Json::Value& getSkinComponentsData();
     // Writes the save and posts "updatePlayerInfoNotif"; false (logged, nothing posted) when
     // the file was not written. Each save writes the whole record, so the next one retries.
+    // The file goes through the file-write queue: in its background mode (the running app)
+    // the cipher, write and flush happen after this returns, and a failure there is logged
+    // and tried again at the next save or when the queue is drained.
     bool saveJsonData();
     void loadDataFromPlayerJson();
     void loadPlayerCustomJsonData();
@@ -438,4 +443,19 @@ class PlayerInfo {
     void restorePkHealth();
     void rebuildMainRole(int level);
     void updateStarsAndChests();
+
+    // ---- save written straight from the records ----
+    // A save writes the record maps and the training log into the text straight from the
+    // records, not through a document tree; the save document's members for them hold a
+    // null placeholder until someone reads the document, which then gets them from the
+    // text that was saved (the document as the save left it).
+    void writeSaveScalars(Json::Value& doc);
+    void writeSaveSectionsIntoDocument(Json::Value& doc);
+    bool writeSaveText(const Json::Value& doc, std::string& text);
+    void bringSavedSectionsIntoDocument();
+    std::string savedTextOfPendingSections;
+    std::vector<const Json::Value*> pendingSectionSlots;
+    // While the records restore from the document's sections in place, a save leaves
+    // those sections where they are.
+    bool restoringFromSaveDocument = false;
 };

@@ -122,7 +122,7 @@ void PlayerInfo::sendPkResult(bool won) {
 
 std::string PlayerInfo::sendSelfPkInfo() {
     using jsonread::member;
-    const Json::Value& doc = srcData;
+    const Json::Value& doc = getsrcData();
     Json::Value record(Json::objectValue);
     for (const char* key : {"uuid", "id", "curExp", "name", "usingSkillBookConstId",
                             "featureUnlockedCustomDataMap", "skinInfo"})

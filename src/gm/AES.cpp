@@ -27,10 +27,10 @@ std::string& tableKey() {
 // The cipher's answer for the text under the key. The texts are whole data files, so they
 // are moved into the call and out of its answer; the bridge's general helpers copy both,
 // which costs more than the cipher itself.
-std::string callCipher(const char* method, std::string text) {
+std::string callCipher(const char* method, std::string text, std::string key = AES::getKeyString()) {
     eng::JavaArgs args;
     args.reserve(2);
-    args.push_back(AES::getKeyString());
+    args.push_back(std::move(key));
     args.push_back(std::move(text));
     std::optional<eng::JavaResult> answer =
         eng::JavaBridge::call(kCipherClass, method, kCipherSignature, args);
@@ -53,6 +53,10 @@ std::string AES::getKeyString() {
 
 std::string AES::getString(const std::string& fullPath) {
     return callCipher("decrypt", eng::FileUtils::getInstance()->getStringFromFile(fullPath));
+}
+
+std::string AES::encipher(const std::string& key, std::string plainText) {
+    return callCipher("encrypt", std::move(plainText), key);
 }
 
 bool AES::setString(const std::string& plainText, const std::string& fullPath) {

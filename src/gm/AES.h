@@ -15,6 +15,10 @@ class AES {
     // Enciphers the text and replaces the file at the full path whole; false (logged, the
     // file left as it was) when the text could not be enciphered or written.
     static bool setString(const std::string& plainText, const std::string& fullPath);
+    // The enciphered text under a key taken earlier with getKeyString (the file-write
+    // queue's worker enciphers, and the platform's settings are the game loop's to read);
+    // empty when the cipher fails.
+    static std::string encipher(const std::string& key, std::string plainText);
 };
 
 }  // namespace GM

@@ -87,6 +87,15 @@ class GameManager {
     // false when the file was not written.
     bool saveJsonDataToFile(const std::string& fileName, Json::Value& value);
     std::string getStringWithJsonData(Json::Value& value);
+    // ---- data files off the game loop ----
+    // Enciphers and writes a data file's plain text through the file-write queue (in its
+    // background mode the loop does not wait for the cipher, the write or the flush).
+    // False when the write failed (immediate mode) or the unreadable file it would replace
+    // is held back; a failure on the worker is logged and retried at the next write.
+    bool saveJsonTextToFile(const std::string& fileName, std::string plainText);
+    // A data file's plain text parsed as the data-file reader parses it (JsonCpp's rules,
+    // refusals included); false leaves the target null.
+    bool parseJsonText(const std::string& text, Json::Value* target);
 
     // ---- JSON member helpers ----
     // Each returns true when it set the destination. A member of the wrong type reads as
@@ -117,6 +126,11 @@ class GameManager {
     static Json::Value getJsonDataWithSimpleValueArray(const std::vector<V>& list);
     template <class T>
     static void updateMapWithJsonData(std::map<std::string, T*>& map, const Json::Value& object);
+    // ---- records restored in place ----
+    // As updateMapWithJsonData, each member handed to its record in place rather than as a
+    // copy: for documents whose records only read what they are given.
+    template <class T>
+    static void updateMapWithJsonDataInPlace(std::map<std::string, T*>& map, Json::Value& object);
     template <class T>
     static void updateArrayWithJsonData(std::vector<T*>& list, const Json::Value& array);
     template <class T>
@@ -272,6 +286,17 @@ void GameManager::updateMapWithJsonData(std::map<std::string, T*>& map, const Js
         if (!record) record = new T();
         Json::Value member = object[name];
         record->updateWithJsonData(member);
+    }
+}
+
+template <class T>
+void GameManager::updateMapWithJsonDataInPlace(std::map<std::string, T*>& map, Json::Value& object) {
+    if (!object.isObject()) return;
+    // The document keeps its members in ascending byte order of their names already.
+    for (auto it = object.begin(), end = object.end(); it != end; ++it) {
+        T*& record = map[it.name()];
+        if (!record) record = new T();
+        record->updateWithJsonData(*it);
     }
 }
 

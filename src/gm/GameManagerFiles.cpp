@@ -1,10 +1,15 @@
 // The data-file reader and writer: whole JSON documents enciphered as one text.
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FileWriteQueue.h"
 #include "gm/AES.h"
 #include "gm/GameManager.h"
+#include "gm/JsonFastRead.h"
+#include "gm/JsonText.h"
 
 namespace GM {
 
@@ -17,18 +22,8 @@ bool GameManager::loadJsonDataFromFile(const std::string& fileName, Json::Value*
         if (path.empty() || !files->isFileExist(path)) return false;
     }
 
-    const std::string text = AES::getString(path);
     Json::Value parsed;
-    bool ok = false;
-    try {
-        // Data files carry no comments worth keeping; not collecting them saves a tenth of the parse.
-        m_reader["collectComments"] = false;
-        std::unique_ptr<Json::CharReader> reader(m_reader.newCharReader());
-        ok = reader->parse(text.data(), text.data() + text.size(), &parsed, nullptr);
-    } catch (const std::exception&) {
-        ok = false;  // the reader's depth limit throws
-    }
-    if (!ok) {
+    if (!parseJsonText(AES::getString(path), &parsed)) {
         eng::log("data file %s does not decipher or parse", fileName.c_str());
         *target = Json::Value();
         return false;
@@ -37,14 +32,59 @@ bool GameManager::loadJsonDataFromFile(const std::string& fileName, Json::Value*
     return true;
 }
 
+namespace {
+
+// The reader settings the fast path gives the results of: JsonCpp's defaults, comments
+// not collected.
+const Json::Value& fastPathSettings() {
+    static const Json::Value settings = [] {
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = false;
+        return builder.settings_;
+    }();
+    return settings;
+}
+
+}  // namespace
+
+bool GameManager::parseJsonText(const std::string& text, Json::Value* target) {
+    // Data files carry no comments worth keeping; not collecting them saves a tenth of the parse.
+    m_reader["collectComments"] = false;
+    if (m_reader.settings_ == fastPathSettings() && readJsonFast(text, *target) == FastJsonRead::Parsed)
+        return true;
+    *target = Json::Value();
+    bool ok = false;
+    try {
+        std::unique_ptr<Json::CharReader> reader(m_reader.newCharReader());
+        ok = reader->parse(text.data(), text.data() + text.size(), target, nullptr);
+    } catch (const std::exception&) {
+        ok = false;  // the reader's depth limit throws
+    }
+    if (!ok) *target = Json::Value();
+    return ok;
+}
+
 bool GameManager::saveJsonDataToFile(const std::string& fileName, Json::Value& value) {
+    return saveJsonTextToFile(fileName, getStringWithJsonData(value));
+}
+
+bool GameManager::saveJsonTextToFile(const std::string& fileName, std::string plainText) {
     const std::string path = eng::FileUtils::getInstance()->getWritablePath() + fileName;
-    return AES::setString(getStringWithJsonData(value), path);
+    std::string key = AES::getKeyString();
+    return eng::FileWriteQueue::shared().submit(
+        path, [path, key = std::move(key), text = std::move(plainText)]() -> std::optional<std::string> {
+            std::string enciphered = AES::encipher(key, text);
+            // An empty answer is a failed cipher call; writing it would wipe the file it replaces.
+            if (enciphered.empty()) {
+                eng::log("could not encipher %s; the file is left as it was", path.c_str());
+                return std::nullopt;
+            }
+            return enciphered;
+        });
 }
 
 std::string GameManager::getStringWithJsonData(Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    return Json::writeString(builder, value);
+    return jsonText(value);
 }
 
 }  // namespace GM

@@ -1,0 +1,161 @@
+#include "engine/services/FileWriteQueue.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
+namespace eng {
+
+FileWriteQueue& FileWriteQueue::shared() {
+    // Never destroyed: a queue torn down among the other statics at exit could run a
+    // producer whose services are already gone.
+    static FileWriteQueue* queue = new FileWriteQueue();
+    return *queue;
+}
+
+FileWriteQueue::Mode FileWriteQueue::mode() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mode_;
+}
+
+void FileWriteQueue::setMode(Mode mode) {
+    drain();
+    stopWorker();
+    std::lock_guard<std::mutex> lock(mutex_);
+    // The queue changes hands (the app ends, a test begins): a write that still fails
+    // after its last try is given up, said once, and not carried into what follows.
+    for (const auto& [path, produce] : failed_)
+        log("FileWriteQueue: %s could not be written and is given up", path.c_str());
+    failed_.clear();
+    mode_ = mode;
+    if (mode == Mode::Background) {
+        stopping_ = false;
+        worker_ = std::thread([this] { workerLoop(); });
+    }
+}
+
+void FileWriteQueue::stopWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!worker_.joinable()) return;
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+bool FileWriteQueue::perform(const Write& write) {
+    std::optional<std::string> bytes = write.produce();
+    if (!bytes) return false;
+    return FileUtils::writeFileAtomically(write.path, *bytes);
+}
+
+void FileWriteQueue::queueLocked(Write write) {
+    // The newest write of a file replaces one still waiting and goes behind every other.
+    queued_.erase(std::remove_if(queued_.begin(), queued_.end(),
+                                 [&](const Write& waiting) { return waiting.path == write.path; }),
+                  queued_.end());
+    failed_.erase(write.path);
+    queued_.push_back(std::move(write));
+    noteBusyLocked();
+}
+
+bool FileWriteQueue::submit(const std::string& path, Producer produce) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (mode_ == Mode::Immediate) {
+        failed_.erase(path);
+        lock.unlock();
+        return perform({path, std::move(produce)});
+    }
+    queueLocked({path, std::move(produce)});
+    lock.unlock();
+    changed_.notify_all();
+    return true;
+}
+
+// Runs the oldest write with the lock released; the write is kept when it fails.
+bool FileWriteQueue::runOneLocked(std::unique_lock<std::mutex>& lock) {
+    if (queued_.empty()) return false;
+    Write write = std::move(queued_.front());
+    queued_.pop_front();
+    running_ = write.path;
+    runningAny_ = true;
+    noteBusyLocked();
+    lock.unlock();
+    const bool written = perform(write);
+    lock.lock();
+    running_.clear();
+    runningAny_ = false;
+    noteBusyLocked();
+    if (!written) {
+        log("FileWriteQueue: %s was not written; it is tried again at the next save or drain",
+            write.path.c_str());
+        // A newer write of the file queued meanwhile supersedes this one.
+        const bool superseded = std::any_of(queued_.begin(), queued_.end(),
+                                            [&](const Write& waiting) { return waiting.path == write.path; });
+        if (!superseded) failed_[write.path] = std::move(write.produce);
+    }
+    changed_.notify_all();
+    return true;
+}
+
+bool FileWriteQueue::runOne() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return runOneLocked(lock);
+}
+
+void FileWriteQueue::workerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+        if (queued_.empty()) return;  // stopping, with nothing left to write
+        runOneLocked(lock);
+    }
+}
+
+bool FileWriteQueue::drain() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (auto& [path, produce] : failed_)
+        queued_.push_back({path, std::move(produce)});
+    failed_.clear();
+    noteBusyLocked();
+    if (worker_.joinable()) {
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return queued_.empty() && !runningAny_; });
+    } else {
+        while (runOneLocked(lock)) {
+        }
+    }
+    return failed_.empty();
+}
+
+bool FileWriteQueue::pathBusyLocked(const std::string& path) const {
+    if (runningAny_ && running_ == path) return true;
+    return std::any_of(queued_.begin(), queued_.end(),
+                       [&](const Write& waiting) { return waiting.path == path; });
+}
+
+void FileWriteQueue::settle(const std::string& path) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (worker_.joinable()) {
+        changed_.wait(lock, [&] { return !pathBusyLocked(path); });
+        return;
+    }
+    // Manual mode: the writes before it go first, as they would on the worker.
+    while (pathBusyLocked(path) && runOneLocked(lock)) {
+    }
+}
+
+std::size_t FileWriteQueue::queuedCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queued_.size() + (runningAny_ ? 1 : 0);
+}
+
+std::size_t FileWriteQueue::failedCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failed_.size();
+}
+
+}  // namespace eng

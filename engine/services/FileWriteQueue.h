@@ -1,0 +1,87 @@
+// Whole-file writes taken off the game loop. Each write is prepared (the data-file cipher)
+// and written atomically by a worker, in the order the writes were asked for; a write
+// still waiting is dropped when a newer one of the same file comes, so only the newest
+// pending content of a file is ever written, and never an older one after it.
+//
+// Immediate mode (the default, and what tests get) writes before submit returns. Manual
+// mode queues until runOne or drain is called (deterministic tests of the queue). In
+// background mode one worker thread writes. The app drains the queue when it goes to the
+// background and at exit; reading, removing or writing a file directly first waits for
+// its queued writes (FileUtils does), so the game never sees a file older than its writes.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace eng {
+
+class FileWriteQueue {
+  public:
+    enum class Mode { Immediate, Manual, Background };
+    // The bytes to write, made on the worker; nothing (and no write) when they could not
+    // be made, in which case the producer has logged why.
+    using Producer = std::function<std::optional<std::string>()>;
+
+    // The one queue of the process (never destroyed: the app drains it before it ends).
+    static FileWriteQueue& shared();
+
+    // Drains what is queued (a write that still fails is given up, with a log line), then
+    // writes in the new mode.
+    void setMode(Mode mode);
+    Mode mode() const;
+
+    // Queues a write of the absolute path. Immediate mode: written now, the result is the
+    // write's. Otherwise true; a failure is logged when it happens and the write is kept
+    // to be tried again at the next drain, unless a newer write of the file replaces it.
+    bool submit(const std::string& path, Producer produce);
+
+    // Waits until every queued write is done (manual mode: does them here), trying each
+    // write that failed once more. False when a write still fails.
+    bool drain();
+    // Waits until no write of this path is queued or being written.
+    void settle(const std::string& path);
+    // True while nothing is queued or being written (no lock: a quick test before settle).
+    bool idle() const { return busy_.load(std::memory_order_acquire) == 0; }
+    // Manual mode: does the oldest queued write; false when none is queued.
+    bool runOne();
+    // Writes queued and not yet done, and writes kept after a failure.
+    std::size_t queuedCount() const;
+    std::size_t failedCount() const;
+
+  private:
+    struct Write {
+        std::string path;
+        Producer produce;
+    };
+    FileWriteQueue() = default;
+    ~FileWriteQueue() = default;
+
+    static bool perform(const Write& write);
+    bool runOneLocked(std::unique_lock<std::mutex>& lock);
+    void queueLocked(Write write);
+    bool pathBusyLocked(const std::string& path) const;
+    void workerLoop();
+    void stopWorker();
+    void noteBusyLocked() { busy_.store(queued_.size() + (runningAny_ ? 1 : 0), std::memory_order_release); }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Write> queued_;
+    std::map<std::string, Producer> failed_;
+    std::string running_;  // the path being written, empty when none
+    bool runningAny_ = false;
+    Mode mode_ = Mode::Immediate;
+    bool stopping_ = false;
+    std::thread worker_;
+    std::atomic<std::size_t> busy_{0};
+};
+
+}  // namespace eng

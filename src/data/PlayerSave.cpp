@@ -1,0 +1,291 @@
+// The player record's save: the save table written into the save document, and the text
+// of "playerInfo.json" written straight from the records for the four large sections
+// (battle levels, skill books, owned items, training log), so that a save costs the game
+// loop no rebuilt document tree.
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "data/PlayerInfo.h"
+#include "engine/base/Log.h"
+#include "engine/services/NotificationCenter.h"
+#include "gm/GameManager.h"
+#include "gm/InactiveFacades.h"
+#include "gm/JsonText.h"
+#include "gm/Local.h"
+#include "gm/OC.h"
+
+using GM::GameManager;
+
+namespace {
+
+constexpr std::array<const char*, 4> kSectionsFromRecords = {"gameItemInfoMap", "skillBookInfoMap",
+                                                             "skillTrainingDoc", "totalBattleLevelInfoMap"};
+
+// Each record's saved half, as its getJsonData builds it, members in name order.
+void writeLevel(GM::JsonTextWriter& out, const BattleLevelInfo& level) {
+    out.beginObject();
+    out.key("hasEarnedUnlockReward");
+    out.boolean(level.hasEarnedUnlockReward);
+    out.key("hasFinishedTutorial");
+    out.boolean(level.hasFinishedTutorial);
+    out.key("id");
+    out.string(level.id);
+    out.key("mainRoleUseSkillBookId");
+    out.string(level.mainRoleUseSkillBookId);
+    out.key("winTimes");
+    out.integer(level.winTimes);
+    out.endObject();
+}
+
+void writeItem(GM::JsonTextWriter& out, const GameItemInfo& item) {
+    out.beginObject();
+    out.key("id");
+    out.string(item.id);
+    out.key("isBeingUsed");
+    out.boolean(item.isBeingUsed);
+    out.key("isNew");
+    out.boolean(item.isNew);
+    out.key("itemStatus");
+    out.integer(item.itemStatus);
+    out.endObject();
+}
+
+void writeSkill(GM::JsonTextWriter& out, const SkillInfo& skill) {
+    out.beginObject();
+    out.key("learningStatus");
+    out.integer(skill.learningStatus);
+    out.key("manualCastCount");
+    out.integer(skill.manualCastCount);
+    out.key("name");
+    out.string(skill.skillId);
+    out.endObject();
+}
+
+void writeUsage(GM::JsonTextWriter& out, const SkillUsageInfo& usage) {
+    out.beginObject();
+    out.key("enemyRelativePosX");
+    out.real(usage.enemyRelativePosX);
+    out.key("enemySkillId");
+    out.string(usage.enemySkillId);
+    out.key("resultScore");
+    out.real(usage.resultScore);
+    out.key("selfSkillId");
+    out.string(usage.selfSkillId);
+    out.endObject();
+}
+
+template <class Record, class WriteOne>
+void writeList(GM::JsonTextWriter& out, const std::vector<Record*>& list, WriteOne writeOne) {
+    out.beginArray();
+    for (const Record* record : list)
+        if (record) writeOne(out, *record);
+    out.endArray();
+}
+
+void writeBook(GM::JsonTextWriter& out, const SkillBookInfo& book) {
+    out.beginObject();
+    out.key("constId");
+    out.string(book.constId);
+    out.key("curLevel");
+    out.integer(book.curLevel);
+    out.key("curSkillUsageInfoIndex");
+    out.integer(book.curSkillUsageInfoIndex);
+    out.key("endTime");
+    out.integer(book.endTime);
+    out.key("learnedSkillInfoArray");
+    writeList(out, book.learnedSkills, writeSkill);
+    out.key("learningStatus");
+    out.integer(book.learningStatus);
+    out.key("skillUsageInfoArray");
+    writeList(out, book.usageRing, writeUsage);
+    out.key("upgradingEndTime");
+    out.integer(book.upgradingEndTime);
+    out.key("upgradingStatus");
+    out.integer(book.upgradingStatus);
+    out.endObject();
+}
+
+// A map of records as getJsonDataWithMap gives it: null while it holds no record.
+template <class Record, class WriteOne>
+void writeMap(GM::JsonTextWriter& out, const std::map<std::string, Record*>& map, WriteOne writeOne) {
+    bool any = false;
+    for (const auto& [id, record] : map) {
+        if (!record) continue;
+        if (!any) out.beginObject();
+        any = true;
+        out.key(id);
+        writeOne(out, *record);
+    }
+    if (any)
+        out.endObject();
+    else
+        out.null();
+}
+
+}  // namespace
+
+bool PlayerInfo::saveJsonData() {
+    GameManager* manager = GameManager::sharedManager();
+    if (saveHeldBack) {
+        if (setAsideUnreadableFile(kSaveFileName) == SetAside::Failed) {
+            eng::log("the game is not saved: the unreadable save is still in its place");
+            return false;
+        }
+        saveHeldBack = false;
+    }
+    if (uuid.empty()) uuid = GM::OC::getDeviceUUID();
+    if (name.empty()) name = GM::OC::getDeviceUserName();
+    if (!srcData.isObject()) {
+        srcData = Json::Value(Json::objectValue);
+        pendingSectionSlots.clear();
+    }
+    writeSaveScalars(srcData);
+
+    std::string text;
+    pendingSectionSlots.clear();
+    for (const char* section : kSectionsFromRecords) {
+        Json::Value& slot = srcData[section];
+        if (restoringFromSaveDocument) continue;
+        // The last save's sections, not yet read back, need not be: they are written anew.
+        slot = Json::Value();
+        pendingSectionSlots.push_back(&slot);
+    }
+    if (writeSaveText(srcData, text)) {
+        if (!pendingSectionSlots.empty()) savedTextOfPendingSections = text;
+    } else {
+        // A document carrying comments is written by JsonCpp, from the whole tree.
+        pendingSectionSlots.clear();
+        savedTextOfPendingSections.clear();
+        writeSaveSectionsIntoDocument(srcData);
+        text = manager->getStringWithJsonData(srcData);
+    }
+    if (!manager->saveJsonTextToFile(kSaveFileName, std::move(text))) {
+        eng::log("the game could not be saved; the next save tries again");
+        return false;
+    }
+    eng::NotificationCenter::getInstance()->postNotification("updatePlayerInfoNotif");
+    return true;
+}
+
+void PlayerInfo::writeSaveScalars(Json::Value& doc) {
+    doc["noviceGuide"] = noviceGuide;
+    const bool english = GM::Local::isEnglishVersion();
+    const std::string socialId = GM::Share::getSocialId();
+    const std::string socialName = GM::Share::getSocialName();
+    const std::string socialUrl = GM::Share::getSocialAvatarurl();
+    doc["fbid"] = english ? socialId : "";
+    doc["fbname"] = english ? socialName : "";
+    doc["fburl"] = english ? socialUrl : "";
+    doc["wxid"] = english ? "" : socialId;
+    doc["wxname"] = english ? "" : socialName;
+    doc["wxurl"] = english ? "" : socialUrl;
+    doc["hasShownSummonFellowHint"] = hasShownSummonFellowHint;
+    doc["hasShownThrowWeaponHint"] = hasShownThrowWeaponHint;
+    doc["battleLoseTime"] = battleLoseTime;
+    doc["curGameRound"] = curGameRound;
+    doc["curBattleLevelIndex"] = curBattleLevelIndex;
+    doc["uuid"] = uuid;
+    doc["coin"] = coin;
+    doc["name"] = name;
+    doc["gold"] = gold;
+    doc["curExp"] = static_cast<Json::Int64>(curExp);
+    doc["recentAtkMode"] = recentAtkMode;
+    if (GameManager::sharedManager()->m_bGameEntered)
+        doc["gameTime"] = static_cast<Json::Int64>(gameTime + GM::SRE::getAppRunDuration());
+    doc["loginTime"] = static_cast<Json::Int64>(loginTime);
+    doc["curWinningStreak"] = curWinningStreak;
+    doc["pkWinTimes"] = pkWinTimes;
+    doc["pkLossTimes"] = pkLossTimes;
+    doc["bonusUsableSkillBookNum"] = bonusUsableSkillBookNum;
+    doc["pkFullHpTime"] = static_cast<Json::Int64>(pkFullHpTime);
+    doc["featureUnlockedCustomDataMap"] =
+        GameManager::getJsonDataWithSimpleValueMap(featureUnlockedCustomDataMap);
+    doc["trialUsedBookIdMap"] = GameManager::getJsonDataWithSimpleValueMap(trialUsedBookIdMap);
+    doc["showSkillPanelForClick"] = showSkillPanelForClick;
+    doc["hasFinishedBasicBattleTutorial"] = hasFinishedBasicBattleTutorial;
+    if (usingSkillBookInfo) {
+        doc["usingSkillBookConstId"] = usingSkillBookInfo->constId;
+        doc["usingSkillBookLev"] = usingSkillBookInfo->curLevel;
+    }
+    doc["lastTestSkillIndex"] = lastTestSkillIndex;
+    doc["curTrainSkillIndex"] = curTrainSkillIndex;
+    doc["trainSkillTimes"] = trainSkillTimes;
+    doc["trainSkillLoopTime"] = trainSkillLoopTime;
+    doc["skinInfo"] = skinInfo.getJsonData();
+    if (usingSkillBookInfo) {
+        const std::string weapon = getCurUsingWeaponConstIdWithSkillBookInfo(usingSkillBookInfo);
+        if (!weapon.empty()) doc["usingWeaponConstId"] = weapon;
+    }
+    doc["isDebugMode"] = isDebugMode;
+}
+
+void PlayerInfo::writeSaveSectionsIntoDocument(Json::Value& doc) {
+    doc["totalBattleLevelInfoMap"] = GameManager::getJsonDataWithMap(totalBattleLevelInfoMap);
+    doc["skillBookInfoMap"] = GameManager::getJsonDataWithMap(skillBookInfoMap);
+    doc["gameItemInfoMap"] = GameManager::getJsonDataWithMap(gameItemInfoMap);
+    doc["skillTrainingDoc"] = skillTrainingDoc;
+}
+
+bool PlayerInfo::writeSaveText(const Json::Value& doc, std::string& text) {
+    GM::JsonTextWriter out;
+    out.reserve(std::max<std::size_t>(savedTextOfPendingSections.size() + 4096, 64 * 1024));
+    out.beginObject();
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const char* end = nullptr;
+        const char* begin = it.memberName(&end);
+        const std::string_view name(begin, static_cast<std::size_t>(end - begin));
+        out.key(name);
+        if (name == "gameItemInfoMap")
+            writeMap(out, gameItemInfoMap, writeItem);
+        else if (name == "skillBookInfoMap")
+            writeMap(out, skillBookInfoMap, writeBook);
+        else if (name == "totalBattleLevelInfoMap")
+            writeMap(out, totalBattleLevelInfoMap, writeLevel);
+        else if (name == "skillTrainingDoc") {
+            if (!out.value(skillTrainingDoc)) return false;
+        } else if (!out.value(*it)) {
+            return false;
+        }
+    }
+    out.endObject();
+    text = out.take();
+    return true;
+}
+
+void PlayerInfo::bringSavedSectionsIntoDocument() {
+    if (pendingSectionSlots.empty()) return;
+    std::vector<const Json::Value*> slots;
+    slots.swap(pendingSectionSlots);
+    std::string text;
+    text.swap(savedTextOfPendingSections);
+    // Only the placeholders the last save left are filled: a document replaced or
+    // written since keeps what it holds.
+    if (!srcData.isObject()) return;
+    for (std::size_t i = 0; i < kSectionsFromRecords.size(); ++i) {
+        const Json::Value* slot =
+            srcData.find(kSectionsFromRecords[i],
+                         kSectionsFromRecords[i] + std::string_view(kSectionsFromRecords[i]).size());
+        if (slot != slots[i] || !slot->isNull()) slots[i] = nullptr;
+    }
+    Json::Value saved;
+    if (!GameManager::sharedManager()->parseJsonText(text, &saved) || !saved.isObject()) {
+        eng::log("the last save's text does not read back; its sections stay empty in the document");
+        return;
+    }
+    for (std::size_t i = 0; i < kSectionsFromRecords.size(); ++i)
+        if (slots[i]) srcData[kSectionsFromRecords[i]].swap(saved[kSectionsFromRecords[i]]);
+}
+
+Json::Value& PlayerInfo::getsrcData() {
+    bringSavedSectionsIntoDocument();
+    return srcData;
+}
+
+std::string PlayerInfo::getJsonDataString() {
+    return GameManager::sharedManager()->getStringWithJsonData(getsrcData());
+}
+
+std::string PlayerInfo::getJsonDataString(Json::Value& value) {
+    return GM::jsonText(value);
+}
