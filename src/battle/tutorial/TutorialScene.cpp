@@ -162,8 +162,11 @@ void TutorialScene::loadLevelData() {
     stage->setPosition(w * 0.5f, 0);
     content->addChild(stage);
     setbaseLayer(stage);
-    for (int i = 0; i < 6; ++i)
-        if (eng::Node* tile = stage->getChildByName("b" + std::to_string(i))) backgroundTiles.pushBack(tile);
+    for (int i = 0; i < 6; ++i) {
+        std::string name = "b";  // appended, not "b" + …: g++ 12 sees an overlapping copy in the sum
+        name += std::to_string(i);
+        if (eng::Node* tile = stage->getChildByName(name)) backgroundTiles.pushBack(tile);
+    }
 }
 
 void TutorialScene::checkAndSpawnRole(float) {
