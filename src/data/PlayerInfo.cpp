@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "data/JsonRead.h"
 #include "data/TutorialInfo.h"
@@ -168,7 +169,7 @@ void PlayerInfo::loadDataFromPlayerJson() {
     initChestInfoArray();
     updateAllChestStatus();
     GameManager::mySetBoolValueWithJsonData(isDebugMode, doc, "isDebugMode");
-    skillTrainingDoc = member(doc, "skillTrainingDoc");
+    takeTrainingLogFromDocument(std::exchange(saveTextJustRead, std::string()));
 
     rebuildMainRole(getLevel());
     restorePkHealth();
@@ -217,13 +218,15 @@ PlayerInfo::SetAside PlayerInfo::setAsideUnreadableFile(const std::string& fileN
 void PlayerInfo::loadPlayerCustomJsonData() {
     GameManager* manager = GameManager::sharedManager();
     Json::Value loaded;
-    bool readable = manager->loadJsonDataFromFile(kSaveFileName, &loaded);
+    std::string text;
+    bool readable = manager->loadJsonDataFromFile(kSaveFileName, &loaded, &text);
     if (readable && !loaded.isObject()) {
         eng::log("the save holds no player record");
         readable = false;
     }
     if (readable) {
         srcData.swap(loaded);
+        saveTextJustRead = std::move(text);
     } else {
         saveHeldBack = setAsideUnreadableFile(kSaveFileName) == SetAside::Failed;
         srcData = Json::Value(Json::objectValue);

@@ -453,6 +453,12 @@ class PlayerInfo {
     void writeSaveSectionsIntoDocument(Json::Value& doc);
     bool writeSaveText(const Json::Value& doc, std::string& text);
     void bringSavedSectionsIntoDocument();
+    // ---- training log taken from the restored save ----
+    // The restored document's training log moves into the record instead of being copied;
+    // the document's member becomes a placeholder read back from the save's own text, as
+    // after a save. Without that text (empty) the log is copied.
+    void takeTrainingLogFromDocument(std::string savedText);
+    std::string saveTextJustRead;  // the text the save document was just parsed from
     std::string savedTextOfPendingSections;
     std::vector<const Json::Value*> pendingSectionSlots;
     // While the records restore from the document's sections in place, a save leaves

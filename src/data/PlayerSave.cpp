@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
@@ -275,6 +276,25 @@ void PlayerInfo::bringSavedSectionsIntoDocument() {
     }
     for (std::size_t i = 0; i < kSectionsFromRecords.size(); ++i)
         if (slots[i]) srcData[kSectionsFromRecords[i]].swap(saved[kSectionsFromRecords[i]]);
+}
+
+void PlayerInfo::takeTrainingLogFromDocument(std::string savedText) {
+    constexpr const char* kTrainingLog = "skillTrainingDoc";
+    // Placeholders of a save are already waiting for their text: the log is copied then.
+    if (savedText.empty() || !pendingSectionSlots.empty() || !srcData.isObject() ||
+        !srcData.isMember(kTrainingLog)) {
+        skillTrainingDoc = jsonread::member(srcData, kTrainingLog);
+        return;
+    }
+    Json::Value& slot = srcData[kTrainingLog];
+    skillTrainingDoc = Json::Value();
+    skillTrainingDoc.swap(slot);
+    const auto at =
+        std::find_if(kSectionsFromRecords.begin(), kSectionsFromRecords.end(),
+                     [&](const char* section) { return std::string_view(section) == kTrainingLog; });
+    pendingSectionSlots.assign(kSectionsFromRecords.size(), nullptr);
+    pendingSectionSlots[static_cast<std::size_t>(at - kSectionsFromRecords.begin())] = &slot;
+    savedTextOfPendingSections = std::move(savedText);
 }
 
 Json::Value& PlayerInfo::getsrcData() {

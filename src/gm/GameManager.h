@@ -83,6 +83,8 @@ class GameManager {
     // Reads the writable directory's copy first, then the search paths. False when no
     // file exists (the target is untouched) or its deciphered text does not parse.
     bool loadJsonDataFromFile(const std::string& fileName, Json::Value* target);
+    // The same, also handing back the deciphered text it parsed (left as it was on failure).
+    bool loadJsonDataFromFile(const std::string& fileName, Json::Value* target, std::string* plainText);
     // Enciphers the value's text into the writable directory, replacing the file whole;
     // false when the file was not written.
     bool saveJsonDataToFile(const std::string& fileName, Json::Value& value);

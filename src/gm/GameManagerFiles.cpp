@@ -14,6 +14,11 @@
 namespace GM {
 
 bool GameManager::loadJsonDataFromFile(const std::string& fileName, Json::Value* target) {
+    return loadJsonDataFromFile(fileName, target, nullptr);
+}
+
+bool GameManager::loadJsonDataFromFile(const std::string& fileName, Json::Value* target,
+                                       std::string* plainText) {
     if (!target) return false;
     eng::FileUtils* files = eng::FileUtils::getInstance();
     std::string path = files->getWritablePath() + fileName;
@@ -23,12 +28,14 @@ bool GameManager::loadJsonDataFromFile(const std::string& fileName, Json::Value*
     }
 
     Json::Value parsed;
-    if (!parseJsonText(AES::getString(path), &parsed)) {
+    std::string text = AES::getString(path);
+    if (!parseJsonText(text, &parsed)) {
         eng::log("data file %s does not decipher or parse", fileName.c_str());
         *target = Json::Value();
         return false;
     }
     target->swap(parsed);
+    if (plainText) *plainText = std::move(text);
     return true;
 }
 

@@ -103,6 +103,27 @@ TEST_F(PlayerSaveTextTest, TheDocumentReadAfterASaveHoldsWhatTheSaveWrote) {
     EXPECT_NE(p->getsrcData()["gameItemInfoMap"], GameManager::getJsonDataWithMap(p->gameItemInfoMap));
 }
 
+TEST_F(PlayerSaveTextTest, ARestoredTrainingLogIsTheRecordsAndTheDocumentReadsItAsSaved) {
+    gametest::fillLargePlayer(gametest::freshPlayer());
+    const std::string saved = savedText();
+    Json::Value savedLog;
+    ASSERT_TRUE(GameManager::sharedManager()->parseJsonText(saved, &savedLog));
+    savedLog = savedLog["skillTrainingDoc"];
+    ASSERT_TRUE(savedLog.isObject() && !savedLog.empty());
+
+    PlayerInfo* p = gametest::freshPlayer();
+    p->loadPlayerCustomJsonData();
+    EXPECT_EQ(p->skillTrainingDoc, savedLog);
+    // Trained on before anyone reads the document: the document still holds the save's log.
+    const std::string first = p->skillTrainingDoc.getMemberNames().front();
+    p->skillTrainingDoc[first] = Json::Value(Json::objectValue);
+    EXPECT_EQ(p->getsrcData()["skillTrainingDoc"], savedLog);
+    EXPECT_EQ(p->getJsonDataString(), saved);
+
+    p->saveJsonData();
+    EXPECT_EQ(p->getsrcData()["skillTrainingDoc"], p->skillTrainingDoc) << "the next save's log";
+}
+
 TEST_F(PlayerSaveTextTest, ADocumentReplacedAfterASaveKeepsWhatItHolds) {
     PlayerInfo* p = gametest::freshPlayer();
     p->loadPlayerCustomJsonData();
