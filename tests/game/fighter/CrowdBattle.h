@@ -28,14 +28,8 @@ class CrowdBattle : public gametest::GameTest {
     // The game as it starts on the built resources, with the battle tutorial behind it.
     void start() {
         SetUp();
-        eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
-        GM::GameManager* gm = GM::GameManager::sharedManager();
-        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
-            gm->loadConstData(type);
-        gm->initPlayerInfo(nullptr);
-        PlayerInfo* player = gm->m_pPlayerInfo;
-        player->loadConstJsonData();
-        player->loadPlayerCustomJsonData();
+        loadSampleGame();
+        PlayerInfo* player = GM::GameManager::sharedManager()->m_pPlayerInfo;
         player->curTutorialId.clear();
         GM::AtkMode = GM::HandleModeAuto;
         eng::Director* director = eng::Director::getInstance();

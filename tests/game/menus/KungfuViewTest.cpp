@@ -323,12 +323,7 @@ TEST_F(KungfuViewTest, LeavingTheScreenSavesThePlayer) {
     view->removeFromParent();
     runFrames(1);
     relaunch();
-    eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
-    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
-        gm()->loadConstData(type);
-    gm()->initPlayerInfo(nullptr);
-    player()->loadConstJsonData();
-    player()->loadPlayerCustomJsonData();
+    loadSampleGame();
     EXPECT_EQ(player()->getCoin(), 4321);
 }
 

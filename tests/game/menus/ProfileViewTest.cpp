@@ -348,12 +348,7 @@ TEST_F(ProfileViewTest, ClosingSavesAndAsksTheHubToLookForGuidedStepsAgain) {
     hub->getChildren().back()->removeFromParent();  // the settings screen, before the relaunch
     runFrames(1);
     relaunch();
-    eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
-    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
-        gm()->loadConstData(type);
-    gm()->initPlayerInfo(nullptr);
-    player()->loadConstJsonData();
-    player()->loadPlayerCustomJsonData();
+    loadSampleGame();
     EXPECT_EQ(player()->getGold(), 77);
 }
 

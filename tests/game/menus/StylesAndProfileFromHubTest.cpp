@@ -64,12 +64,7 @@ class StylesAndProfileFromHubTest : public menutest::MenuTest {
     }
     void reloadPlayerFromSave() {
         relaunch();
-        eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
-        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
-            gm()->loadConstData(type);
-        gm()->initPlayerInfo(nullptr);
-        player()->loadConstJsonData();
-        player()->loadPlayerCustomJsonData();
+        loadSampleGame();
     }
 
     bool adReady = false;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/SceneHooks.h"
+#include "data/PlayerInfo.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -140,6 +141,16 @@ void GameTest::relaunch() {
     eng::UserDefault::resetInstance();
     eng::Director::resetInstance();
     eng::Director::getInstance();
+}
+
+void GameTest::loadSampleGame() {
+    eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
+    GM::GameManager* gm = GM::GameManager::sharedManager();
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
+        gm->loadConstData(type);
+    gm->initPlayerInfo(nullptr);
+    gm->m_pPlayerInfo->loadConstJsonData();
+    gm->m_pPlayerInfo->loadPlayerCustomJsonData();
 }
 
 void GameTest::setWallClock(std::int64_t seconds) {

@@ -54,6 +54,9 @@ class GameTest : public ::testing::Test {
     // Forgets every game singleton and the settings store in memory, as a new process
     // would; files stay.
     void relaunch();
+    // The game as it starts on the built sample resources: every configuration document
+    // loaded and the player record restored from the save (a new player when there is none).
+    void loadSampleGame();
 
     void setWallClock(std::int64_t seconds);
     void advanceWallClock(std::int64_t seconds);

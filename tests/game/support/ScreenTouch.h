@@ -24,12 +24,7 @@ class ScreenTouchTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
-        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
-            gm()->loadConstData(type);
-        gm()->initPlayerInfo(nullptr);
-        player()->loadConstJsonData();
-        player()->loadPlayerCustomJsonData();
+        loadSampleGame();
         passFirstLevelGuide();
         RoundLayer::installAsBattleIntro();
         scene = eng::Scene::create();

@@ -57,12 +57,7 @@ class BasicTutorialBattleTest : public TutorialBattleTest {
         runFrames(2);
         player()->curBattleLevelInfo = nullptr;
         relaunch();
-        eng::FileUtils::getInstance()->setResourceRoot(INKFIST_RES_DIR);
-        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
-            gm()->loadConstData(type);
-        gm()->initPlayerInfo(nullptr);
-        player()->loadConstJsonData();
-        player()->loadPlayerCustomJsonData();
+        loadSampleGame();
         eng::seedRandom(kSeed);
     }
     // Leaves the battle and starts the game again as the app does: the launch screen's
