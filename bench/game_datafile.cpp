@@ -83,6 +83,21 @@ void BM_LoadConfigurationDocument(benchmark::State& state) {
     eng::setLogSink({});
 }
 
+// Times parse over the text, one fresh document an iteration; freeing it is not timed.
+template <class Parse>
+void timeParses(benchmark::State& state, const std::string& text, Parse parse) {
+    for (auto _ : state) {
+        auto document = std::make_unique<Json::Value>();
+        parse(document.get());
+        benchmark::DoNotOptimize(*document);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+
 // The same document's JSON parse alone: the floor the end-to-end figure is measured against.
 void BM_ParseConfigurationDocumentOnly(benchmark::State& state) {
     const std::string plain = makeConfigurationText();
@@ -92,16 +107,9 @@ void BM_ParseConfigurationDocumentOnly(benchmark::State& state) {
     }
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    for (auto _ : state) {
-        auto document = std::make_unique<Json::Value>();
-        reader->parse(plain.data(), plain.data() + plain.size(), document.get(), nullptr);
-        benchmark::DoNotOptimize(*document);
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(plain.size()));
+    timeParses(state, plain, [&](Json::Value* document) {
+        reader->parse(plain.data(), plain.data() + plain.size(), document, nullptr);
+    });
 }
 
 // The data-file reader's parse alone (simdjson where it gives JsonCpp's result).
@@ -112,16 +120,7 @@ void BM_ParseConfigurationDocumentGameReader(benchmark::State& state) {
         return;
     }
     GM::GameManager* manager = GM::GameManager::sharedManager();
-    for (auto _ : state) {
-        auto document = std::make_unique<Json::Value>();
-        manager->parseJsonText(plain, document.get());
-        benchmark::DoNotOptimize(*document);
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(plain.size()));
+    timeParses(state, plain, [&](Json::Value* document) { manager->parseJsonText(plain, document); });
     GM::GameManager::destroyManager();
 }
 

@@ -71,13 +71,7 @@ StreetGameScene::StreetGameScene() {
     tutorialCPUPlayer = nullptr;
 }
 
-eng::Scene* StreetGameScene::createScene(Json::Value& config) {
-    return createStageScene<StreetGameScene>(config);
-}
-
-StreetGameScene* StreetGameScene::create(Json::Value& config) {
-    return createStage<StreetGameScene>(config);
-}
+INKFIST_STAGE_FACTORIES(StreetGameScene)
 
 bool StreetGameScene::initWithConfig(Json::Value& config) {
     if (!GameScene::initWithConfig(config)) return false;

@@ -94,3 +94,12 @@ eng::Scene* StreetGameScene::createStageScene(Json::Value& config) {
     if (Stage* stage = createStage<Stage>(config)) scene->addChild(stage);
     return scene;
 }
+
+// A stage's createScene and create, defined in its source file from the templates above.
+#define INKFIST_STAGE_FACTORIES(Name)                    \
+    eng::Scene* Name::createScene(Json::Value& config) { \
+        return createStageScene<Name>(config);           \
+    }                                                    \
+    Name* Name::create(Json::Value& config) {            \
+        return createStage<Name>(config);                \
+    }

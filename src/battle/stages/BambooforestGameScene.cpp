@@ -34,13 +34,7 @@ const std::vector<Foreground> kForeground[3] = {
 
 }  // namespace
 
-eng::Scene* BambooforestGameScene::createScene(Json::Value& config) {
-    return createStageScene<BambooforestGameScene>(config);
-}
-
-BambooforestGameScene* BambooforestGameScene::create(Json::Value& config) {
-    return createStage<BambooforestGameScene>(config);
-}
+INKFIST_STAGE_FACTORIES(BambooforestGameScene)
 
 BambooforestGameScene::BambooforestGameScene() {
     itemUseChance = 20;

@@ -6,13 +6,7 @@ namespace {
 constexpr int kLeafDepth = 116;  // behind the near scenery, in front of fighters and most props
 }
 
-eng::Scene* PeachGardenGameScene::createScene(Json::Value& config) {
-    return createStageScene<PeachGardenGameScene>(config);
-}
-
-PeachGardenGameScene* PeachGardenGameScene::create(Json::Value& config) {
-    return createStage<PeachGardenGameScene>(config);
-}
+INKFIST_STAGE_FACTORIES(PeachGardenGameScene)
 
 void PeachGardenGameScene::loadLevelData() {
     StreetGameScene::loadLevelData();

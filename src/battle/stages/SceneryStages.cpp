@@ -8,21 +8,12 @@
 using stagescenery::Piece;
 using stagescenery::rowOf;
 
-#define INKFIST_STAGE_FACTORIES(Name)                    \
-    eng::Scene* Name::createScene(Json::Value& config) { \
-        return createStageScene<Name>(config);           \
-    }                                                    \
-    Name* Name::create(Json::Value& config) {            \
-        return createStage<Name>(config);                \
-    }
-
 INKFIST_STAGE_FACTORIES(TeahouseGameScene)
 INKFIST_STAGE_FACTORIES(PeakGameScene)
 INKFIST_STAGE_FACTORIES(DrawbridgeGameScene)
 INKFIST_STAGE_FACTORIES(PalaceGameScene)
 INKFIST_STAGE_FACTORIES(WarehouseGameScene)
 
-#undef INKFIST_STAGE_FACTORIES
 
 namespace {
 
