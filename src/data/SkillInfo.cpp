@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 #include "data/JsonRead.h"
 #include "gm/GameManager.h"
@@ -67,6 +69,32 @@ EventInfoList eventList(const Json::Value& value) {
         list.push_back(std::move(event));
     }
     return list;
+}
+
+// The attack and event entries of a configuration record, kept while the record lives.
+// Every skill set up from one record reads the same entries (a book's skills at each
+// restore, a fighter's working copies at each hit), and reading the event list was most of
+// setting a skill up. Entries are never written once read, so the skills share them. Skills
+// are set up on the game loop only.
+struct RecordEntries {
+    std::weak_ptr<const Json::Value> record;
+    AtkInfoList atkStart;
+    AtkInfoList atk;
+    EventInfoList events;
+};
+
+const RecordEntries& entriesOf(const std::string& skillId, const SharedDocument& record) {
+    static std::unordered_map<std::string, RecordEntries> cache;
+    static RecordEntries uncached;
+    RecordEntries& entry = record.identity() ? cache[skillId] : uncached;
+    if (!record.identity() || entry.record.lock().get() != record.identity()) {
+        const Json::Value& document = record.get();
+        entry.record = record.watch();
+        entry.atkStart = atkList(jsonread::member(document, "atkStartInfoArray"));
+        entry.atk = atkList(jsonread::member(document, "atkInfoArray"));
+        entry.events = eventList(jsonread::member(document, "eventArrayInfo"));
+    }
+    return entry;
 }
 
 int leadingInt(const std::string& text) {
@@ -157,7 +185,7 @@ void SkillInfo::initWithSkillId(const std::string& id) {
     GM::OC::logEnd();
     if (id.empty()) return;
     GM::OC::logStart("获取技能json数据");
-    jsonData = GM::OC::getSkillInfoWithSkillID(id);
+    jsonData = GM::OC::getSharedSkillInfoWithSkillID(id);
     skillId = id;
     GM::OC::logEnd();
     GM::OC::logStart("基础数据提取赋值");
@@ -231,7 +259,9 @@ void SkillInfo::initWithSkillId(const std::string& id) {
 void SkillInfo::readConfigMembers() {
     if (!jsonData.isObject()) return;
     for (auto it = jsonData.begin(); it != jsonData.end(); ++it) {
-        const std::string key = it.name();
+        const char* end = nullptr;
+        const char* begin = it.memberName(&end);
+        const std::string_view key(begin, static_cast<std::size_t>(end - begin));
         const Json::Value& value = *it;
         if (key == "type")
             type = jsonread::toInt(value);
@@ -301,13 +331,11 @@ void SkillInfo::readConfigMembers() {
             useItemEndRange = jsonread::toFloat(value);
         else if (key == "useItemEndRangeY")
             useItemEndRangeY = jsonread::toFloat(value);
-        else if (key == "atkStartInfoArray")
-            atkStartInfoArray = atkList(value);
-        else if (key == "atkInfoArray")
-            atkInfoArray = atkList(value);
-        else if (key == "eventArrayInfo")
-            eventArrayInfo = eventList(value);
     }
+    const RecordEntries& entries = entriesOf(skillId, jsonData);
+    atkStartInfoArray = entries.atkStart;
+    atkInfoArray = entries.atk;
+    eventArrayInfo = entries.events;
 }
 
 void SkillInfo::basicInit() {

@@ -14,8 +14,8 @@
 
 #include "data/InfoWithJsonData.h"
 #include "data/OpInfoStruct.h"
-#include "data/SharedDocument.h"
 #include "engine/base/Geometry.h"
+#include "gm/SharedDocument.h"
 
 class VavareraraRodida;
 

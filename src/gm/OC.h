@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gm/SharedDocument.h"
+
 class AtkInfo;
 class EventInfo;
 
@@ -22,6 +24,9 @@ class OC {
     // Type -1: cacheAllSkillDict; otherwise a walk of the live document for that type and pack.
     static std::vector<std::string> getAllSkillNamesWithTypeAndPack(int type, std::string pack);
     static Json::Value getSkillInfoWithSkillID(const std::string& id);
+    // The same record, shared with the dictionary instead of copied (a null document for an
+    // id the dictionary lacks); the dictionary never writes into the records it hands out.
+    static SharedDocument getSharedSkillInfoWithSkillID(const std::string& id);
     static bool boolValueForKey(const std::string& id, const std::string& key);
     static int intValueForKey(const std::string& id, const std::string& key);
     static float floatValueForKey(const std::string& id, const std::string& key);

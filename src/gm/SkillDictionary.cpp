@@ -12,7 +12,8 @@ namespace GM {
 namespace {
 
 struct SkillTables {
-    std::map<std::string, Json::Value> skillDict;
+    // Shared with the skill records set up from it, which copy a record only to write into it.
+    std::map<std::string, SharedDocument> skillDict;
     std::map<std::string, std::vector<std::string>> skillPackDict;
     std::vector<std::string> comboList;
 };
@@ -31,7 +32,7 @@ const Json::Value& nullRecord() {
 const Json::Value& recordOf(const std::string& id) {
     const auto& dict = tables().skillDict;
     auto found = dict.find(id);
-    return found == dict.end() ? nullRecord() : found->second;
+    return found == dict.end() ? nullRecord() : found->second.get();
 }
 
 bool isMissing(const Json::Value& record) {
@@ -133,6 +134,13 @@ void OC::resetSkillDict() {
 Json::Value OC::getSkillInfoWithSkillID(const std::string& id) {
     const Json::Value& record = recordOf(id);
     return isMissing(record) ? Json::Value() : record;
+}
+
+SharedDocument OC::getSharedSkillInfoWithSkillID(const std::string& id) {
+    const auto& dict = tables().skillDict;
+    auto found = dict.find(id);
+    if (found == dict.end() || isMissing(found->second.get())) return SharedDocument(Json::Value());
+    return found->second;
 }
 
 bool OC::boolValueForKey(const std::string& id, const std::string& key) {

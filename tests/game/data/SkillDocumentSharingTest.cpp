@@ -70,4 +70,57 @@ TEST_F(SkillDocumentSharingTest, ARecordWithoutAnEntryGetsOneWhenItSaves) {
     EXPECT_TRUE(unknown.jsonData.isNull()) << "the copy wrote into its own";
 }
 
+TEST_F(SkillDocumentSharingTest, SkillsShareTheDictionaryRecordAndWhatIsReadFromIt) {
+    SkillInfo other;
+    other.initWithSkillId("skill_kick");
+    EXPECT_EQ(other.jsonData.identity(), GM::OC::getSharedSkillInfoWithSkillID("skill_kick").identity());
+    ASSERT_EQ(other.eventArrayInfo.size(), 1u);
+    ASSERT_EQ(record.eventArrayInfo.size(), 1u);
+    EXPECT_EQ(other.eventArrayInfo[0], record.eventArrayInfo[0]) << "one event entry for the record";
+    EXPECT_EQ(other.eventArrayInfo[0]->damage, 5);
+
+    // Saving changed values never writes into the dictionary's record.
+    other.manualCastCount = 4;
+    other.getJsonData();
+    EXPECT_FALSE(GM::OC::getSkillInfoWithSkillID("skill_kick").isMember("manualCastCount"));
+    SkillInfo third;
+    third.initWithSkillId("skill_kick");
+    EXPECT_FALSE(third.jsonData.get().isMember("manualCastCount"));
+    EXPECT_EQ(third.eventArrayInfo[0], record.eventArrayInfo[0]);
+}
+
+TEST_F(SkillDocumentSharingTest, ARebuiltDictionaryIsReadAfresh) {
+    Json::Value skills(Json::objectValue);
+    skills["skill_kick"] = datatest::parse(
+        R"({"type": 1, "range": 90, "eventArrayInfo": [{"name": "atkStart", "damage": 7}, {"name": "opEnd"}],
+            "atkInfoArray": [{"range": 40, "castTime": 0.5}]})");
+    setConfig(0, skills);
+    GM::OC::resetSkillDict();
+    GM::OC::cacheAllSkillDict("common");
+
+    SkillInfo fresh;
+    fresh.initWithSkillId("skill_kick");
+    EXPECT_EQ(fresh.range, 90);
+    ASSERT_EQ(fresh.eventArrayInfo.size(), 2u);
+    EXPECT_EQ(fresh.eventArrayInfo[0]->damage, 7);
+    EXPECT_EQ(fresh.opEndCount, 1);
+    ASSERT_EQ(fresh.atkInfoArray.size(), 1u);
+    EXPECT_EQ(fresh.atkInfoArray[0]->range, 40);
+
+    // The skill set up before keeps what it read, and its own copy of the old record.
+    ASSERT_EQ(record.eventArrayInfo.size(), 1u);
+    EXPECT_EQ(record.eventArrayInfo[0]->damage, 5);
+    EXPECT_EQ(record.jsonData["range"].asInt(), 120);
+
+    // A skill the new dictionary lacks reads nothing.
+    GM::OC::resetSkillDict();
+    setConfig(0, Json::Value(Json::objectValue));
+    GM::OC::cacheAllSkillDict("common");
+    SkillInfo gone;
+    gone.initWithSkillId("skill_kick");
+    EXPECT_TRUE(gone.jsonData.isNull());
+    EXPECT_TRUE(gone.eventArrayInfo.empty());
+    EXPECT_TRUE(gone.atkInfoArray.empty());
+}
+
 }  // namespace

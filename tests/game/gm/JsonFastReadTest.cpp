@@ -160,6 +160,50 @@ TEST_F(JsonFastReadTest, TheSampleConfigurationTakesTheFastPath) {
     EXPECT_GE(documents, 11);
 }
 
+// Names and short texts are kept once for the process and shared by the values read;
+// each value still behaves as if it held its own copy.
+TEST_F(JsonFastReadTest, ReadTextsBehaveAsTheValuesOwnCopies) {
+    const std::string longText(200, 'x');
+    const std::string text = R"({"name": "staff", "tags": ["a", "b"], "long": ")" + longText +
+                             R"(", "nul\u0000key": "x\u0000y", "": ""})";
+    expectSameAsJsonCpp(text);
+
+    GM::GameManager* manager = GM::GameManager::sharedManager();
+    Json::Value parsed;
+    ASSERT_TRUE(manager->parseJsonText(text, &parsed));
+    EXPECT_EQ(parsed[std::string("nul\0key", 7)].asString(), std::string("x\0y", 3));
+    EXPECT_EQ(std::string(parsed["name"].asCString()), "staff");
+
+    Json::Value copy = parsed;
+    copy["name"] = "spear";
+    copy["tags"][0] = "c";
+    copy.removeMember("long");
+    copy["added"] = "new";
+    EXPECT_EQ(parsed["name"].asString(), "staff");
+    EXPECT_EQ(parsed["tags"][0].asString(), "a");
+    EXPECT_EQ(parsed["long"].asString(), longText);
+    EXPECT_FALSE(parsed.isMember("added"));
+
+    // What was read outlives the document it came from, and a second read is equal.
+    Json::Value tags;
+    {
+        Json::Value once;
+        ASSERT_TRUE(manager->parseJsonText(text, &once));
+        tags = once["tags"];
+        EXPECT_EQ(once, parsed);
+    }
+    EXPECT_EQ(tags[1].asString(), "b");
+    Json::StreamWriterBuilder writer;
+    EXPECT_EQ(Json::writeString(writer, copy), Json::writeString(writer, [&] {
+                  Json::Value expected = jsonCppRead(text).value;
+                  expected["name"] = "spear";
+                  expected["tags"][0] = "c";
+                  expected.removeMember("long");
+                  expected["added"] = "new";
+                  return expected;
+              }()));
+}
+
 TEST_F(JsonFastReadTest, WhatSimdjsonRefusesIsAskedOfJsonCpp) {
     Json::Value value;
     for (const char* text : {"{\"a\": 1} // c", "{\"a\": 1,}", "{} x", "", "-0.0"})

@@ -20,7 +20,9 @@ TEST(Base64Test, RoundTripsEveryTailLength) {
 
 TEST(Base64Test, RejectsTextThatIsNotCanonical) {
     for (const char* text : {"Zm9", "Zm9vYg=", "Zm=vYg==", "Zm9vYh==", "Zm9vYmF=", "Zm9v*mE=", "====", "A===",
-                             "Zm9vYg==Zm9v", "Zm9v YmE=", "Zm9v\nYmE=", "Zm9vYm--", "Zm9vYmE-"}) {
+                             "Zm9vYg==Zm9v", "Zm9v YmE=", "Zm9v\nYmE=", "Zm9vYm--", "Zm9vYmE-", "Zm9v\xffmE=",
+                             "\xc3\xa9"
+                             "AA"}) {
         EXPECT_FALSE(desktop::base64Decode(text).has_value()) << text;
     }
 }

@@ -31,6 +31,11 @@ class SharedDocument {
         return *doc_;
     }
 
+    // The document's identity and a watch on it that does not keep it alive: for what is
+    // read from a document and kept beside it.
+    const Json::Value* identity() const { return doc_.get(); }
+    std::weak_ptr<const Json::Value> watch() const { return doc_; }
+
     bool isNull() const { return get().isNull(); }
     bool isObject() const { return get().isObject(); }
     bool empty() const { return get().empty(); }
