@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "SettleFreedMemory.h"
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "gm/AES.h"
@@ -72,6 +73,7 @@ void BM_LoadConfigurationDocument(benchmark::State& state) {
         // Freeing the document is the caller's business, not part of loading it.
         state.PauseTiming();
         document.reset();
+        settleFreedMemory();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -92,6 +94,7 @@ void timeParses(benchmark::State& state, const std::string& text, Parse parse) {
         benchmark::DoNotOptimize(*document);
         state.PauseTiming();
         document.reset();
+        settleFreedMemory();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -5,6 +5,7 @@
 // on the file-write queue's worker (BM_SaveLargePlayerWritten measures them too).
 #include <benchmark/benchmark.h>
 
+#include "SettleFreedMemory.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/FileWriteQueue.h"
 #include "gm/GameManager.h"
@@ -52,7 +53,8 @@ void BM_RestoreLargePlayer(benchmark::State& state) {
     gametest::fillLargePlayer(gametest::freshPlayer());
     for (auto _ : state) {
         state.PauseTiming();
-        PlayerInfo* p = gametest::freshPlayer();
+        PlayerInfo* p = gametest::freshPlayer();  // frees the one restored before
+        settleFreedMemory();
         state.ResumeTiming();
         p->loadPlayerCustomJsonData();
         benchmark::DoNotOptimize(p->coin);
