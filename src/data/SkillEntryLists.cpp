@@ -44,8 +44,8 @@ const Json::Value* listOf(const Json::Value& record, const std::string& key) {
 
 std::vector<std::shared_ptr<AtkInfo>> OC::getAtkInfoArray(const std::string& id, const std::string& key) {
     std::vector<std::shared_ptr<AtkInfo>> result;
-    const Json::Value record = getSkillInfoWithSkillID(id);
-    const Json::Value* list = listOf(record, key);
+    const SharedDocument record = getSharedSkillInfoWithSkillID(id);
+    const Json::Value* list = listOf(record.get(), key);
     if (!list) return result;
     for (const Json::Value& element : *list) {
         auto info = std::make_shared<AtkInfo>();
@@ -63,8 +63,8 @@ std::vector<std::shared_ptr<AtkInfo>> OC::getAtkInfoArray(const std::string& id,
 
 std::vector<std::shared_ptr<EventInfo>> OC::getEventInfoArray(const std::string& id) {
     std::vector<std::shared_ptr<EventInfo>> result;
-    const Json::Value record = getSkillInfoWithSkillID(id);
-    const Json::Value* list = listOf(record, "eventArrayInfo");
+    const SharedDocument record = getSharedSkillInfoWithSkillID(id);
+    const Json::Value* list = listOf(record.get(), "eventArrayInfo");
     if (!list) return result;
     for (const Json::Value& element : *list) {
         auto event = std::make_shared<EventInfo>();

@@ -28,9 +28,9 @@ const Json::Value& memberOrNull(const Json::Value& record, const char* key) {
 
 // What counters the candidate when its type fits and it names something; else null.
 Json::Value counterExpressionOf(const std::string& candidate, int type) {
-    const Json::Value record = OC::getSkillInfoWithSkillID(candidate);
+    const SharedDocument record = OC::getSharedSkillInfoWithSkillID(candidate);
     if (type != -1 && OC::intValueForKey(candidate, "type") != type) return Json::Value();
-    const Json::Value& expression = memberOrNull(record, "counteredSkillTags");
+    const Json::Value& expression = memberOrNull(record.get(), "counteredSkillTags");
     return isEmptyExpression(expression) ? Json::Value() : expression;
 }
 
@@ -91,7 +91,8 @@ template <class Passes>
 std::vector<std::string> countersPassing(const std::string& attackSkillId,
                                          const std::vector<std::string>& candidates, int type,
                                          const Passes& passes) {
-    const Json::Value tags = memberOrNull(OC::getSkillInfoWithSkillID(attackSkillId), "tags");
+    const SharedDocument attack = OC::getSharedSkillInfoWithSkillID(attackSkillId);
+    const Json::Value& tags = memberOrNull(attack.get(), "tags");
     std::vector<std::string> passed;
     for (const std::string& candidate : candidates) {
         const Json::Value expression = counterExpressionOf(candidate, type);

@@ -51,6 +51,11 @@ Environment::Environment() {
     desktop::installStandIns(desktop::DesktopSettings{});
 }
 
+Environment::~Environment() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
 std::string Environment::writeWritable(const std::string& name, std::string_view bytes) const {
     const fs::path path = writablePath_ + name;
     fs::create_directories(path.parent_path());

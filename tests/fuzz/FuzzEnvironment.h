@@ -26,6 +26,8 @@ class Environment {
 
   private:
     Environment();
+    // Removes the temporary folder when the run ends.
+    ~Environment();
     std::string root_;
     std::string writablePath_;
     bool configurationLoaded_ = false;
