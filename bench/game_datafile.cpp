@@ -16,6 +16,7 @@
 #include "engine/services/FileUtils.h"
 #include "gm/AES.h"
 #include "gm/GameManager.h"
+#include "gm/LastingTexts.h"
 #include "platform/desktop/AESUtils.h"
 #include "platform/desktop/StandIns.h"
 
@@ -79,6 +80,8 @@ void BM_LoadConfigurationDocument(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(plain.size()));
     state.counters["plain_bytes"] = static_cast<double>(plain.size());
+    state.counters["lasting_texts"] = static_cast<double>(GM::LastingTexts::shared().keptTexts());
+    state.counters["lasting_text_bytes"] = static_cast<double>(GM::LastingTexts::shared().keptBytes());
 
     GM::GameManager::destroyManager();
     std::filesystem::remove_all(folder);

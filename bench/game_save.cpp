@@ -9,6 +9,7 @@
 #include "data/PlayerInfo.h"
 #include "engine/services/FileWriteQueue.h"
 #include "gm/GameManager.h"
+#include "gm/LastingTexts.h"
 #include "support/LargePlayerRecord.h"
 
 namespace {
@@ -59,6 +60,8 @@ void BM_RestoreLargePlayer(benchmark::State& state) {
         p->loadPlayerCustomJsonData();
         benchmark::DoNotOptimize(p->coin);
     }
+    state.counters["lasting_texts"] = static_cast<double>(GM::LastingTexts::shared().keptTexts());
+    state.counters["lasting_text_bytes"] = static_cast<double>(GM::LastingTexts::shared().keptBytes());
     world.close();
 }
 BENCHMARK(BM_RestoreLargePlayer)->Unit(benchmark::kMillisecond);

@@ -84,7 +84,9 @@ const char* LastingTexts::keep(std::string_view text) {
             return slot.text;
     }
     // A kept text is read up to its NUL, so a text holding one is copied as usual.
-    if (used_ + text.size() + 1 > maxTotal_ || text.find('\0') != std::string_view::npos) return nullptr;
+    if (used_ + text.size() + 1 > maxTotal_ || count_ >= kMaxTexts ||
+        text.find('\0') != std::string_view::npos)
+        return nullptr;
     if ((count_ + 1) * 2 > slots_.size()) grow();
     Slot kept{hash, length, copyIn(text), {prefix[0], prefix[1]}};
     const std::size_t newMask = slots_.size() - 1;

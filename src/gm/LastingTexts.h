@@ -18,9 +18,12 @@ namespace GM {
 
 class LastingTexts {
   public:
-    // The longest text kept, and the most text kept in all.
+    // The longest text kept, the most text kept in all and the most texts (the table of
+    // them then takes 4 MB; the sample game's data and a large save keep about 2,000 texts,
+    // 30 KB).
     static constexpr std::size_t kMaxLength = 64;
-    static constexpr std::size_t kMaxTotal = std::size_t{8} << 20;
+    static constexpr std::size_t kMaxTotal = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxTexts = std::size_t{1} << 16;
 
     // The one process-wide store (never destroyed: values built from it may outlive any
     // static destructor's order).
@@ -38,8 +41,9 @@ class LastingTexts {
     // (too long, holding a NUL, or the store is full). The caller holds the store.
     const char* keep(std::string_view text);
 
-    // Bytes of text kept so far.
+    // Bytes of text kept so far, and how many texts.
     std::size_t keptBytes() const { return used_; }
+    std::size_t keptTexts() const { return count_; }
 
   private:
     // A text's first bytes sit in its slot, so a short text is found without reading the

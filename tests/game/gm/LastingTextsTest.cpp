@@ -61,6 +61,15 @@ TEST(LastingTextsTest, WhatItDoesNotKeepIsLeftToTheCaller) {
         }
     }
     EXPECT_EQ(store.keptBytes(), 32u);
+
+    // And past the most texts it holds, whatever their size.
+    LastingTexts many(std::size_t{16} << 20);
+    const auto heldMany = many.hold();
+    for (std::size_t n = 0; n < LastingTexts::kMaxTexts; ++n)
+        ASSERT_NE(many.keep(std::to_string(n)), nullptr) << n;
+    EXPECT_EQ(many.keep("one more"), nullptr);
+    EXPECT_STREQ(many.keep("12345"), "12345") << "a kept text is still found";
+    EXPECT_EQ(many.keptTexts(), LastingTexts::kMaxTexts);
 }
 
 TEST(LastingTextsTest, TheSharedStoreTakesShortTextsOnly) {
