@@ -44,6 +44,26 @@ std::string makeConfigurationText() {
     return Json::writeString(writer, document);
 }
 
+// Times parse over the text, one fresh document an iteration; freeing it is not timed. A
+// parse that answers false stops the benchmark with an error.
+template <class Parse>
+void timeParses(benchmark::State& state, const std::string& text, Parse parse) {
+    for (auto _ : state) {
+        auto document = std::make_unique<Json::Value>();
+        if (!parse(document.get())) {
+            state.SkipWithError("the document did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(*document);
+        state.PauseTiming();
+        document.reset();
+        settleFreedMemory();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+
 void BM_LoadConfigurationDocument(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "inkfist-bench-datafile";
     std::filesystem::create_directories(folder / "res");
@@ -64,21 +84,10 @@ void BM_LoadConfigurationDocument(benchmark::State& state) {
     }
 
     GM::GameManager* manager = GM::GameManager::sharedManager();
-    for (auto _ : state) {
-        auto document = std::make_unique<Json::Value>();
-        if (!manager->loadJsonDataFromFile("res/skill.json", document.get())) {
-            state.SkipWithError("the document did not load");
-            break;
-        }
-        benchmark::DoNotOptimize(*document);
-        // Freeing the document is the caller's business, not part of loading it.
-        state.PauseTiming();
-        document.reset();
-        settleFreedMemory();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(plain.size()));
+    // Freeing the document is the caller's business, not part of loading it.
+    timeParses(state, plain, [&](Json::Value* document) {
+        return manager->loadJsonDataFromFile("res/skill.json", document);
+    });
     state.counters["plain_bytes"] = static_cast<double>(plain.size());
     state.counters["lasting_texts"] = static_cast<double>(GM::LastingTexts::shared().keptTexts());
     state.counters["lasting_text_bytes"] = static_cast<double>(GM::LastingTexts::shared().keptBytes());
@@ -86,22 +95,6 @@ void BM_LoadConfigurationDocument(benchmark::State& state) {
     GM::GameManager::destroyManager();
     std::filesystem::remove_all(folder);
     eng::setLogSink({});
-}
-
-// Times parse over the text, one fresh document an iteration; freeing it is not timed.
-template <class Parse>
-void timeParses(benchmark::State& state, const std::string& text, Parse parse) {
-    for (auto _ : state) {
-        auto document = std::make_unique<Json::Value>();
-        parse(document.get());
-        benchmark::DoNotOptimize(*document);
-        state.PauseTiming();
-        document.reset();
-        settleFreedMemory();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(text.size()));
 }
 
 // The same document's JSON parse alone: the floor the end-to-end figure is measured against.
@@ -114,7 +107,7 @@ void BM_ParseConfigurationDocumentOnly(benchmark::State& state) {
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     timeParses(state, plain, [&](Json::Value* document) {
-        reader->parse(plain.data(), plain.data() + plain.size(), document, nullptr);
+        return reader->parse(plain.data(), plain.data() + plain.size(), document, nullptr);
     });
 }
 
@@ -126,7 +119,7 @@ void BM_ParseConfigurationDocumentGameReader(benchmark::State& state) {
         return;
     }
     GM::GameManager* manager = GM::GameManager::sharedManager();
-    timeParses(state, plain, [&](Json::Value* document) { manager->parseJsonText(plain, document); });
+    timeParses(state, plain, [&](Json::Value* document) { return manager->parseJsonText(plain, document); });
     GM::GameManager::destroyManager();
 }
 

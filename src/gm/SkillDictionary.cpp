@@ -28,11 +28,17 @@ const Json::Value& nullRecord() {
     return null;
 }
 
-// The dictionary's record, or null for an id it lacks.
-const Json::Value& recordOf(const std::string& id) {
+// The dictionary's entry, or nothing for an id it lacks.
+const SharedDocument* entryOf(const std::string& id) {
     const auto& dict = tables().skillDict;
     auto found = dict.find(id);
-    return found == dict.end() ? nullRecord() : found->second.get();
+    return found == dict.end() ? nullptr : &found->second;
+}
+
+// The dictionary's record, or null for an id it lacks.
+const Json::Value& recordOf(const std::string& id) {
+    const SharedDocument* entry = entryOf(id);
+    return entry ? entry->get() : nullRecord();
 }
 
 bool isMissing(const Json::Value& record) {
@@ -137,10 +143,8 @@ Json::Value OC::getSkillInfoWithSkillID(const std::string& id) {
 }
 
 SharedDocument OC::getSharedSkillInfoWithSkillID(const std::string& id) {
-    const auto& dict = tables().skillDict;
-    auto found = dict.find(id);
-    if (found == dict.end() || isMissing(found->second.get())) return SharedDocument(Json::Value());
-    return found->second;
+    const SharedDocument* entry = entryOf(id);
+    return entry && !isMissing(entry->get()) ? *entry : SharedDocument();
 }
 
 bool OC::boolValueForKey(const std::string& id, const std::string& key) {
