@@ -6,10 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/render/FontFaces.h"
 #include "engine/render/PictureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
@@ -386,9 +388,16 @@ class SceneDrawer {
     }
 
     // --- text
-    void selectFont(const std::string& name, float size) {
-        cairo_select_font_face(cr_, name.empty() ? "sans-serif" : name.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                               CAIRO_FONT_WEIGHT_NORMAL);
+    // The build's own fonts, whatever font name the label asks for, so a picture reads the
+    // same on every machine; the machine's fonts only when the build found none.
+    void selectFont(const std::string& name, float size, std::string_view text) {
+        cairo_font_face_t* face =
+            fonts::face(fonts::needsCjkFace(text) ? fonts::Face::Cjk : fonts::Face::Latin);
+        if (face)
+            cairo_set_font_face(cr_, face);
+        else
+            cairo_select_font_face(cr_, name.empty() ? "sans-serif" : name.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                                   CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr_, size > 0 ? size : 12);
     }
 
@@ -448,7 +457,7 @@ class SceneDrawer {
 
     void drawSystemText(Label* label, const Size& box, const Paint& paint) {
         if (paint.a <= 0) return;
-        selectFont(label->getSystemFontName(), label->getSystemFontSize());
+        selectFont(label->getSystemFontName(), label->getSystemFontSize(), label->getString());
         cairo_font_extents_t font;
         cairo_font_extents(cr_, &font);
         const auto lines = splitLines(label->getString());
@@ -525,7 +534,7 @@ class SceneDrawer {
                 x = 0;
                 lineHeight = 0;
             } else if (auto* text = dynamic_cast<RichElementText*>(element)) {
-                selectFont(text->getFontName(), text->getFontSize());
+                selectFont(text->getFontName(), text->getFontSize(), text->getText());
                 cairo_font_extents_t font;
                 cairo_font_extents(cr_, &font);
                 cairo_text_extents_t extents;
