@@ -200,6 +200,77 @@ std::optional<FontListEntry> parseFontLine(const std::string& line) {
     return entry;
 }
 
+std::optional<std::string> renderCharMap(cairo_font_face_t* face, int cellWidth, int cellHeight, char32_t first,
+                                         int count, std::string& error) {
+    if (cellWidth < 4 || cellWidth > 512 || cellHeight < 4 || cellHeight > 512 || count < 1 || count > 256) {
+        error = "a character map's cells must be 4..512 pixels, 1..256 of them";
+        return std::nullopt;
+    }
+    if (!face) {
+        error = "no font file to draw the character map with";
+        return std::nullopt;
+    }
+    cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellWidth * count, cellHeight);
+    cairo_t* cr = cairo_create(page);
+    cairo_set_font_face(cr, face);
+    const double outline = std::max(1.0, cellHeight / 24.0);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 2 * outline);
+    // One size for every cell, the largest at which the widest character fits.
+    double size = cellHeight * 0.8;
+    for (int i = 0; i < count; ++i) {
+        cairo_set_font_size(cr, size);
+        const std::string text = toUtf8(first + static_cast<char32_t>(i));
+        cairo_text_extents_t ink;
+        cairo_text_extents(cr, text.c_str(), &ink);
+        const double room = cellWidth - 2 * outline - 2;
+        if (ink.width > room && ink.width > 0) size *= room / ink.width;
+    }
+    cairo_set_font_size(cr, size);
+    cairo_font_extents_t line;
+    cairo_font_extents(cr, &line);
+    for (int i = 0; i < count; ++i) {
+        const std::string text = toUtf8(first + static_cast<char32_t>(i));
+        cairo_text_extents_t ink;
+        cairo_text_extents(cr, text.c_str(), &ink);
+        const double x = i * cellWidth + (cellWidth - ink.width) / 2 - ink.x_bearing;
+        const double baseline = (cellHeight + line.ascent - line.descent) / 2;
+        cairo_new_path(cr);
+        cairo_move_to(cr, std::round(x), std::round(baseline));
+        cairo_text_path(cr, text.c_str());
+        cairo_set_source_rgba(cr, 0.08, 0.08, 0.1, 1);
+        cairo_stroke_preserve(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    std::string png;
+    cairo_surface_write_to_png_stream(page, appendTo, &png);
+    cairo_surface_destroy(page);
+    return png;
+}
+
+std::optional<CharMapEntry> parseCharMapLine(const std::string& line) {
+    std::istringstream fields(line);
+    CharMapEntry entry;
+    std::string cells, first, count, rest;
+    if (!(fields >> entry.pngPath >> cells >> first >> count) || (fields >> rest)) return std::nullopt;
+    if (entry.pngPath.size() < 5 || entry.pngPath.substr(entry.pngPath.size() - 4) != ".png") return std::nullopt;
+    const auto cross = cells.find('x');
+    auto number = [](const std::string& text, int& out) {
+        if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        out = std::stoi(text);
+        return true;
+    };
+    if (cross == std::string::npos || !number(cells.substr(0, cross), entry.cellWidth) ||
+        !number(cells.substr(cross + 1), entry.cellHeight) || !number(count, entry.count))
+        return std::nullopt;
+    if (first.size() != 1 || first[0] < 33 || first[0] > 126) return std::nullopt;
+    entry.first = static_cast<char32_t>(first[0]);
+    return entry;
+}
+
 void collectCharacters(std::string_view utf8, std::u32string& into) {
     std::set<char32_t> codes(into.begin(), into.end());
     for (char32_t code : eng::utf8ToUtf32(utf8))

@@ -44,6 +44,21 @@ struct FontListEntry {
 };
 std::optional<FontListEntry> parseFontLine(const std::string& line);
 
+// A character map: `count` cells of cellWidth x cellHeight in one row, the characters from
+// `first` on, each centred in its cell in white with a dark outline (a label picks cell
+// code - first). Nothing, with the reason in `error`, for cells outside 4..512 or no face.
+std::optional<std::string> renderCharMap(cairo_font_face_t* face, int cellWidth, int cellHeight, char32_t first,
+                                         int count, std::string& error);
+
+// One line of a character-map list: "PNG-PATH CELLWxCELLH FIRST-CHAR COUNT".
+struct CharMapEntry {
+    std::string pngPath;
+    int cellWidth = 0, cellHeight = 0;
+    char32_t first = 0;
+    int count = 0;
+};
+std::optional<CharMapEntry> parseCharMapLine(const std::string& line);
+
 // Every character above ASCII in the UTF-8 text, once each, in code order, merged into `into`.
 void collectCharacters(std::string_view utf8, std::u32string& into);
 

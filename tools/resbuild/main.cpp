@@ -4,6 +4,7 @@
 //   inkfist_resbuild pictures LIST OUTDIR         a placeholder PNG of each listed name and size
 //   inkfist_resbuild glyphs LIST OUTDIR TEXT...   each listed bitmap font's ".fnt" and glyph
 //                                                 page, with the Chinese characters of TEXT
+//   inkfist_resbuild charmaps LIST OUTDIR         each listed character map's picture
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,8 @@ int usage() {
                  "usage: inkfist_resbuild merge-lang OUT FRAGMENT...\n"
                  "       inkfist_resbuild sounds LIST OUTDIR\n"
                  "       inkfist_resbuild pictures LIST OUTDIR\n"
-                 "       inkfist_resbuild glyphs LIST OUTDIR TEXT...\n");
+                 "       inkfist_resbuild glyphs LIST OUTDIR TEXT...\n"
+                 "       inkfist_resbuild charmaps LIST OUTDIR\n");
     return 2;
 }
 
@@ -179,6 +181,40 @@ int makeGlyphs(const std::string& listPath, const std::string& outDir, const std
     return 0;
 }
 
+// LIST holds "PNG-PATH CELLWxCELLH FIRST-CHAR COUNT" per line (path relative to OUTDIR).
+int makeCharMaps(const std::string& listPath, const std::string& outDir) {
+    std::ifstream list(listPath);
+    if (!list) {
+        std::fprintf(stderr, "inkfist_resbuild: cannot read %s\n", listPath.c_str());
+        return 1;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(list, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+        const auto entry = resbuild::parseCharMapLine(line);
+        if (!entry || !staysInside(entry->pngPath)) {
+            std::fprintf(stderr, "inkfist_resbuild: %s:%d: expected \"PNG-PATH CELLWxCELLH FIRST-CHAR COUNT\"\n",
+                         listPath.c_str(), number);
+            return 1;
+        }
+        std::string error;
+        const auto png = resbuild::renderCharMap(eng::fonts::face(eng::fonts::Face::LatinBold), entry->cellWidth,
+                                                 entry->cellHeight, entry->first, entry->count, error);
+        if (!png) {
+            std::fprintf(stderr, "inkfist_resbuild: %s:%d: %s\n", listPath.c_str(), number, error.c_str());
+            return 1;
+        }
+        if (!writeFile(std::filesystem::path(outDir) / entry->pngPath, *png)) {
+            std::fprintf(stderr, "inkfist_resbuild: cannot write %s/%s\n", outDir.c_str(), entry->pngPath.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +224,7 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 3 && args[0] == "sounds") return makeSounds(args[1], args[2]);
     if (args.size() == 3 && args[0] == "pictures") return makePictures(args[1], args[2]);
+    if (args.size() == 3 && args[0] == "charmaps") return makeCharMaps(args[1], args[2]);
     if (args.size() >= 3 && args[0] == "glyphs")
         return makeGlyphs(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
     return usage();
