@@ -4,9 +4,11 @@
 
 #include <cstdio>
 
+#include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "data/BattleLevelInfo.h"
 #include "data/PlayerInfo.h"
+#include "data/TutorialInfo.h"
 #include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
 
@@ -86,6 +88,16 @@ void BattleReport::reportTutorialStep(GameScene* scene, int frame) {
         const eng::Vec2 at = hero->getParent()->convertToWorldSpace(hero->getPosition());
         wait.heroX = at.x;
         wait.heroY = at.y;
+    }
+    if (const TutorialInfo* step = player->curTutorialInfo; step && step->targetItem &&
+                                                          scene->gameItems.contains(step->targetItem)) {
+        GameItem* prop = step->targetItem;
+        if (prop->getParent()) {
+            const eng::Vec2 at = prop->getParent()->convertToWorldSpace(prop->getPosition());
+            wait.hasProp = true;
+            wait.propX = at.x;
+            wait.propY = at.y;
+        }
     }
     std::printf("frame %d: tutorial step %s: %s\n", frame, wait.stepId.c_str(),
                 describeTutorialGesture(wait).c_str());

@@ -32,11 +32,13 @@ std::string describeTutorialGesture(const TutorialStepWait& w) {
                eng::formatString(", then --tap F:%.0f,%.0f every 10 frames)", x + 200, y);
     if (w.stepId == "slidePanelHint" || w.stepId == "clickPanelHint")
         return "tap anywhere to read on (--tap F:1000,500)";
-    if (w.stepId == "useItemForAttack") return "tap the prop the bubble points at";
+    if (w.stepId == "useItemForAttack")
+        return w.hasProp ? eng::formatString("tap the prop the bubble points at (--tap F:%.0f,%.0f)", w.propX, w.propY)
+                         : "tap the prop the bubble points at";
     if (w.opType == 1)
         return eng::formatString("swipe %s from the hero (", side) + slide(x + way * 100, y, way * 300) + ")";
     if (w.opType == 3) return eng::formatString("hold a finger %s of the hero (", side) + hold(x + way * 300, y, 1.5f) + ")";
-    if (w.opType == 0) return "tap the lit cell of the tap grid";
+    if (w.opType == 0) return "tap the lit cell of the tap grid (e.g. --tap F:1800,300)";
     return "no gesture: the step plays by itself";
 }
 

@@ -11,6 +11,9 @@ struct TutorialStepWait {
     int direction = 0;   // 1 right, 2 left
     float heroX = 0;     // the hero on the screen
     float heroY = 0;
+    bool hasProp = false;  // the prop a prop step points at, on the screen
+    float propX = 0;
+    float propY = 0;
 };
 
 // E.g. "hold a finger on the hero's back side, left of it (--swipe F:750,300:750,300:1.5)".
