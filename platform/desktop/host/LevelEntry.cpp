@@ -63,7 +63,7 @@ bool LevelEntry::begin(const Request& request, int frame, std::string& error) {
         // A player who meets the PvP map has played the first level: its hub guide, which
         // holds every other touch back, is not shown.
         p->getRecordData()["RD301"] = true;
-        std::printf("frame %d: entering the PvP map for %s: tap an opponent by its uuid, then okBtn\n", frame,
+        std::printf("frame %d: entering the PvP map for %s: tap an opponent by its uuid, then the challenge's okbtn\n", frame,
                     levelId_.c_str());
         onHub_ = OnHub::PvpMap;
     } else if (mode == "duel" || mode == "groupFight") {
