@@ -40,6 +40,10 @@ struct HostOptions {
     std::vector<ScriptedTap> taps;      // in the order given
     std::vector<ScriptedSwipe> swipes;  // in the order given
     std::string levelId;                // empty: the game's own way from the launch screen
+    std::vector<std::string> learnedStyles;  // styles the player learns before the level
+    int extraCoins = 0;                 // coins the player is given before the level
+    std::string serverAnswers;          // the game server's answers, played back from this file
+    bool backToHub = false;             // after the result, tap through the views that follow
     std::optional<std::uint32_t> seed;
     bool autoFight = false;
     std::vector<SnapshotRequest> snapshots;
