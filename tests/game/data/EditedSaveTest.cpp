@@ -181,7 +181,10 @@ TEST_F(EditedSaveTest, AConfigurationReloadInTheMiddleOfASequenceKeepsItsRecords
     ASSERT_NE(p->curBattleLevelInfo, nullptr);
     const std::string playing = p->curBattleLevelInfo->id;
 
-    // The second difficulty made from a base level is read again from the new table.
+    // A difficulty made from a base level stays as it was made: the table holds it already.
+    BattleLevelInfo* made = p->getOneBattleLevelInfo("mapLevel_0001_2");
+    ASSERT_NE(made, nullptr);
+    const int madeCoins = made->coinReward;
     Json::Value config = datatest::sampleConfig(5);
     config["mapLevel_0001"]["coinReward"] = 4321;
     setConfig(5, config);
@@ -191,9 +194,10 @@ TEST_F(EditedSaveTest, AConfigurationReloadInTheMiddleOfASequenceKeepsItsRecords
     EXPECT_EQ(p->curBattleLevelInfo, p->getOneBattleLevelInfo(playing)) << "re-pointed to the new record";
     for (BattleLevelInfo* level : p->battleLevelSequence)
         EXPECT_EQ(level, p->getOneBattleLevelInfo(level->id)) << level->id;
-    ASSERT_NE(p->getOneBattleLevelInfo("mapLevel_0001_2"), nullptr);
-    EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001_2")->coinReward, 4321);
-    EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001_2")->diffLevel, 2);
+    EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001")->coinReward, 4321);
+    EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001_2"), made);
+    EXPECT_EQ(made->coinReward, madeCoins);
+    EXPECT_EQ(made->diffLevel, 2);
     EXPECT_NO_THROW(p->restartBattle());
     EXPECT_EQ(p->curBattleLevelInfo->id, p->battleLevelSequence[1]->id);
     p->battleWin();
