@@ -9,6 +9,7 @@
 
 #include "DataTestSupport.h"
 #include "gm/AES.h"
+#include "gm/GameTypes.h"
 #include "gm/InactiveFacades.h"
 
 using datatest::parse;
@@ -89,6 +90,42 @@ TEST_F(EditedSaveTest, TheLargestSavedNumbersStayInRange) {
     p->addExp(kIntMax);
     EXPECT_EQ(p->curExp, PlayerInfo::kMaxSavedExp);
     EXPECT_EQ(p->getLevel(), PlayerInfo::kMaxLevel);
+}
+
+TEST_F(EditedSaveTest, MoneyAndTheControlModeAreHeldToWhatTheGameKnows) {
+    struct Case {
+        const char* save;
+        std::int32_t coin, gold;
+        int mode;
+        const char* logged;  // empty: nothing said
+    };
+    const Case cases[] = {
+        {R"({"coin": 120, "gold": 7, "recentAtkMode": 1})", 120, 7, GM::HandleModeSemiAuto, ""},
+        {R"({"coin": -5, "gold": 3, "recentAtkMode": 2})", 0, 3, GM::HandleModeManual, "coin: -5 is out of range"},
+        {R"({"coin": 9999999999, "gold": -2147483648})", kIntMax, 0, GM::HandleModeAuto,
+         "coin: 9999999999 is out of range"},
+        {R"({"gold": 9223372036854775807})", 0, kIntMax, GM::HandleModeAuto, "gold: 9223372036854775807 is"},
+        {R"({"recentAtkMode": 3})", 0, 0, GM::HandleModeAuto, "recentAtkMode: 3 is no control mode"},
+        {R"({"recentAtkMode": -1})", 0, 0, GM::HandleModeAuto, "recentAtkMode: -1 is no control mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save);
+        relaunch();
+        useSampleConfig();
+        GM::AtkMode = 7;
+        writeWritableDataFile("playerInfo.json", parse(c.save));
+        PlayerInfo* p = startPlayer();
+        EXPECT_EQ(p->coin, c.coin);
+        EXPECT_EQ(p->gold, c.gold);
+        EXPECT_EQ(p->recentAtkMode, c.mode);
+        EXPECT_EQ(GM::AtkMode, c.mode);
+        if (*c.logged) {
+            EXPECT_TRUE(loggedLineContaining(c.logged));
+        }
+        EXPECT_TRUE(p->saveJsonData());
+        EXPECT_EQ(savedDocument()["recentAtkMode"].asInt(), c.mode);
+        EXPECT_EQ(savedDocument()["coin"].asInt(), c.coin);
+    }
 }
 
 TEST_F(EditedSaveTest, StatisticsThatAreNotAnObjectStartAfresh) {
