@@ -127,6 +127,10 @@ TEST_F(SampleBattleTest, ADuelBringsEachSideOneAfterAnother) {
     EXPECT_FLOAT_EQ(first->curHP, first->getMaxHP());
     EXPECT_FALSE(first->keepBodyAfterDeath);
     EXPECT_EQ(level->enemiesOnFieldNum, 1);
+    // The level also queues four soldiers, whom a duel never sends: counted, they would
+    // keep the duel from ever being won.
+    EXPECT_EQ(level->rolesToAdd.size(), 4u);
+    EXPECT_EQ(level->enemiesToAddNum, 1) << "the duel enemy still to come";
     // The first enemy fells the first hero; the second hero comes and wins the duel.
     bool felled = false;
     auto unharmed = unharmedHero();
