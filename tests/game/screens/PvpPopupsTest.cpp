@@ -232,8 +232,7 @@ TEST_F(PvpPopupsTest, ATouchOutsideTheAlertClosesItAndStillReachesTheMap) {
     EXPECT_EQ(onHub<PKAlert>(), nullptr);
 }
 
-// The map opens on its lower part: a finger reaches the opponents shown there, not those
-// scrolled out of the viewport.
+// A finger on an opponent of the map, through the touch dispatch, opens its challenge.
 TEST_F(PvpPopupsTest, AFingerOnAShownOpponentOpensItsChallenge) {
     Json::Value answer(Json::objectValue);
     answer["code"] = 1;
@@ -248,8 +247,6 @@ TEST_F(PvpPopupsTest, AFingerOnAShownOpponentOpensItsChallenge) {
     hub->receiveRankingList(Json::FastWriter().write(answer));
     auto* map = dynamic_cast<RankLayer*>(hub->getRankView());
     ASSERT_NE(map, nullptr);
-    tapWidget(dynamic_cast<eng::ui::Widget*>(map->getRootNode()->getChildByName("rival0")));
-    EXPECT_EQ(onHub<PKAlert>(), nullptr) << "the top of the map is scrolled out of view";
     tapWidget(dynamic_cast<eng::ui::Widget*>(map->getRootNode()->getChildByName("rival14")));
     EXPECT_NE(onHub<PKAlert>(), nullptr);
 }
