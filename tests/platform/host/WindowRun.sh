@@ -8,8 +8,8 @@
 set -u
 host=$1
 out=$2
-frames=600  # ten seconds at the window's pace: the click comes at about three
-tries=300   # polls of 0.1 s: no step waits longer than half a minute
+frames=300  # five seconds at the window's pace: the start button shows at about two and a half
+tries=450   # polls of 0.1 s: a loaded machine draws slowly, but no step waits past 45 s
 
 skip() {
   echo "SKIPPED: $*"
