@@ -39,29 +39,38 @@ bool allOpaque(const PremultipliedPixels& p) {
     return true;
 }
 
-void rgbRow(const std::uint8_t* row, int width, std::uint8_t* out) {
+// An opaque row as RGB, filtered by its left neighbour ("Sub") on the way: flat runs become
+// zeros, which the run-length strategy packs at memory speed.
+void rgbSubRow(const std::uint8_t* row, int width, std::uint8_t* out) {
+    *out++ = 1;
+    std::uint32_t left = 0;
     for (int x = 0; x < width; ++x, out += 3) {
         const std::uint32_t pixel = pixelAt(row, x);
-        out[0] = static_cast<std::uint8_t>(pixel >> 16);
-        out[1] = static_cast<std::uint8_t>(pixel >> 8);
-        out[2] = static_cast<std::uint8_t>(pixel);
+        out[0] = static_cast<std::uint8_t>((pixel >> 16) - (left >> 16));
+        out[1] = static_cast<std::uint8_t>((pixel >> 8) - (left >> 8));
+        out[2] = static_cast<std::uint8_t>(pixel - left);
+        left = pixel;
     }
 }
 
-void rgbaRow(const std::uint8_t* row, int width, std::uint8_t* out) {
+// A row as un-premultiplied RGBA, Sub-filtered likewise.
+void rgbaSubRow(const std::uint8_t* row, int width, std::uint8_t* out) {
     const auto& table = unpremultiplyTable();
+    *out++ = 1;
+    std::uint8_t left[4] = {0, 0, 0, 0};
     for (int x = 0; x < width; ++x, out += 4) {
         const std::uint32_t pixel = pixelAt(row, x);
         const std::uint32_t a = pixel >> 24;
-        const std::uint8_t r = static_cast<std::uint8_t>(pixel >> 16), g = static_cast<std::uint8_t>(pixel >> 8),
-                           b = static_cast<std::uint8_t>(pixel);
-        if (a == 255) {
-            out[0] = r, out[1] = g, out[2] = b;
-        } else {
+        std::uint8_t rgba[4] = {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                                static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(a)};
+        if (a != 255) {
             const std::uint8_t* t = table.data() + a * 256;
-            out[0] = t[r], out[1] = t[g], out[2] = t[b];
+            rgba[0] = t[rgba[0]], rgba[1] = t[rgba[1]], rgba[2] = t[rgba[2]];
         }
-        out[3] = static_cast<std::uint8_t>(a);
+        for (int c = 0; c < 4; ++c) {
+            out[c] = static_cast<std::uint8_t>(rgba[c] - left[c]);
+            left[c] = rgba[c];
+        }
     }
 }
 
@@ -77,16 +86,6 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t*
     if (length) out.insert(out.end(), data, data + length);
     putBigEndian(out, static_cast<std::uint32_t>(
                           crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
-}
-
-// Each row filtered by its left neighbour ("Sub"): flat runs become zeros, which the
-// run-length strategy packs at memory speed.
-void subFilter(const std::uint8_t* raw, std::size_t length, int bytesPerPixel, std::uint8_t* out) {
-    out[0] = 1;
-    const auto bpp = static_cast<std::size_t>(bytesPerPixel);
-    std::memcpy(out + 1, raw, bpp);
-    for (std::size_t i = bpp; i < length; ++i)
-        out[1 + i] = static_cast<std::uint8_t>(raw[i] - raw[i - bpp]);
 }
 
 }  // namespace
@@ -109,7 +108,7 @@ std::vector<std::uint8_t> encodePng(const PremultipliedPixels& pixels) {
     z_stream stream{};
     if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return {};
     const std::size_t filteredLength = rowLength + 1;
-    std::vector<std::uint8_t> raw(rowLength), filtered(filteredLength);
+    std::vector<std::uint8_t> filtered(filteredLength);
     // The IDAT chunk is packed in place after its length and type, its length set after.
     const std::size_t idat = out.size();
     out.insert(out.end(), {0, 0, 0, 0, 'I', 'D', 'A', 'T'});
@@ -125,10 +124,9 @@ std::vector<std::uint8_t> encodePng(const PremultipliedPixels& pixels) {
     for (int y = 0; y < pixels.height && ok; ++y) {
         const std::uint8_t* row = pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride;
         if (opaque)
-            rgbRow(row, pixels.width, raw.data());
+            rgbSubRow(row, pixels.width, filtered.data());
         else
-            rgbaRow(row, pixels.width, raw.data());
-        subFilter(raw.data(), rowLength, bytesPerPixel, filtered.data());
+            rgbaSubRow(row, pixels.width, filtered.data());
         stream.next_in = filtered.data();
         stream.avail_in = static_cast<uInt>(filteredLength);
         const int flush = y + 1 == pixels.height ? Z_FINISH : Z_NO_FLUSH;

@@ -56,6 +56,9 @@ poll display_ready
 export DISPLAY=":$(head -n 1 "$out/display")"
 poll xdotool getdisplaygeometry >/dev/null 2>&1 || skip "the X server on $DISPLAY does not answer"
 
+# Line-buffered, to read the host's progress as it comes; stdbuf's preloaded library comes
+# before the sanitizer's runtime in an ASan build, which the runtime must be told is fine.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 stdbuf -oL "$host" --writable "$out/writable" --seed 2 --window --hold --frames "$frames" \
   --snapshot "$frames:$out/snapshot.png" >"$out/host.log" 2>&1 &
 host_pid=$!
