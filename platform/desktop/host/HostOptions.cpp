@@ -135,6 +135,8 @@ const char* hostUsage() {
            "  --window         show the frames in a window at the game's speed, fitted show-all, the\n"
            "                   mouse as a finger (press, drag, release); runs until the window is\n"
            "                   closed unless --frames is given (only where the host was built with SDL2)\n"
+           "  --hold           with --window: after the last frame, keep showing it (the game stands\n"
+           "                   still) until the window is closed or the host is stopped\n"
            "  --help           this text\n"
            "example: the practice level won by touches alone (manual control), a swipe toward the\n"
            "opponent and a tap on the tap grid's cell (2, 1) every half second, in a shell:\n"
@@ -221,6 +223,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             options.seed = static_cast<std::uint32_t>(parsed);
         } else if (option == "--window") {
             options.window = true;
+        } else if (option == "--hold") {
+            options.hold = true;
         } else if (option == "--auto") {
             options.autoFight = true;
         } else if (option == "--writable" && hasValue) {

@@ -52,6 +52,7 @@ struct HostOptions {
     // ---- window ----
     bool window = false;       // show the frames in a window, the mouse as a finger
     bool framesGiven = false;  // --frames was given; a window otherwise runs until closed
+    bool hold = false;         // --hold: after the last frame the window keeps showing it until closed
 };
 
 // Nothing (and a message in `error`) for an unknown option or a bad value.

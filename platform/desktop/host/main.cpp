@@ -404,6 +404,13 @@ int main(int argc, char** argv) {
             std::printf("frame %d: scene %s\n", frame + 1, describeScene(shown).c_str());
         }
     }
+    if (window && options->hold && !stopRequested && !director->isEndRequested()) {
+        // The last frame stays on the screen, the game standing still, for whoever looks at it.
+        std::printf("frame %d: holding the last frame\n", frame);
+        std::fflush(stdout);
+        while (!stopRequested && window->pumpEvents())
+            window->present();
+    }
     app.applicationDidEnterBackground();
     desktop::AppBridge::joinReportThreads();
     const char* why = director->isEndRequested() ? ", ended by the application"
