@@ -64,6 +64,35 @@ TEST_F(TasksQueueTest, ASkillTaskWaitsForRangeUnlessItCastsAtOnce) {
     EXPECT_EQ(playing(fighter), "skill_hit");
 }
 
+TEST_F(TasksQueueTest, WithoutTheStartNowFlagATaskAttackWaitsForATarget) {
+    VavareraraRodida* main = hero();
+    main->setPosition(900, 200);
+    struct Case {
+        VavareraraRodida* caster;
+        int atkMode;
+        bool castAtOnce;
+        bool started;
+    };
+    const Case cases[] = {
+        {fighter, GM::HandleModeAuto, false, false},  {fighter, GM::HandleModeAuto, true, true},
+        {main, GM::HandleModeAuto, false, false},     {main, GM::HandleModeManual, false, false},
+        {main, GM::HandleModeManual, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.caster == main ? "hero" : "soldier") << " mode " << c.atkMode
+                                        << " castAtOnce " << c.castAtOnce);
+        GM::AtkMode = c.atkMode;
+        c.caster->removeAllTasks();
+        c.caster->showReadySkillAnim();
+        c.caster->curTarget = nullptr;
+        auto* cast = static_cast<RoleTaskDoSkill*>(c.caster->addOneDoSkillTask("skill_hit"));
+        cast->castAtOnce = c.castAtOnce;
+        c.caster->doTaskIfNeeded(kFrame);
+        EXPECT_EQ(playing(c.caster) == "skill_hit", c.started);
+        EXPECT_EQ(c.caster->nextSkillInfo->isRunning, !c.started) << "a waiting attack stays prepared";
+    }
+}
+
 TEST_F(TasksQueueTest, GroundChecksAndStairsWithOnlyTheFloor) {
     GroundInfo floor("floor1", 115);
     battle->grounds["floor1"] = floor;
