@@ -140,5 +140,32 @@ TEST_F(TasksQueueTest, AnItemBetweenFightersServesPlainSkillsAndOneBehindTheBoun
     EXPECT_FALSE(fighter->addUseItemAttackTaskIfPossible(pole.get())) << "busy with tasks";
 }
 
+TEST_F(TasksQueueTest, ARunningDefensiveMoveAllowsAnItemAttackOnlyOnceItsWindowsAreClosed) {
+    struct Case {
+        const char* name;
+        int type;
+        bool defendWindow, dodgeWindow, holdsBlock;
+        bool free;
+    };
+    const Case cases[] = {
+        {"defend window open", SkillTypeDefensiveMove, true, false, false, false},
+        {"dodge window open", SkillTypeDefensiveMove, false, true, false, false},
+        {"windows closed", SkillTypeDefensiveMove, false, false, false, true},
+        {"windows closed, block held", SkillTypeDefensiveMove, false, false, true, true},
+        {"a running attack", SkillTypeAttack, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fighter->removeAllTasks();
+        fighter->curSkillInfo->type = c.type;
+        fighter->curSkillInfo->isRunning = true;
+        fighter->inDefendWindow = c.defendWindow;
+        fighter->inDodgeWindow = c.dodgeWindow;
+        fighter->setDefending(c.holdsBlock);
+        EXPECT_EQ(fighter->isFreeToStartItemAttack(), c.free);
+    }
+    fighter->setDefending(false);
+}
+
 }  // namespace
 }  // namespace fightertest
