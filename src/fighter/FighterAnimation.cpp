@@ -257,8 +257,6 @@ void VavareraraRodida::executeAction(bool keepPose) {
         }
         curSkillFinished();
         setActState(MotionTypeIdle);
-        if (curSkillInfo->type == SkillTypeDefensiveMove) defensiveMoveEnded = true;
-        setGoding(false);
         setBusying(false);
     });
     if (poseWhenEnd == 0 && !keepPose && !curSkillInfo->changesPose)
