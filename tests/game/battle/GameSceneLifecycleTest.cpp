@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/GameScene.h"
 #include "data/BattleLevelInfo.h"
+#include "data/LevelInfo.h"
 #include "data/PlayerInfo.h"
 #include "engine/director/Director.h"
+#include "engine/render/ImageHeader.h"
+#include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/FileWriteQueue.h"
 #include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
@@ -129,6 +135,34 @@ TEST_F(GameSceneLifecycleTest, TheBattleStartsAfterTheTransitionInEveryMode) {
         // Only a practice battle keeps the computer fighters passive.
         EXPECT_EQ(gm()->m_bRoleAIPaused, std::string(mode) == "practice");
     }
+}
+
+TEST_F(GameSceneLifecycleTest, TheStagePictureIsDrawnAtTheStartButEncodedAndWrittenOffTheLoop) {
+    auto* record = new LevelInfo();  // the player record owns it
+    record->recordFileName = "stageRecord";
+    player()->levelInfoMap["level_x"] = record;
+    player()->curLevelInfo = record;
+    eng::Director* director = eng::Director::getInstance();
+    director->setFrameSize(eng::Size(64, 36));
+    director->setDesignResolutionSize(64, 36, eng::ResolutionPolicy::SHOW_ALL);
+    eng::FileWriteQueue& writes = eng::FileWriteQueue::shared();
+    writes.setMode(eng::FileWriteQueue::Mode::Manual);  // the worker's turn comes when the test says
+
+    eng::Scene* stage = eng::Scene::create();
+    stage->addChild(makeScene());
+    director->runWithScene(stage);  // the battle starts as the stage comes in
+    runFrames(1);
+    ASSERT_TRUE(scene->battleStarted);
+    const std::string picture = writablePath() + "stageRecord.png";
+    EXPECT_EQ(writes.queuedCount(), 1u) << "the drawn picture is handed to the file-write queue";
+    EXPECT_FALSE(std::filesystem::exists(picture)) << "nothing is encoded or written on the game loop";
+
+    EXPECT_TRUE(writes.runOne());
+    writes.setMode(eng::FileWriteQueue::Mode::Immediate);
+    const auto size = eng::readImageSize(eng::FileUtils::getInstance()->getDataFromFile(picture));
+    ASSERT_TRUE(size.has_value()) << "a PNG of the stage as it was at the start";
+    EXPECT_EQ(size->width, 64);
+    EXPECT_EQ(size->height, 36);
 }
 
 TEST_F(GameSceneLifecycleTest, AnUnfinishedTutorialFightsWithTheFirstStyle) {
