@@ -123,6 +123,9 @@ const char* hostUsage() {
            "  --window         show the frames in a window at the game's speed, fitted show-all, the\n"
            "                   mouse as a finger (press, drag, release); runs until the window is\n"
            "                   closed unless --frames is given (only where the host was built with SDL2)\n"
+           "  --frame-times    at exit, print how long the frames took on the game loop: per scene the\n"
+           "                   longest, the 99th percentile and the median, and the ten longest frames\n"
+           "                   with what happened in them (touches, scene changes)\n"
            "  --help           this text\n"
            "example: the practice level won by touches alone (manual control), a swipe toward the\n"
            "opponent and a tap on the tap grid's cell (2, 1) every half second, in a shell:\n"
@@ -193,6 +196,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             options.seed = static_cast<std::uint32_t>(parsed);
         } else if (option == "--window") {
             options.window = true;
+        } else if (option == "--frame-times") {
+            options.frameTimes = true;
         } else if (option == "--auto") {
             options.autoFight = true;
         } else if (option == "--writable" && hasValue) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BattleReport.h"
+#include "FrameTimesReport.h"
 #include "HostOptions.h"
 #include "HostWindow.h"
 #include "Snapshots.h"
@@ -391,16 +392,19 @@ int main(int argc, char** argv) {
     bool levelEntered = options->levelId.empty();
     int exitCode = 0;
     int launchReported = 0;
+    host::FrameTimesReport frameTimes(options->frameTimes, director);
     for (; frame < frames && !stopRequested && !director->isEndRequested(); ++frame) {
         if (window && !window->pumpEvents()) {
             std::printf("frame %d: the window was closed\n", frame + 1);
             break;
         }
+        frameTimes.beginFrame();
         input.beforeFrame(frame + 1, director);
         // The hero's control mode: the player record sets its own at each start; --auto wins.
         if (options->autoFight && GameScene::getCurrent() && GM::AtkMode != GM::HandleModeAuto)
             GM::AtkMode = GM::HandleModeAuto;
         director->mainLoop(step);
+        frameTimes.endFrame();
         LaunchScene* launch = launchLayerOf(director->getRunningScene());
         reportLaunchProgress(launch, launchReported, frame + 1);
         if (!levelEntered && launch && launch->getLoadStep() > LaunchScene::kLastLoadStep) {
