@@ -11,7 +11,9 @@
 // after the start button no frame over 4 ms, during the launch screen no frame (and so no
 // launch step, one or two of which run in a frame) over 16 ms. Meant for the release
 // build, on one core: `taskset -c 3 build/release/bench/bench_session_frames`.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -29,7 +31,9 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Clock.h"
+#include "engine/render/PictureCache.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FileWriteQueue.h"
 #include "engine/services/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
@@ -97,6 +101,7 @@ class Session {
         eng::setWallClock([n = frames_] { return kStartWallClock + n / 60; });
         LaunchScene* launch = launchLayer();
         const int stepBefore = launch ? launch->getLoadStep() : 0;
+        const auto began = std::chrono::steady_clock::now();
         times_.time([&] {
             if (touches) touches();
             director_->mainLoop(kFrame);
@@ -104,7 +109,23 @@ class Session {
                 times_.note(launch->getLoadStep() == stepBefore + 1
                                 ? eng::formatString("launch step %d", launch->getLoadStep())
                                 : eng::formatString("launch steps %d-%d", stepBefore + 1, launch->getLoadStep()));
+            if (GameScene* battle = GameScene::getCurrent(); battle && battle->battleStarted != battleStarted_) {
+                battleStarted_ = battle->battleStarted;
+                if (battleStarted_) times_.note("the fight begins");
+            }
         });
+        idleUntil(began + std::chrono::microseconds(16667));
+    }
+    // A phone's loop waits for the next screen refresh after each frame, and the game's
+    // worker threads run in that time; on one core they get no other. Running the frames
+    // back to back would leave them no time, so while one has work the rest of the frame
+    // is left idle, as on the phone.
+    static void idleUntil(std::chrono::steady_clock::time_point next) {
+        while (std::chrono::steady_clock::now() < next && backgroundBusy())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    static bool backgroundBusy() {
+        return eng::PictureCache::getInstance()->prefetching() || !eng::FileWriteQueue::shared().idle();
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) frame();
@@ -180,6 +201,7 @@ class Session {
     eng::Director* director_;
     int frames_ = 0;
     int nextTouch_ = 0;
+    bool battleStarted_ = false;
 };
 
 // Goes into a level as the host's --level does, past the hub's map.
@@ -310,7 +332,7 @@ int main() {
         const bool played = playSession(session, times);
         for (std::size_t i = 0; i < times.frames().size(); ++i)
             if (times.frames()[i].section == "launch") launchEnd = i + 1;
-        std::printf("%s", times.report(10).c_str());
+        std::printf("%s", times.report(std::getenv("SESSION_LONGEST") ? static_cast<std::size_t>(std::atoi(std::getenv("SESSION_LONGEST"))) : 10).c_str());
         const bool launchOk = verdict(times, 0, launchEnd, kLaunchBudgetMs, "launch screen");
         const bool afterOk =
             verdict(times, launchEnd, times.frames().size(), kAfterStartBudgetMs, "after the start button");

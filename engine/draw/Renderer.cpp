@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -84,7 +85,9 @@ struct ClipBox {
 
 class SceneDrawer {
   public:
-    explicit SceneDrawer(cairo_t* cr) : cr_(cr) {}
+    // With `kept`, every picture drawn is referenced there once, so that a recording can be
+    // drawn after the cache has let the picture go.
+    explicit SceneDrawer(cairo_t* cr, std::vector<cairo_surface_t*>* kept = nullptr) : cr_(cr), kept_(kept) {}
 
     void draw(Node* root) {
         std::vector<DrawItem> items;
@@ -182,6 +185,31 @@ class SceneDrawer {
         cairo_surface_mark_dirty(surface);
     }
 
+    // A stencil recorded for drawing later (a recording surface) is drawn now into pixels
+    // of the target's grid, so its threshold cuts the same pixels as when drawn at once.
+    cairo_pattern_t* rasterisedMask(cairo_pattern_t* mask) {
+        cairo_surface_t* surface = nullptr;
+        if (cairo_pattern_get_surface(mask, &surface) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_RECORDING)
+            return mask;
+        cairo_rectangle_t extents;
+        if (!cairo_recording_surface_get_extents(cairo_get_target(cr_), &extents)) return mask;
+        cairo_surface_t* pixels = cairo_image_surface_create(
+            CAIRO_FORMAT_A8, static_cast<int>(extents.width), static_cast<int>(extents.height));
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr_, &ctm);
+        cairo_t* m = cairo_create(pixels);
+        cairo_set_matrix(m, &ctm);
+        cairo_set_source(m, mask);
+        cairo_paint(m);
+        cairo_destroy(m);
+        cairo_pattern_destroy(mask);
+        cairo_pattern_t* drawn = cairo_pattern_create_for_surface(pixels);
+        cairo_surface_destroy(pixels);
+        cairo_pattern_set_matrix(drawn, &ctm);  // user space to the device pixels
+        return drawn;
+    }
+
     // Drawn where the clipping node's transform is set.
     void drawClipped(ClippingNode* clipping) {
         const int outer = clip_;
@@ -193,7 +221,10 @@ class SceneDrawer {
         drawItems(stencil);
         stencilShapes_ = wasShapes;
         cairo_pattern_t* mask = cairo_pop_group(cr_);
-        if (clipping->getAlphaThreshold() < 1) keepOnlyAbove(mask, clipping->getAlphaThreshold());
+        if (clipping->getAlphaThreshold() < 1) {
+            mask = rasterisedMask(mask);
+            keepOnlyAbove(mask, clipping->getAlphaThreshold());
+        }
         cairo_push_group(cr_);
         std::vector<DrawItem> content;
         listOrdered(clipping, content);
@@ -259,7 +290,7 @@ class SceneDrawer {
         cairo_save(cr_);
         cairo_translate(cr_, dest.origin.x, dest.origin.y + dest.size.height);
         cairo_scale(cr_, dest.size.width / sw, -dest.size.height / sh);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
+        cairo_pattern_t* pattern = sourceOf(picture);
         cairo_matrix_t m;
         if (rotated)
             cairo_matrix_init(&m, 0, 1, -1, 0, sh + src.origin.x, src.origin.y);
@@ -291,7 +322,7 @@ class SceneDrawer {
     }
 
     cairo_surface_t* pictureOf(const Texture2D* texture) {
-        return texture ? PictureCache::getInstance()->getPicture(picturePath(texture)) : nullptr;
+        return texture ? picture(picturePath(texture)) : nullptr;
     }
 
     // The sprite's picture fitted to `box` (the node's or its widget's content box).
@@ -472,7 +503,7 @@ class SceneDrawer {
             std::filesystem::path(files->fullPathForFilename(label->getBMFontFilePath())).parent_path();
         std::vector<cairo_surface_t*> pages;
         for (const std::string& page : font->getPages())
-            pages.push_back(PictureCache::getInstance()->getPicture((folder / page).string()));
+            pages.push_back(picture((folder / page).string()));
         const auto lines = splitLines(label->getString());
         double top =
             blockTop(label->getVerticalAlignment(), box.height, font->getLineHeight() * lines.size());
@@ -535,7 +566,7 @@ class SceneDrawer {
                 x += extents.x_advance;
                 lineHeight = std::max(lineHeight, font.height);
             } else if (auto* image = dynamic_cast<RichElementImage*>(element)) {
-                cairo_surface_t* picture = PictureCache::getInstance()->getPicture(image->getFilePath());
+                cairo_surface_t* picture = this->picture(image->getFilePath());
                 if (!picture) continue;
                 const float w = static_cast<float>(cairo_image_surface_get_width(picture));
                 const float h = static_cast<float>(cairo_image_surface_get_height(picture));
@@ -688,7 +719,32 @@ class SceneDrawer {
         drawCentredLabel(button->getTitleRenderer(), size, paint);
     }
 
+    // A recording would copy every picture it is given as a surface (cairo snapshots it
+    // against later changes); the cache's pictures never change, so a recording gets them
+    // as a source it fetches when drawn, without a copy.
+    cairo_pattern_t* sourceOf(cairo_surface_t* picture) const {
+        if (!kept_) return cairo_pattern_create_for_surface(picture);
+        cairo_pattern_t* pattern = cairo_pattern_create_raster_source(
+            picture, cairo_surface_get_content(picture), cairo_image_surface_get_width(picture),
+            cairo_image_surface_get_height(picture));
+        cairo_raster_source_pattern_set_acquire(
+            pattern,
+            [](cairo_pattern_t*, void* data, cairo_surface_t*, const cairo_rectangle_int_t*) {
+                return cairo_surface_reference(static_cast<cairo_surface_t*>(data));
+            },
+            [](cairo_pattern_t*, void*, cairo_surface_t* surface) { cairo_surface_destroy(surface); });
+        return pattern;
+    }
+
+    cairo_surface_t* picture(const std::string& path) {
+        cairo_surface_t* surface = PictureCache::getInstance()->getPicture(path);
+        if (surface && kept_ && std::find(kept_->begin(), kept_->end(), surface) == kept_->end())
+            kept_->push_back(cairo_surface_reference(surface));
+        return surface;
+    }
+
     cairo_t* cr_;
+    std::vector<cairo_surface_t*>* kept_;
     bool stencilShapes_ = false;  // drawing a clipping node's stencil by its shapes
     std::vector<ClipBox> clips_;  // every layout clip met, referred to by index
     int clip_ = -1;               // the clip the nodes being listed lie in
@@ -700,21 +756,32 @@ bool validSide(float side) {
 
 }  // namespace
 
-std::optional<Canvas> renderScene(Node* root, const RenderTarget& target, std::string& error) {
+namespace {
+
+bool checkTarget(const RenderTarget& target, std::string& error) {
     const Size design = target.designSize;
     if (!validSide(design.width) || !validSide(design.height)) {
         error = "design size " + std::to_string(design.width) + "x" + std::to_string(design.height) +
                 " is not between 1 and " + std::to_string(Canvas::kMaxSide);
-        return std::nullopt;
+        return false;
     }
-    std::optional<Canvas> canvas = Canvas::create(target.width, target.height);
-    if (!canvas) {
+    if (!validSide(static_cast<float>(target.width)) || !validSide(static_cast<float>(target.height))) {
         error = "picture size " + std::to_string(target.width) + "x" + std::to_string(target.height) +
                 " is not between 1 and " + std::to_string(Canvas::kMaxSide);
-        return std::nullopt;
+        return false;
     }
-    canvas->fill(Color4B(0, 0, 0, 255));
-    cairo_t* cr = cairo_create(canvas->getSurface());
+    return true;
+}
+
+// The black frame, then the design frame fitted show-all with the scene in it.
+bool drawFrame(cairo_t* cr, Node* root, const RenderTarget& target, std::string& error,
+               std::vector<cairo_surface_t*>* kept = nullptr) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    const Size design = target.designSize;
     const double scale = std::min(target.width / design.width, target.height / design.height);
     const double w = design.width * scale, h = design.height * scale;
     const double x = (target.width - w) / 2, y = (target.height - h) / 2;
@@ -722,22 +789,100 @@ std::optional<Canvas> renderScene(Node* root, const RenderTarget& target, std::s
     cairo_clip(cr);
     cairo_translate(cr, x, y + h);
     cairo_scale(cr, scale, -scale);
-    SceneDrawer(cr).draw(root);
+    SceneDrawer(cr, kept).draw(root);
     const cairo_status_t status = cairo_status(cr);
-    cairo_destroy(cr);
     if (status != CAIRO_STATUS_SUCCESS) {
         error = std::string("drawing failed: ") + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Canvas> renderScene(Node* root, const RenderTarget& target, std::string& error) {
+    if (!checkTarget(target, error)) return std::nullopt;
+    std::optional<Canvas> canvas = Canvas::create(target.width, target.height);
+    if (!canvas) {
+        error = "no picture of " + std::to_string(target.width) + "x" + std::to_string(target.height);
         return std::nullopt;
     }
+    cairo_t* cr = cairo_create(canvas->getSurface());
+    const bool drawn = drawFrame(cr, root, target, error);
+    cairo_destroy(cr);
+    if (!drawn) return std::nullopt;
     return canvas;
 }
 
-std::optional<Canvas> renderRunningScene(int width, int height) {
+SceneRecording::SceneRecording(cairo_surface_t* recording, int width, int height)
+    : recording_(recording), width_(width), height_(height) {}
+
+SceneRecording::SceneRecording(SceneRecording&& other) noexcept
+    : recording_(std::exchange(other.recording_, nullptr)),
+      pictures_(std::move(other.pictures_)),
+      width_(other.width_),
+      height_(other.height_) {}
+
+SceneRecording& SceneRecording::operator=(SceneRecording&& other) noexcept {
+    if (this != &other) {
+        release();
+        recording_ = std::exchange(other.recording_, nullptr);
+        pictures_ = std::move(other.pictures_);
+        width_ = other.width_;
+        height_ = other.height_;
+    }
+    return *this;
+}
+
+SceneRecording::~SceneRecording() {
+    release();
+}
+
+void SceneRecording::release() {
+    if (recording_) cairo_surface_destroy(recording_);
+    recording_ = nullptr;
+    for (cairo_surface_t* picture : pictures_) cairo_surface_destroy(picture);
+    pictures_.clear();
+}
+
+std::optional<Canvas> SceneRecording::draw() const {
+    if (!recording_) return std::nullopt;
+    std::optional<Canvas> canvas = Canvas::create(width_, height_);
+    if (!canvas) return std::nullopt;
+    cairo_t* cr = cairo_create(canvas->getSurface());
+    // The recording begins with the opaque frame, so a copy of it is the whole picture.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, recording_, 0, 0);
+    cairo_paint(cr);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (!ok) return std::nullopt;
+    cairo_surface_flush(canvas->getSurface());
+    return canvas;
+}
+
+std::optional<SceneRecording> recordScene(Node* root, const RenderTarget& target, std::string& error) {
+    if (!checkTarget(target, error)) return std::nullopt;
+    const cairo_rectangle_t extents{0, 0, static_cast<double>(target.width), static_cast<double>(target.height)};
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    SceneRecording result(recording, target.width, target.height);
+    cairo_t* cr = cairo_create(recording);
+    const bool drawn = drawFrame(cr, root, target, error, &result.pictures_);
+    cairo_destroy(cr);
+    if (!drawn) return std::nullopt;
+    return result;
+}
+
+namespace {
+
+// The running scene and the target the director's sizes give; false with a log line when
+// there is none to draw.
+bool runningTarget(int width, int height, Scene*& scene, RenderTarget& target) {
     Director* director = Director::getInstance();
-    Scene* scene = director->getRunningScene();
+    scene = director->getRunningScene();
     if (!scene) {
         log("renderer: no running scene to draw");
-        return std::nullopt;
+        return false;
     }
     const Size design = director->getDesignResolutionSize();
     if (width <= 0 || height <= 0) {
@@ -746,10 +891,30 @@ std::optional<Canvas> renderRunningScene(int width, int height) {
         width = static_cast<int>(std::lround(size.width));
         height = static_cast<int>(std::lround(size.height));
     }
+    target = {design, width, height};
+    return true;
+}
+
+}  // namespace
+
+std::optional<Canvas> renderRunningScene(int width, int height) {
+    Scene* scene = nullptr;
+    RenderTarget target;
+    if (!runningTarget(width, height, scene, target)) return std::nullopt;
     std::string error;
-    auto canvas = renderScene(scene, {design, width, height}, error);
+    auto canvas = renderScene(scene, target, error);
     if (!canvas) log("renderer: cannot draw the running scene: %s", error.c_str());
     return canvas;
+}
+
+std::optional<SceneRecording> recordRunningScene(int width, int height) {
+    Scene* scene = nullptr;
+    RenderTarget target;
+    if (!runningTarget(width, height, scene, target)) return std::nullopt;
+    std::string error;
+    auto recording = recordScene(scene, target, error);
+    if (!recording) log("renderer: cannot draw the running scene: %s", error.c_str());
+    return recording;
 }
 
 }  // namespace eng

@@ -7,6 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/draw/Renderer.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/FileWriteQueue.h"
@@ -14,6 +17,15 @@
 namespace eng::utils {
 
 namespace {
+
+void collectPictures(Node* node, std::vector<std::string>& paths) {
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+        // The renderer's rule for a texture's picture.
+        if (const Texture2D* texture = sprite->getTexture())
+            paths.push_back(texture->getPath().empty() ? texture->getKey() : texture->getPath());
+    }
+    for (Node* child : node->getChildren()) collectPictures(child, paths);
+}
 
 std::optional<std::string> pngOf(const Canvas& picture) {
     const auto png = picture.encodePng();
@@ -23,22 +35,37 @@ std::optional<std::string> pngOf(const Canvas& picture) {
 
 }  // namespace
 
+void prefetchCapturePictures(Node* root) {
+    if (!root) return;
+    std::vector<std::string> paths;
+    collectPictures(root, paths);
+    PictureCache::getInstance()->prefetch(paths);
+}
+
 void captureScreen(std::function<void(bool, const std::string&)> done, const std::string& filename) {
     FileUtils* files = FileUtils::getInstance();
     std::string path =
         !filename.empty() && filename.front() == '/' ? filename : files->getWritablePath() + filename;
-    std::optional<Canvas> picture;
-    if (!filename.empty()) picture = renderRunningScene();
-    if (picture && !done) {
-        // The queue's work is a copyable function; the drawn picture goes along shared.
-        auto drawn = std::make_shared<const Canvas>(std::move(*picture));
-        FileWriteQueue::shared().submit(path, [drawn, path]() -> std::optional<std::string> {
-            auto png = pngOf(*drawn);
+    if (!done) {
+        // The scene is read now, as it is; its pixels are made and encoded by the worker.
+        std::optional<SceneRecording> recorded;
+        if (!filename.empty()) recorded = recordRunningScene();
+        if (!recorded) {
+            log("captureScreen: cannot write %s", path.c_str());
+            return;
+        }
+        // The queue's work is a copyable function; the recording goes along shared.
+        auto scene = std::make_shared<const SceneRecording>(std::move(*recorded));
+        FileWriteQueue::shared().submit(path, [scene, path]() -> std::optional<std::string> {
+            std::optional<Canvas> picture = scene->draw();
+            std::optional<std::string> png = picture ? pngOf(*picture) : std::nullopt;
             if (!png) log("captureScreen: cannot encode %s", path.c_str());
             return png;
         });
         return;
     }
+    std::optional<Canvas> picture;
+    if (!filename.empty()) picture = renderRunningScene();
     bool ok = false;
     if (picture) {
         const auto png = pngOf(*picture);

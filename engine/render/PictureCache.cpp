@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
@@ -58,13 +60,82 @@ PictureCache* PictureCache::getInstance() {
 }
 
 PictureCache::~PictureCache() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
     clear();
 }
 
 void PictureCache::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
     for (auto& [path, entry] : pictures_)
         if (entry.surface) cairo_surface_destroy(entry.surface);
     pictures_.clear();
+}
+
+std::size_t PictureCache::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pictures_.size();
+}
+
+void PictureCache::prefetch(const std::vector<std::string>& paths) {
+    // The search paths are the loop's: the files are found here, only read on the worker.
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<Job> wanted;
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        std::string full = path.front() == '/' ? path : files->fullPathForFilename(path);
+        const long long stamp = fileStamp(full);
+        if (stamp != -1) wanted.push_back({path, std::move(full), stamp});
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return;
+    for (Job& job : wanted) {
+        auto found = pictures_.find(job.path);
+        if ((found != pictures_.end() && found->second.stamp == job.stamp) || decoding_.count(job.path)) continue;
+        decoding_.insert(job.path);
+        jobs_.push_back(std::move(job));
+    }
+    if (!jobs_.empty() && !worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+    changed_.notify_all();
+}
+
+bool PictureCache::prefetching() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !decoding_.empty();
+}
+
+void PictureCache::waitForPrefetch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return decoding_.empty(); });
+}
+
+void PictureCache::workerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        std::ifstream in(job.full, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        cairo_surface_t* surface = decodePicture(bytes.data(), bytes.size());
+        lock.lock();
+        // A picture the loop has decoded meanwhile stays: the loop may be drawing with it.
+        // One that failed here is tried again, and logged, by the loop when it is drawn.
+        if (surface && !pictures_.count(job.path)) {
+            pictures_.emplace(job.path, Entry{surface, job.stamp});
+        } else if (surface) {
+            cairo_surface_destroy(surface);
+        }
+        decoding_.erase(job.path);
+        changed_.notify_all();
+    }
 }
 
 cairo_surface_t* PictureCache::getPicture(const std::string& path) {
@@ -72,8 +143,11 @@ cairo_surface_t* PictureCache::getPicture(const std::string& path) {
     FileUtils* files = FileUtils::getInstance();
     const std::string full = path.front() == '/' ? path : files->fullPathForFilename(path);
     const long long stamp = fileStamp(full);
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return !decoding_.count(path); });
     auto found = pictures_.find(path);
     if (found != pictures_.end() && found->second.stamp == stamp) return found->second.surface;
+    lock.unlock();
     cairo_surface_t* surface = nullptr;
     if (stamp != -1) {
         const std::vector<std::uint8_t> bytes = files->getDataFromFile(full);
@@ -81,6 +155,8 @@ cairo_surface_t* PictureCache::getPicture(const std::string& path) {
     }
     if (!surface)
         log("renderer: cannot draw picture %s (missing or not a PNG or JPEG picture)", path.c_str());
+    lock.lock();
+    found = pictures_.find(path);
     if (found != pictures_.end()) {
         if (found->second.surface) cairo_surface_destroy(found->second.surface);
         found->second = Entry{surface, stamp};

@@ -126,6 +126,9 @@ bool GameScene::initWithConfig(Json::Value& config) {
     loadGameItems();
     if (ContentNode) ContentNode->setScale(cameraZoom);
     if (forgetHubScene) forgetHubScene();
+    // The stage picture taken as the fight begins draws the stage's backgrounds: they are
+    // decoded off the loop while the transition and the intro run.
+    eng::utils::prefetchCapturePictures(this);
     return true;
 }
 

@@ -1,6 +1,6 @@
 # The host's --frame-times: a run through the launch screen and a tap on its start button
-# prints, after its last frame, the report of every frame by scene and the longest frames
-# with the tap that happened in one of them.
+# prints, after its last frame, the report of every frame by scene and the longest frames.
+# (Which frames are the longest depends on the machine, so what they list is not checked.)
 if(NOT HOST OR NOT OUT)
   message(FATAL_ERROR "FrameTimesRun.cmake needs -DHOST=<inkfist_host> -DOUT=<folder>")
 endif()
@@ -22,7 +22,3 @@ foreach(line IN ITEMS "ran 240 frames" "frame times: 240 frames" "section" "Laun
   endif()
   string(SUBSTRING "${rest}" ${at} -1 rest)
 endforeach()
-string(FIND "${printed}" "touch at (1024, 90)" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "the tap is not among what happened in the frames; see ${OUT}/frame_times.log")
-endif()
