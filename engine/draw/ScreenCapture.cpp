@@ -9,6 +9,7 @@
 #include "engine/draw/Renderer.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/FileUtils.h"
@@ -37,7 +38,7 @@ std::optional<std::string> pngOf(const Canvas& picture) {
 
 void prefetchCapturePictures(Node* root) {
     if (!root) return;
-    std::vector<std::string> paths;
+    std::vector<std::string> paths = TextureCache::getInstance()->getPictureFiles();
     collectPictures(root, paths);
     PictureCache::getInstance()->prefetch(paths);
 }

@@ -11,9 +11,10 @@ class Node;
 
 namespace eng::utils {
 
-// Starts decoding, off the game loop, the pictures the sprites under
-// `root` draw, so that a capture of them later finds them decoded (a capture waits for
-// a picture still being decoded; it never draws a different one).
+// Starts decoding, off the game loop, the pictures the sprites under `root` draw and those
+// of every texture loaded (a screen loads its textures before it shows them), so that a
+// capture later finds them decoded (a capture waits for a picture still being decoded; it
+// never draws a different one).
 void prefetchCapturePictures(Node* root);
 
 // `filename` relative to the writable directory (or absolute). With `done`, the picture

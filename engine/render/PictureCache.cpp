@@ -10,6 +10,8 @@
 #include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/services/BackgroundThread.h"
+#include "engine/services/CachePurge.h"
 #include "engine/services/FileUtils.h"
 
 namespace eng {
@@ -56,6 +58,13 @@ cairo_surface_t* decodePicture(const unsigned char* bytes, std::size_t size) {
 
 PictureCache* PictureCache::getInstance() {
     static PictureCache cache;
+    // Only captures and snapshots draw from it; with the other caches' purge it lets go
+    // of what it decoded (a recording still drawing holds its own pictures).
+    static const bool purged = [] {
+        registerCachePurger("pictures", [] { cache.clear(); });
+        return true;
+    }();
+    (void)purged;
     return &cache;
 }
 
@@ -68,13 +77,25 @@ PictureCache::~PictureCache() {
     changed_.notify_all();
     if (worker_.joinable()) worker_.join();
     clear();
+    for (cairo_surface_t* surface : discarded_) cairo_surface_destroy(surface);
+    discarded_.clear();
 }
 
 void PictureCache::clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& [path, entry] : pictures_)
-        if (entry.surface) cairo_surface_destroy(entry.surface);
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Freeing a stage's decoded backgrounds takes milliseconds: the worker does it when
+    // there is one.
+    const bool handOver = worker_.joinable() && !stopping_;
+    for (auto& [path, entry] : pictures_) {
+        if (!entry.surface) continue;
+        if (handOver)
+            discarded_.push_back(entry.surface);
+        else
+            cairo_surface_destroy(entry.surface);
+    }
     pictures_.clear();
+    lock.unlock();
+    if (handOver) changed_.notify_all();
 }
 
 std::size_t PictureCache::size() const {
@@ -83,24 +104,33 @@ std::size_t PictureCache::size() const {
 }
 
 void PictureCache::prefetch(const std::vector<std::string>& paths) {
+    std::vector<std::string> wanted;
+    {
+        // A picture decoded already is left to getPicture, which decodes it again if its
+        // file has changed; so only the new ones cost a look-up here.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+        for (const std::string& path : paths)
+            if (!path.empty() && !pictures_.count(path) && !decoding_.count(path)) wanted.push_back(path);
+    }
+    if (wanted.empty()) return;
     // The search paths are the loop's: the files are found here, only read on the worker.
     FileUtils* files = FileUtils::getInstance();
-    std::vector<Job> wanted;
-    for (const std::string& path : paths) {
-        if (path.empty()) continue;
+    std::vector<Job> jobs;
+    for (std::string& path : wanted) {
         std::string full = path.front() == '/' ? path : files->fullPathForFilename(path);
-        const long long stamp = fileStamp(full);
-        if (stamp != -1) wanted.push_back({path, std::move(full), stamp});
+        if (!full.empty()) jobs.push_back({std::move(path), std::move(full), 0});
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_) return;
-    for (Job& job : wanted) {
-        auto found = pictures_.find(job.path);
-        if ((found != pictures_.end() && found->second.stamp == job.stamp) || decoding_.count(job.path)) continue;
-        decoding_.insert(job.path);
+    for (Job& job : jobs) {
+        if (pictures_.count(job.path) || !decoding_.insert(job.path).second) continue;
         jobs_.push_back(std::move(job));
     }
-    if (!jobs_.empty() && !worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+    if (!jobs_.empty() && !worker_.joinable())
+        worker_ = std::thread([this] {
+            yieldToTheGameLoop();
+            workerLoop();
+        });
     changed_.notify_all();
 }
 
@@ -117,18 +147,27 @@ void PictureCache::waitForPrefetch() {
 void PictureCache::workerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-        changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        changed_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !discarded_.empty(); });
         if (stopping_) return;
+        if (!discarded_.empty()) {
+            std::vector<cairo_surface_t*> freed = std::move(discarded_);
+            discarded_.clear();
+            lock.unlock();
+            for (cairo_surface_t* surface : freed) cairo_surface_destroy(surface);
+            lock.lock();
+            continue;
+        }
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();
+        job.stamp = fileStamp(job.full);
         std::ifstream in(job.full, std::ios::binary);
         const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         cairo_surface_t* surface = decodePicture(bytes.data(), bytes.size());
         lock.lock();
         // A picture the loop has decoded meanwhile stays: the loop may be drawing with it.
         // One that failed here is tried again, and logged, by the loop when it is drawn.
-        if (surface && !pictures_.count(job.path)) {
+        if (surface && job.stamp != -1 && !pictures_.count(job.path)) {
             pictures_.emplace(job.path, Entry{surface, job.stamp});
         } else if (surface) {
             cairo_surface_destroy(surface);

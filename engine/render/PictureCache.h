@@ -58,6 +58,7 @@ class PictureCache {
     std::map<std::string, Entry> pictures_;
     std::set<std::string> decoding_;  // queued for the worker or being decoded there
     std::deque<Job> jobs_;
+    std::vector<cairo_surface_t*> discarded_;  // cleared pictures the worker frees
     std::thread worker_;
     bool stopping_ = false;
 };

@@ -143,6 +143,8 @@ void GameScene::onEnterTransitionDidFinish() {
     }
     auto* picture = dynamic_cast<eng::Sprite*>(backgroundTiles.at(3));
     PreBattleIntro::show(this, picture, [this] { skipVSView(); });
+    // The intro's own pictures are on the screen the stage picture shows as the fight begins.
+    eng::utils::prefetchCapturePictures(this);
 }
 
 void GameScene::skipVSView() {
