@@ -109,9 +109,12 @@ class Session {
                 times_.note(launch->getLoadStep() == stepBefore + 1
                                 ? eng::formatString("launch step %d", launch->getLoadStep())
                                 : eng::formatString("launch steps %d-%d", stepBefore + 1, launch->getLoadStep()));
-            if (GameScene* battle = GameScene::getCurrent(); battle && battle->battleStarted != battleStarted_) {
+            GameScene* battle = findNode<GameScene>(director_->getRunningScene());
+            if (battle && battle->battleStarted != battleStarted_) {
                 battleStarted_ = battle->battleStarted;
                 if (battleStarted_) times_.note("the fight begins");
+            } else if (!battle) {
+                battleStarted_ = false;
             }
         });
         idleUntil(began + std::chrono::microseconds(16667));

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -183,7 +184,13 @@ cairo_surface_t* PictureCache::getPicture(const std::string& path) {
     const std::string full = path.front() == '/' ? path : files->fullPathForFilename(path);
     const long long stamp = fileStamp(full);
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return !decoding_.count(path); });
+    // Still waiting for the worker: the loop decodes it itself rather than wait its turn.
+    const auto queued = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.path == path; });
+    if (queued != jobs_.end()) {
+        jobs_.erase(queued);
+        decoding_.erase(path);
+    }
+    changed_.wait(lock, [&] { return !decoding_.count(path); });  // being decoded there now
     auto found = pictures_.find(path);
     if (found != pictures_.end() && found->second.stamp == stamp) return found->second.surface;
     lock.unlock();
