@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/PictureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
@@ -81,6 +86,62 @@ struct ClipBox {
     cairo_matrix_t matrix;
     Size size;
     int outer;  // the clip this one lies in, -1 for none
+};
+
+// A picture a recording draws that was not decoded when it was recorded: a blank surface of
+// its size stands in for it (only its size is read while recording), and its file's bytes,
+// read then, are decoded once when the recording is drawn, on whichever thread draws it.
+// Bytes that do not decode draw nothing, as a picture that does not decode draws nothing.
+class LazyPicture {
+  public:
+    static inline cairo_user_data_key_t key;
+
+    // A new surface holding a LazyPicture; nullptr when the file has no picture size.
+    static cairo_surface_t* standInFor(const std::string& path) {
+        FileUtils* files = FileUtils::getInstance();
+        const std::string full = path.front() == '/' ? path : files->fullPathForFilename(path);
+        if (full.empty() || !files->isFileExist(full)) return nullptr;
+        std::vector<std::uint8_t> bytes = files->getDataFromFile(full);
+        const std::optional<PixelSize> size = readImageSize(bytes);
+        if (!size || size->width <= 0 || size->height <= 0) return nullptr;
+        cairo_surface_t* standIn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size->width, size->height);
+        if (cairo_surface_status(standIn) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(standIn);
+            return nullptr;
+        }
+        auto* lazy = new LazyPicture(std::move(bytes), size->width, size->height);
+        cairo_surface_set_user_data(standIn, &key, lazy, [](void* data) { delete static_cast<LazyPicture*>(data); });
+        return standIn;
+    }
+
+    cairo_surface_t* decoded() {
+        std::call_once(once_, [this] {
+            surface_ = decodePicture(bytes_.data(), bytes_.size());
+            if (surface_ && (cairo_image_surface_get_width(surface_) != width_ ||
+                             cairo_image_surface_get_height(surface_) != height_)) {
+                cairo_surface_destroy(surface_);
+                surface_ = nullptr;
+            }
+            if (!surface_) surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+            bytes_.clear();
+            bytes_.shrink_to_fit();
+        });
+        return surface_;
+    }
+
+    ~LazyPicture() {
+        if (surface_) cairo_surface_destroy(surface_);
+    }
+
+  private:
+    LazyPicture(std::vector<std::uint8_t> bytes, int width, int height)
+        : bytes_(std::move(bytes)), width_(width), height_(height) {}
+
+    std::vector<std::uint8_t> bytes_;
+    int width_;
+    int height_;
+    std::once_flag once_;
+    cairo_surface_t* surface_ = nullptr;
 };
 
 class SceneDrawer {
@@ -721,30 +782,55 @@ class SceneDrawer {
 
     // A recording would copy every picture it is given as a surface (cairo snapshots it
     // against later changes); the cache's pictures never change, so a recording gets them
-    // as a source it fetches when drawn, without a copy.
+    // as a source it fetches when drawn, without a copy. A picture not decoded yet is
+    // decoded then, where the recording is drawn.
     cairo_pattern_t* sourceOf(cairo_surface_t* picture) const {
         if (!kept_) return cairo_pattern_create_for_surface(picture);
+        void* lazy = cairo_surface_get_user_data(picture, &LazyPicture::key);
         cairo_pattern_t* pattern = cairo_pattern_create_raster_source(
-            picture, cairo_surface_get_content(picture), cairo_image_surface_get_width(picture),
+            lazy ? lazy : picture, CAIRO_CONTENT_COLOR_ALPHA, cairo_image_surface_get_width(picture),
             cairo_image_surface_get_height(picture));
-        cairo_raster_source_pattern_set_acquire(
-            pattern,
-            [](cairo_pattern_t*, void* data, cairo_surface_t*, const cairo_rectangle_int_t*) {
-                return cairo_surface_reference(static_cast<cairo_surface_t*>(data));
-            },
-            [](cairo_pattern_t*, void*, cairo_surface_t* surface) { cairo_surface_destroy(surface); });
+        if (lazy)
+            cairo_raster_source_pattern_set_acquire(
+                pattern,
+                [](cairo_pattern_t*, void* data, cairo_surface_t*, const cairo_rectangle_int_t*) {
+                    return cairo_surface_reference(static_cast<LazyPicture*>(data)->decoded());
+                },
+                [](cairo_pattern_t*, void*, cairo_surface_t* surface) { cairo_surface_destroy(surface); });
+        else
+            cairo_raster_source_pattern_set_acquire(
+                pattern,
+                [](cairo_pattern_t*, void* data, cairo_surface_t*, const cairo_rectangle_int_t*) {
+                    return cairo_surface_reference(static_cast<cairo_surface_t*>(data));
+                },
+                [](cairo_pattern_t*, void*, cairo_surface_t* surface) { cairo_surface_destroy(surface); });
         return pattern;
     }
 
     cairo_surface_t* picture(const std::string& path) {
-        cairo_surface_t* surface = PictureCache::getInstance()->getPicture(path);
-        if (surface && kept_ && std::find(kept_->begin(), kept_->end(), surface) == kept_->end())
+        if (!kept_) return PictureCache::getInstance()->getPicture(path);
+        // Recording: a decoded picture is used as it is; one not decoded yet stands in by its
+        // size until the recording is drawn.
+        cairo_surface_t* surface = PictureCache::getInstance()->findDecoded(path);
+        if (!surface) {
+            auto standIn = lazyPictures_.find(path);
+            if (standIn != lazyPictures_.end()) return standIn->second;
+            surface = LazyPicture::standInFor(path);
+            if (surface) {
+                kept_->push_back(surface);  // the recording's reference
+                lazyPictures_.emplace(path, surface);
+                return surface;
+            }
+            surface = PictureCache::getInstance()->getPicture(path);  // missing or broken: said here
+        }
+        if (surface && std::find(kept_->begin(), kept_->end(), surface) == kept_->end())
             kept_->push_back(cairo_surface_reference(surface));
         return surface;
     }
 
     cairo_t* cr_;
     std::vector<cairo_surface_t*>* kept_;
+    std::map<std::string, cairo_surface_t*> lazyPictures_;  // stand-ins by path, in kept_
     bool stencilShapes_ = false;  // drawing a clipping node's stencil by its shapes
     std::vector<ClipBox> clips_;  // every layout clip met, referred to by index
     int clip_ = -1;               // the clip the nodes being listed lie in

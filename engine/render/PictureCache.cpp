@@ -135,6 +135,16 @@ void PictureCache::prefetch(const std::vector<std::string>& paths) {
     changed_.notify_all();
 }
 
+cairo_surface_t* PictureCache::findDecoded(const std::string& path) {
+    if (path.empty()) return nullptr;
+    const std::string full = path.front() == '/' ? path : FileUtils::getInstance()->fullPathForFilename(path);
+    const long long stamp = fileStamp(full);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (decoding_.count(path)) return nullptr;
+    const auto found = pictures_.find(path);
+    return found != pictures_.end() && found->second.stamp == stamp ? found->second.surface : nullptr;
+}
+
 bool PictureCache::prefetching() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return !decoding_.empty();

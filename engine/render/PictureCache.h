@@ -27,6 +27,9 @@ class PictureCache {
     // The decoded picture of a texture's file path (absolute, or over the search paths);
     // nullptr when it cannot be read or decoded (said once per path in the log).
     cairo_surface_t* getPicture(const std::string& path);
+    // The decoded picture when it is decoded already and its file unchanged; nullptr
+    // otherwise, without decoding or waiting.
+    cairo_surface_t* findDecoded(const std::string& path);
     // Starts decoding, on the worker, those of the pictures that are not decoded yet.
     void prefetch(const std::vector<std::string>& paths);
     // Whether the worker has pictures left to decode, and waiting until it has none

@@ -286,18 +286,24 @@ TEST_F(RendererTest, ARecordingDrawnLaterGivesThePictureDrawnAtOnce) {
         Scene* scene = c.scene();
         auto atOnce = renderScene(scene, c.target, error);
         ASSERT_TRUE(atOnce) << error;
-        auto recording = recordScene(scene, c.target, error);
-        ASSERT_TRUE(recording) << error;
+        // Recorded with its pictures decoded already, and before any is decoded.
+        auto warm = recordScene(scene, c.target, error);
+        ASSERT_TRUE(warm) << error;
         PictureCache::getInstance()->clear();  // the recording holds its pictures itself
-        auto later = recording->draw();
-        ASSERT_TRUE(later);
-        ASSERT_EQ(later->getWidth(), atOnce->getWidth());
-        ASSERT_EQ(later->getHeight(), atOnce->getHeight());
-        int differing = 0;
-        for (int y = 0; y < atOnce->getHeight(); ++y)
-            for (int x = 0; x < atOnce->getWidth(); ++x)
-                differing += !(later->getPixel(x, y) == atOnce->getPixel(x, y));
-        EXPECT_EQ(differing, 0);
+        auto cold = recordScene(scene, c.target, error);
+        ASSERT_TRUE(cold) << error;
+        EXPECT_EQ(PictureCache::getInstance()->size(), 0u) << "recording decodes no picture";
+        for (const SceneRecording* recording : {&*warm, &*cold}) {
+            auto later = recording->draw();
+            ASSERT_TRUE(later);
+            ASSERT_EQ(later->getWidth(), atOnce->getWidth());
+            ASSERT_EQ(later->getHeight(), atOnce->getHeight());
+            int differing = 0;
+            for (int y = 0; y < atOnce->getHeight(); ++y)
+                for (int x = 0; x < atOnce->getWidth(); ++x)
+                    differing += !(later->getPixel(x, y) == atOnce->getPixel(x, y));
+            EXPECT_EQ(differing, 0) << (recording == &*warm ? "warm" : "cold");
+        }
     }
 }
 
