@@ -9,11 +9,16 @@
 // Prints the frame-time report (per scene or screen the longest frame, the 99th percentile
 // and the median; the ten longest frames with what happened in them) and the budgets:
 // after the start button no frame over 4 ms, during the launch screen no frame (and so no
-// launch step, one or two of which run in a frame) over 16 ms. Meant for the release
-// build, on one core: `taskset -c 3 build/release/bench/bench_session_frames`.
+// launch step, one or two of which run in a frame) over 16 ms, by the frames' wall time and
+// again by the loop thread's own time (on a shared machine the wall time also holds other
+// programs' turns on the core). Meant for the release build, on one core:
+// `taskset -c 3 build/release/bench/bench_session_frames` (SESSION_LONGEST=N lists the N
+// longest frames instead of ten).
 #include <chrono>
 #include <cstdio>
 #include <thread>
+
+#include <time.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -102,6 +107,7 @@ class Session {
         LaunchScene* launch = launchLayer();
         const int stepBefore = launch ? launch->getLoadStep() : 0;
         const auto began = std::chrono::steady_clock::now();
+        const double cpuBefore = threadCpuMs();
         times_.time([&] {
             if (touches) touches();
             director_->mainLoop(kFrame);
@@ -117,7 +123,16 @@ class Session {
                 battleStarted_ = false;
             }
         });
+        cpuMs_.push_back(threadCpuMs() - cpuBefore);
         idleUntil(began + std::chrono::microseconds(16667));
+    }
+    // The loop thread's own time in each frame: on a shared machine a frame's wall time also
+    // holds the time other programs had the core.
+    const std::vector<double>& cpuMs() const { return cpuMs_; }
+    static double threadCpuMs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
     }
     // A phone's loop waits for the next screen refresh after each frame, and the game's
     // worker threads run in that time; on one core they get no other. Running the frames
@@ -204,6 +219,7 @@ class Session {
     eng::Director* director_;
     int frames_ = 0;
     int nextTouch_ = 0;
+    std::vector<double> cpuMs_;
     bool battleStarted_ = false;
 };
 
@@ -282,6 +298,22 @@ bool playSession(Session& s, eng::FrameTimes& times) {
     return true;
 }
 
+// The same by the loop thread's own time in each frame.
+void cpuVerdict(const std::vector<double>& cpu, std::size_t from, std::size_t to, double budgetMs, const char* what) {
+    double worst = 0;
+    std::size_t at = 0;
+    std::size_t over = 0;
+    for (std::size_t i = from; i < to && i < cpu.size(); ++i) {
+        if (cpu[i] > worst) {
+            worst = cpu[i];
+            at = i + 1;
+        }
+        if (cpu[i] > budgetMs) ++over;
+    }
+    std::printf("%s, the loop's own time: longest %.3f ms (frame %zu), %zu over %.0f ms: %s\n", what, worst, at, over,
+                budgetMs, over == 0 ? "within budget" : "OVER BUDGET");
+}
+
 // Whether every frame of the sections passes the budget, printed.
 bool verdict(const eng::FrameTimes& times, std::size_t from, std::size_t to, double budgetMs, const char* what) {
     std::int64_t worst = 0;
@@ -339,6 +371,8 @@ int main() {
         const bool launchOk = verdict(times, 0, launchEnd, kLaunchBudgetMs, "launch screen");
         const bool afterOk =
             verdict(times, launchEnd, times.frames().size(), kAfterStartBudgetMs, "after the start button");
+        cpuVerdict(session.cpuMs(), 0, launchEnd, kLaunchBudgetMs, "launch screen");
+        cpuVerdict(session.cpuMs(), launchEnd, session.cpuMs().size(), kAfterStartBudgetMs, "after the start button");
         if (!played) {
             std::fprintf(stderr, "session: the script did not play to its end\n");
             status = 2;
