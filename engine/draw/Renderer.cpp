@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -88,34 +90,47 @@ struct ClipBox {
     int outer;  // the clip this one lies in, -1 for none
 };
 
-// A picture a recording draws that was not decoded when it was recorded: a blank surface of
-// its size stands in for it (only its size is read while recording), and its file's bytes,
-// read then, are decoded once when the recording is drawn, on whichever thread draws it.
+// A picture a recording draws that was not decoded when it was recorded: a one-pixel surface
+// carrying its size stands in for it (only its size is read while recording), and its file's bytes,
+// read then or when drawn, are decoded once when the recording is drawn, on whichever
+// thread draws it.
 // Bytes that do not decode draw nothing, as a picture that does not decode draws nothing.
 class LazyPicture {
   public:
     static inline cairo_user_data_key_t key;
 
-    // A new surface holding a LazyPicture; nullptr when the file has no picture size.
-    static cairo_surface_t* standInFor(const std::string& path) {
+    // A new surface holding a LazyPicture; nullptr when the file is missing or has no
+    // picture size. A texture's size is known: then the file is only read when drawn.
+    static cairo_surface_t* standInFor(const std::string& path, std::optional<PixelSize> known) {
         FileUtils* files = FileUtils::getInstance();
-        const std::string full = path.front() == '/' ? path : files->fullPathForFilename(path);
+        std::string full = path.front() == '/' ? path : files->fullPathForFilename(path);
         if (full.empty() || !files->isFileExist(full)) return nullptr;
-        std::vector<std::uint8_t> bytes = files->getDataFromFile(full);
-        const std::optional<PixelSize> size = readImageSize(bytes);
-        if (!size || size->width <= 0 || size->height <= 0) return nullptr;
-        cairo_surface_t* standIn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size->width, size->height);
+        std::vector<std::uint8_t> bytes;
+        if (!known) {
+            bytes = files->getDataFromFile(full);
+            known = readImageSize(bytes);
+        }
+        if (!known || known->width <= 0 || known->height <= 0) return nullptr;
+        // Nothing is drawn into or out of it: its pixels would only cost a clearing.
+        cairo_surface_t* standIn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
         if (cairo_surface_status(standIn) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(standIn);
             return nullptr;
         }
-        auto* lazy = new LazyPicture(std::move(bytes), size->width, size->height);
+        auto* lazy = new LazyPicture(std::move(full), std::move(bytes), known->width, known->height);
         cairo_surface_set_user_data(standIn, &key, lazy, [](void* data) { delete static_cast<LazyPicture*>(data); });
         return standIn;
     }
 
+    int width() const { return width_; }
+    int height() const { return height_; }
+
     cairo_surface_t* decoded() {
         std::call_once(once_, [this] {
+            if (bytes_.empty()) {
+                std::ifstream in(full_, std::ios::binary);
+                bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
             surface_ = decodePicture(bytes_.data(), bytes_.size());
             if (surface_ && (cairo_image_surface_get_width(surface_) != width_ ||
                              cairo_image_surface_get_height(surface_) != height_)) {
@@ -134,15 +149,27 @@ class LazyPicture {
     }
 
   private:
-    LazyPicture(std::vector<std::uint8_t> bytes, int width, int height)
-        : bytes_(std::move(bytes)), width_(width), height_(height) {}
+    LazyPicture(std::string full, std::vector<std::uint8_t> bytes, int width, int height)
+        : full_(std::move(full)), bytes_(std::move(bytes)), width_(width), height_(height) {}
 
-    std::vector<std::uint8_t> bytes_;
+    std::string full_;
+    std::vector<std::uint8_t> bytes_;  // read while recording when the size had to come from them
     int width_;
     int height_;
     std::once_flag once_;
     cairo_surface_t* surface_ = nullptr;
 };
+
+// A picture's size, a stand-in's being its picture's.
+int widthOf(cairo_surface_t* picture) {
+    auto* lazy = static_cast<LazyPicture*>(cairo_surface_get_user_data(picture, &LazyPicture::key));
+    return lazy ? lazy->width() : cairo_image_surface_get_width(picture);
+}
+
+int heightOf(cairo_surface_t* picture) {
+    auto* lazy = static_cast<LazyPicture*>(cairo_surface_get_user_data(picture, &LazyPicture::key));
+    return lazy ? lazy->height() : cairo_image_surface_get_height(picture);
+}
 
 class SceneDrawer {
   public:
@@ -383,7 +410,8 @@ class SceneDrawer {
     }
 
     cairo_surface_t* pictureOf(const Texture2D* texture) {
-        return texture ? picture(picturePath(texture)) : nullptr;
+        if (!texture) return nullptr;
+        return picture(picturePath(texture), PixelSize{texture->getPixelsWide(), texture->getPixelsHigh()});
     }
 
     // The sprite's picture fitted to `box` (the node's or its widget's content box).
@@ -393,8 +421,7 @@ class SceneDrawer {
         if (!picture) return;
         Rect rect = sprite->getTextureRect();
         if (rect.size.width <= 0 || rect.size.height <= 0)
-            rect = {0, 0, static_cast<float>(cairo_image_surface_get_width(picture)),
-                    static_cast<float>(cairo_image_surface_get_height(picture))};
+            rect = {0, 0, static_cast<float>(widthOf(picture)), static_cast<float>(heightOf(picture))};
         const Size own = sprite->getContentSize();
         if (own.width <= 0 || own.height <= 0 || box.width <= 0 || box.height <= 0) return;
         cairo_save(cr_);
@@ -594,7 +621,7 @@ class SceneDrawer {
         cairo_surface_t* picture = pictureOf(label->getTexture());
         const int w = label->getItemWidth(), h = label->getItemHeight();
         if (!picture || w <= 0 || h <= 0) return;
-        const int columns = std::max(1, cairo_image_surface_get_width(picture) / w);
+        const int columns = std::max(1, widthOf(picture) / w);
         const std::u32string codes = utf8ToUtf32(label->getString());
         for (std::size_t i = 0; i < codes.size(); ++i) {
             const long cell = static_cast<long>(codes[i]) - label->getStartChar();
@@ -629,8 +656,8 @@ class SceneDrawer {
             } else if (auto* image = dynamic_cast<RichElementImage*>(element)) {
                 cairo_surface_t* picture = this->picture(image->getFilePath());
                 if (!picture) continue;
-                const float w = static_cast<float>(cairo_image_surface_get_width(picture));
-                const float h = static_cast<float>(cairo_image_surface_get_height(picture));
+                const float w = static_cast<float>(widthOf(picture));
+                const float h = static_cast<float>(heightOf(picture));
                 drawPicture(picture, {0, 0, w, h}, {static_cast<float>(x), static_cast<float>(top - h), w, h},
                             own);
                 x += w;
@@ -788,8 +815,7 @@ class SceneDrawer {
         if (!kept_) return cairo_pattern_create_for_surface(picture);
         void* lazy = cairo_surface_get_user_data(picture, &LazyPicture::key);
         cairo_pattern_t* pattern = cairo_pattern_create_raster_source(
-            lazy ? lazy : picture, CAIRO_CONTENT_COLOR_ALPHA, cairo_image_surface_get_width(picture),
-            cairo_image_surface_get_height(picture));
+            lazy ? lazy : picture, CAIRO_CONTENT_COLOR_ALPHA, widthOf(picture), heightOf(picture));
         if (lazy)
             cairo_raster_source_pattern_set_acquire(
                 pattern,
@@ -807,30 +833,31 @@ class SceneDrawer {
         return pattern;
     }
 
-    cairo_surface_t* picture(const std::string& path) {
+    cairo_surface_t* picture(const std::string& path, std::optional<PixelSize> known = std::nullopt) {
         if (!kept_) return PictureCache::getInstance()->getPicture(path);
         // Recording: a decoded picture is used as it is; one not decoded yet stands in by its
         // size until the recording is drawn.
+        // A stage draws one picture many times: it is looked up once per recording.
+        if (auto seen = drawnPictures_.find(path); seen != drawnPictures_.end()) return seen->second;
         cairo_surface_t* surface = PictureCache::getInstance()->findDecoded(path);
         if (!surface) {
-            auto standIn = lazyPictures_.find(path);
-            if (standIn != lazyPictures_.end()) return standIn->second;
-            surface = LazyPicture::standInFor(path);
+            surface = LazyPicture::standInFor(path, known);
             if (surface) {
                 kept_->push_back(surface);  // the recording's reference
-                lazyPictures_.emplace(path, surface);
+                drawnPictures_.emplace(path, surface);
                 return surface;
             }
             surface = PictureCache::getInstance()->getPicture(path);  // missing or broken: said here
         }
         if (surface && std::find(kept_->begin(), kept_->end(), surface) == kept_->end())
             kept_->push_back(cairo_surface_reference(surface));
+        if (surface) drawnPictures_.emplace(path, surface);
         return surface;
     }
 
     cairo_t* cr_;
     std::vector<cairo_surface_t*>* kept_;
-    std::map<std::string, cairo_surface_t*> lazyPictures_;  // stand-ins by path, in kept_
+    std::map<std::string, cairo_surface_t*> drawnPictures_;  // what each path drew, all in kept_
     bool stencilShapes_ = false;  // drawing a clipping node's stencil by its shapes
     std::vector<ClipBox> clips_;  // every layout clip met, referred to by index
     int clip_ = -1;               // the clip the nodes being listed lie in

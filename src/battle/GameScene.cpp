@@ -15,6 +15,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/draw/ScreenCapture.h"
+#include "engine/ui/LayoutLoader.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "fighter/VavareraraRodida.h"
@@ -143,8 +144,15 @@ void GameScene::onEnterTransitionDidFinish() {
     }
     auto* picture = dynamic_cast<eng::Sprite*>(backgroundTiles.at(3));
     PreBattleIntro::show(this, picture, [this] { skipVSView(); });
+    if (battleStarted) return;  // an intro that ends at once has started the fight already
     // The intro's own pictures are on the screen the stage picture shows as the fight begins.
     eng::utils::prefetchCapturePictures(this);
+    // The layouts of the display the fight begins with are read and parsed now, while the
+    // intro plays, so the frame that starts the fight only builds them from the layout cache
+    // (these trees are released at the end of the frame).
+    eng::ui::LayoutLoader::createNode(kBattleDisplayLayout);
+    eng::ui::LayoutLoader::createNode(kDebugPanelLayout);
+    if (level && level->battleMode == "practice") eng::ui::LayoutLoader::createNode(kPracticeListLayout);
 }
 
 void GameScene::skipVSView() {
