@@ -90,11 +90,11 @@ struct ClipBox {
     int outer;  // the clip this one lies in, -1 for none
 };
 
-// A picture a recording draws that was not decoded when it was recorded: a one-pixel surface
-// carrying its size stands in for it (only its size is read while recording), and its file's bytes,
-// read then or when drawn, are decoded once when the recording is drawn, on whichever
-// thread draws it.
-// Bytes that do not decode draw nothing, as a picture that does not decode draws nothing.
+// A picture a recording draws that was not decoded when it was recorded: a one-pixel
+// surface carrying its size stands in for it (only its size is read while recording), and
+// its file's bytes, read then or when drawn, are decoded once when the recording is drawn,
+// on whichever thread draws it. Bytes that do not decode draw nothing, as a picture that
+// does not decode draws nothing.
 class LazyPicture {
   public:
     static inline cairo_user_data_key_t key;
