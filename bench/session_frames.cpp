@@ -34,9 +34,9 @@
 #include "engine/director/FrameTimes.h"
 #include "engine/director/Transitions.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/PictureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Clock.h"
-#include "engine/render/PictureCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/FileWriteQueue.h"
 #include "engine/services/Random.h"
@@ -112,9 +112,10 @@ class Session {
             if (touches) touches();
             director_->mainLoop(kFrame);
             if (launch && launch == launchLayer() && launch->getLoadStep() != stepBefore)
-                times_.note(launch->getLoadStep() == stepBefore + 1
-                                ? eng::formatString("launch step %d", launch->getLoadStep())
-                                : eng::formatString("launch steps %d-%d", stepBefore + 1, launch->getLoadStep()));
+                times_.note(
+                    launch->getLoadStep() == stepBefore + 1
+                        ? eng::formatString("launch step %d", launch->getLoadStep())
+                        : eng::formatString("launch steps %d-%d", stepBefore + 1, launch->getLoadStep()));
             GameScene* battle = findNode<GameScene>(director_->getRunningScene());
             if (battle && battle->battleStarted != battleStarted_) {
                 battleStarted_ = battle->battleStarted;
@@ -146,7 +147,8 @@ class Session {
         return eng::PictureCache::getInstance()->prefetching() || !eng::FileWriteQueue::shared().idle();
     }
     void frames(int count) {
-        for (int i = 0; i < count; ++i) frame();
+        for (int i = 0; i < count; ++i)
+            frame();
     }
     // Frames until the condition holds; false (with the reason printed) after `limit` frames.
     bool until(const char* what, const std::function<bool()>& done, int limit) {
@@ -236,7 +238,10 @@ bool enterLevel(const std::string& id) {
 
 bool playSession(Session& s, eng::FrameTimes& times) {
     const auto hubShown = [&] { return s.settledIn("hub"); };
-    if (!s.until("start button", [&] { return s.launchLayer() && s.launchLayer()->getLoadStep() > LaunchScene::kLastLoadStep; }, 400))
+    if (!s.until(
+            "start button",
+            [&] { return s.launchLayer() && s.launchLayer()->getLoadStep() > LaunchScene::kLastLoadStep; },
+            400))
         return false;
     s.frames(20);
     eng::ui::Widget* button = s.launchLayer()->getStartButton();
@@ -248,12 +253,20 @@ bool playSession(Session& s, eng::FrameTimes& times) {
 
     // A lantern, its level alert under the first-level guide, and the challenge.
     if (!s.tap("mapLevel_0001")) return false;
-    if (!s.until("level alert", [&] { return s.inSection("level alert"); }, 120)) return false;
+    if (!s.until(
+            "level alert", [&] { return s.inSection("level alert"); }, 120))
+        return false;
     s.frames(30);
     s.tapAt(eng::Vec2(13, 607), "tap in the guide's hole (the challenge)");
-    if (!s.until("intro", [&] { return s.inSection("intro"); }, 300)) return false;
-    if (!s.until("battle", [&] { return s.inSection("battle"); }, 600)) return false;
-    if (!s.until("defeat view", [&] { return s.inSection("defeat view"); }, 5400)) return false;
+    if (!s.until(
+            "intro", [&] { return s.inSection("intro"); }, 300))
+        return false;
+    if (!s.until(
+            "battle", [&] { return s.inSection("battle"); }, 600))
+        return false;
+    if (!s.until(
+            "defeat view", [&] { return s.inSection("defeat view"); }, 5400))
+        return false;
     s.frames(120);
     if (!s.tap("homeBtn") && !s.tap("close")) return false;
     if (!s.until("hub after the defeat", hubShown, 600)) return false;
@@ -265,11 +278,17 @@ bool playSession(Session& s, eng::FrameTimes& times) {
         std::fprintf(stderr, "session: no level mapLevel_0009\n");
         return false;
     }
-    if (!s.until("second battle", [&] { return s.inSection("battle"); }, 900)) return false;
-    if (!s.until("level-up view", [&] { return s.inSection("level-up view"); }, 5400)) return false;
+    if (!s.until(
+            "second battle", [&] { return s.inSection("battle"); }, 900))
+        return false;
+    if (!s.until(
+            "level-up view", [&] { return s.inSection("level-up view"); }, 5400))
+        return false;
     s.frames(90);
     if (!s.tap("okBtn")) return false;
-    if (!s.until("victory view", [&] { return s.inSection("victory view"); }, 300)) return false;
+    if (!s.until(
+            "victory view", [&] { return s.inSection("victory view"); }, 300))
+        return false;
     s.frames(90);
     if (!s.tap("close")) return false;
     if (!s.until("hub after the victory", hubShown, 600)) return false;
@@ -289,7 +308,9 @@ bool playSession(Session& s, eng::FrameTimes& times) {
     };
     for (const Screen& screen : screens) {
         if (!s.tap(screen.button)) return false;
-        if (!s.until(screen.section, [&] { return s.inSection(screen.section); }, 120)) return false;
+        if (!s.until(
+                screen.section, [&] { return s.inSection(screen.section); }, 120))
+            return false;
         s.frames(60);
         if (!s.tap(screen.close)) return false;
         if (!s.until("hub again", hubShown, 120)) return false;
@@ -299,7 +320,8 @@ bool playSession(Session& s, eng::FrameTimes& times) {
 }
 
 // The same by the loop thread's own time in each frame.
-void cpuVerdict(const std::vector<double>& cpu, std::size_t from, std::size_t to, double budgetMs, const char* what) {
+void cpuVerdict(const std::vector<double>& cpu, std::size_t from, std::size_t to, double budgetMs,
+                const char* what) {
     double worst = 0;
     std::size_t at = 0;
     std::size_t over = 0;
@@ -310,12 +332,13 @@ void cpuVerdict(const std::vector<double>& cpu, std::size_t from, std::size_t to
         }
         if (cpu[i] > budgetMs) ++over;
     }
-    std::printf("%s, the loop's own time: longest %.3f ms (frame %zu), %zu over %.0f ms: %s\n", what, worst, at, over,
-                budgetMs, over == 0 ? "within budget" : "OVER BUDGET");
+    std::printf("%s, the loop's own time: longest %.3f ms (frame %zu), %zu over %.0f ms: %s\n", what, worst,
+                at, over, budgetMs, over == 0 ? "within budget" : "OVER BUDGET");
 }
 
 // Whether every frame of the sections passes the budget, printed.
-bool verdict(const eng::FrameTimes& times, std::size_t from, std::size_t to, double budgetMs, const char* what) {
+bool verdict(const eng::FrameTimes& times, std::size_t from, std::size_t to, double budgetMs,
+             const char* what) {
     std::int64_t worst = 0;
     std::size_t at = 0;
     std::size_t over = 0;
@@ -328,7 +351,8 @@ bool verdict(const eng::FrameTimes& times, std::size_t from, std::size_t to, dou
         if (static_cast<double>(t) / 1e6 > budgetMs) ++over;
     }
     std::printf("%s: %zu frames, longest %.3f ms (frame %zu), %zu over %.0f ms: %s\n", what, to - from,
-                static_cast<double>(worst) / 1e6, at, over, budgetMs, over == 0 ? "within budget" : "OVER BUDGET");
+                static_cast<double>(worst) / 1e6, at, over, budgetMs,
+                over == 0 ? "within budget" : "OVER BUDGET");
     return over == 0;
 }
 
@@ -367,12 +391,18 @@ int main() {
         const bool played = playSession(session, times);
         for (std::size_t i = 0; i < times.frames().size(); ++i)
             if (times.frames()[i].section == "launch") launchEnd = i + 1;
-        std::printf("%s", times.report(std::getenv("SESSION_LONGEST") ? static_cast<std::size_t>(std::atoi(std::getenv("SESSION_LONGEST"))) : 10).c_str());
+        std::printf("%s",
+                    times
+                        .report(std::getenv("SESSION_LONGEST")
+                                    ? static_cast<std::size_t>(std::atoi(std::getenv("SESSION_LONGEST")))
+                                    : 10)
+                        .c_str());
         const bool launchOk = verdict(times, 0, launchEnd, kLaunchBudgetMs, "launch screen");
         const bool afterOk =
             verdict(times, launchEnd, times.frames().size(), kAfterStartBudgetMs, "after the start button");
         cpuVerdict(session.cpuMs(), 0, launchEnd, kLaunchBudgetMs, "launch screen");
-        cpuVerdict(session.cpuMs(), launchEnd, session.cpuMs().size(), kAfterStartBudgetMs, "after the start button");
+        cpuVerdict(session.cpuMs(), launchEnd, session.cpuMs().size(), kAfterStartBudgetMs,
+                   "after the start button");
         if (!played) {
             std::fprintf(stderr, "session: the script did not play to its end\n");
             status = 2;

@@ -146,7 +146,8 @@ std::vector<FrameSectionSummary> FrameTimes::summaries() const {
     for (const std::string& section : order) {
         std::vector<std::int64_t>& sorted = times[section];
         std::sort(sorted.begin(), sorted.end());
-        result.push_back({section, sorted.size(), sorted.back(), rank(sorted, 0.99), sorted[(sorted.size() - 1) / 2]});
+        result.push_back(
+            {section, sorted.size(), sorted.back(), rank(sorted, 0.99), sorted[(sorted.size() - 1) / 2]});
     }
     return result;
 }
@@ -154,8 +155,9 @@ std::vector<FrameSectionSummary> FrameTimes::summaries() const {
 std::vector<FrameRecord> FrameTimes::longestFrames(std::size_t count) const {
     std::vector<FrameRecord> sorted = frames_;
     // Equal times keep the run's order, so the report is the same for the same times.
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const FrameRecord& a, const FrameRecord& b) { return a.nanoseconds > b.nanoseconds; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const FrameRecord& a, const FrameRecord& b) {
+        return a.nanoseconds > b.nanoseconds;
+    });
     if (sorted.size() > count) sorted.resize(count);
     return sorted;
 }
@@ -163,7 +165,8 @@ std::vector<FrameRecord> FrameTimes::longestFrames(std::size_t count) const {
 std::string FrameTimes::report(std::size_t longestCount) const {
     const std::vector<FrameSectionSummary> sections = summaries();
     std::size_t width = 7;
-    for (const FrameSectionSummary& s : sections) width = std::max(width, s.section.size());
+    for (const FrameSectionSummary& s : sections)
+        width = std::max(width, s.section.size());
     const int w = static_cast<int>(width);
     std::string text = formatString("frame times: %zu frames\n", frames_.size());
     text += formatString("  %-*s %7s %10s %10s %10s\n", w, "section", "frames", "longest", "p99", "median");

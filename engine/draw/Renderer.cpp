@@ -118,7 +118,8 @@ class LazyPicture {
             return nullptr;
         }
         auto* lazy = new LazyPicture(std::move(full), std::move(bytes), known->width, known->height);
-        cairo_surface_set_user_data(standIn, &key, lazy, [](void* data) { delete static_cast<LazyPicture*>(data); });
+        cairo_surface_set_user_data(standIn, &key, lazy,
+                                    [](void* data) { delete static_cast<LazyPicture*>(data); });
         return standIn;
     }
 
@@ -282,8 +283,8 @@ class SceneDrawer {
             return mask;
         cairo_rectangle_t extents;
         if (!cairo_recording_surface_get_extents(cairo_get_target(cr_), &extents)) return mask;
-        cairo_surface_t* pixels = cairo_image_surface_create(
-            CAIRO_FORMAT_A8, static_cast<int>(extents.width), static_cast<int>(extents.height));
+        cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(extents.width),
+                                                             static_cast<int>(extents.height));
         cairo_matrix_t ctm;
         cairo_get_matrix(cr_, &ctm);
         cairo_t* m = cairo_create(pixels);
@@ -954,7 +955,8 @@ SceneRecording::~SceneRecording() {
 void SceneRecording::release() {
     if (recording_) cairo_surface_destroy(recording_);
     recording_ = nullptr;
-    for (cairo_surface_t* picture : pictures_) cairo_surface_destroy(picture);
+    for (cairo_surface_t* picture : pictures_)
+        cairo_surface_destroy(picture);
     pictures_.clear();
 }
 
@@ -976,7 +978,8 @@ std::optional<Canvas> SceneRecording::draw() const {
 
 std::optional<SceneRecording> recordScene(Node* root, const RenderTarget& target, std::string& error) {
     if (!checkTarget(target, error)) return std::nullopt;
-    const cairo_rectangle_t extents{0, 0, static_cast<double>(target.width), static_cast<double>(target.height)};
+    const cairo_rectangle_t extents{0, 0, static_cast<double>(target.width),
+                                    static_cast<double>(target.height)};
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
     SceneRecording result(recording, target.width, target.height);
     cairo_t* cr = cairo_create(recording);

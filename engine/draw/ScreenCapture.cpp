@@ -25,7 +25,8 @@ void collectPictures(Node* node, std::vector<std::string>& paths) {
         if (const Texture2D* texture = sprite->getTexture())
             paths.push_back(texture->getPath().empty() ? texture->getKey() : texture->getPath());
     }
-    for (Node* child : node->getChildren()) collectPictures(child, paths);
+    for (Node* child : node->getChildren())
+        collectPictures(child, paths);
 }
 
 std::optional<std::string> pngOf(const Canvas& picture) {

@@ -78,7 +78,8 @@ PictureCache::~PictureCache() {
     changed_.notify_all();
     if (worker_.joinable()) worker_.join();
     clear();
-    for (cairo_surface_t* surface : discarded_) cairo_surface_destroy(surface);
+    for (cairo_surface_t* surface : discarded_)
+        cairo_surface_destroy(surface);
     discarded_.clear();
 }
 
@@ -164,7 +165,8 @@ void PictureCache::workerLoop() {
             std::vector<cairo_surface_t*> freed = std::move(discarded_);
             discarded_.clear();
             lock.unlock();
-            for (cairo_surface_t* surface : freed) cairo_surface_destroy(surface);
+            for (cairo_surface_t* surface : freed)
+                cairo_surface_destroy(surface);
             lock.lock();
             continue;
         }
@@ -173,7 +175,8 @@ void PictureCache::workerLoop() {
         lock.unlock();
         job.stamp = fileStamp(job.full);
         std::ifstream in(job.full, std::ios::binary);
-        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>()};
         cairo_surface_t* surface = decodePicture(bytes.data(), bytes.size());
         lock.lock();
         // A picture the loop has decoded meanwhile stays: the loop may be drawing with it.
@@ -195,7 +198,8 @@ cairo_surface_t* PictureCache::getPicture(const std::string& path) {
     const long long stamp = fileStamp(full);
     std::unique_lock<std::mutex> lock(mutex_);
     // Still waiting for the worker: the loop decodes it itself rather than wait its turn.
-    const auto queued = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.path == path; });
+    const auto queued =
+        std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.path == path; });
     if (queued != jobs_.end()) {
         jobs_.erase(queued);
         decoding_.erase(path);

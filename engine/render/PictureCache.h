@@ -4,7 +4,8 @@
 // Decoding a stage's backgrounds takes a hundred milliseconds and more, so a capture that
 // is known to come (the battle's stage picture) asks for its pictures beforehand: prefetch
 // decodes them on a worker thread; getPicture of a picture being decoded there waits for
-// it rather than decoding it twice, and of one still waiting its turn decodes it at once. Everything else runs on the game loop.
+// it rather than decoding it twice, and of one still waiting its turn decodes it at once.
+// Everything else runs on the game loop.
 #pragma once
 
 #include <condition_variable>

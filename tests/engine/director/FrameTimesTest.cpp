@@ -40,9 +40,11 @@ struct SectionCase {
 
 TEST_F(FrameTimesTest, EachSectionGetsItsLongestFrameItsNinetyNinthPercentileAndItsMedian) {
     std::vector<std::int64_t> hundred;
-    for (int i = 1; i <= 100; ++i) hundred.push_back(i);
+    for (int i = 1; i <= 100; ++i)
+        hundred.push_back(i);
     std::vector<std::int64_t> twoHundred;
-    for (int i = 200; i >= 1; --i) twoHundred.push_back(i);
+    for (int i = 200; i >= 1; --i)
+        twoHundred.push_back(i);
     const SectionCase cases[] = {
         {"one frame", {7}, 7, 7, 7},
         {"two frames", {9, 3}, 9, 9, 3},
@@ -52,7 +54,8 @@ TEST_F(FrameTimesTest, EachSectionGetsItsLongestFrameItsNinetyNinthPercentileAnd
     };
     for (const SectionCase& c : cases) {
         times.setSection(c.name);
-        for (std::int64_t ms : c.frames) frameOf(ms * kMs);
+        for (std::int64_t ms : c.frames)
+            frameOf(ms * kMs);
     }
     const std::vector<FrameSectionSummary> summaries = times.summaries();
     ASSERT_EQ(summaries.size(), std::size(cases));
@@ -126,7 +129,8 @@ TEST_F(FrameTimesTest, WatchingTheDirectorNotesTouchesAndSceneChangesWithoutTaki
     ASSERT_EQ(times.frames().size(), 3u);
     EXPECT_EQ(times.frames()[0].section, "First");
     EXPECT_EQ(times.frames()[0].events,
-              (std::vector<std::string>{"touch at (100, 200)", "scene eng::TransitionCrossFade (0.50 s) to Second"}));
+              (std::vector<std::string>{"touch at (100, 200)",
+                                        "scene eng::TransitionCrossFade (0.50 s) to Second"}));
     EXPECT_EQ(times.frames()[1].section, "eng::TransitionCrossFade (0.50 s) to Second");
     EXPECT_TRUE(times.frames()[2].events.empty()) << "nothing is noted once detached";
     director->getEventDispatcher()->dispatchTouchEnded(2, Vec2(1, 1));

@@ -72,7 +72,8 @@ TEST_F(PictureCacheTest, PrefetchedPicturesAreTheOnesTheLoopWouldDecode) {
     EXPECT_EQ(cache->getPicture("missing.png"), nullptr);
     EXPECT_EQ(cache->getPicture("missing.png"), nullptr);
     int lines = 0;
-    for (const auto& line : logLines_) lines += line.find("missing.png") != std::string::npos;
+    for (const auto& line : logLines_)
+        lines += line.find("missing.png") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
 

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "UiTestFixture.h"
@@ -277,8 +277,12 @@ TEST_F(RendererTest, ARecordingDrawnLaterGivesThePictureDrawnAtOnce) {
     const Case cases[] = {
         {"the small scene", [&] { return smallScene(); }, {Size(160, 100), 160, 100}},
         {"letterboxed and scaled", [&] { return smallScene(); }, {Size(160, 100), 333, 121}},
-        {"a stencil threshold that lets through", [&] { return thresholdScene(0.1f); }, {Size(160, 100), 160, 100}},
-        {"a stencil threshold that holds back", [&] { return thresholdScene(0.5f); }, {Size(160, 100), 160, 100}},
+        {"a stencil threshold that lets through",
+         [&] { return thresholdScene(0.1f); },
+         {Size(160, 100), 160, 100}},
+        {"a stencil threshold that holds back",
+         [&] { return thresholdScene(0.5f); },
+         {Size(160, 100), 160, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +313,8 @@ TEST_F(RendererTest, ARecordingDrawnLaterGivesThePictureDrawnAtOnce) {
 
 TEST_F(RendererTest, ARecordingRefusesTheSizesDrawingRefuses) {
     Scene* scene = Scene::create();
-    for (const RenderTarget& target : {RenderTarget{Size(0, 0), 10, 10}, RenderTarget{Size(10, 10), 10, 9000}}) {
+    for (const RenderTarget& target :
+         {RenderTarget{Size(0, 0), 10, 10}, RenderTarget{Size(10, 10), 10, 9000}}) {
         std::string error;
         EXPECT_FALSE(recordScene(scene, target, error));
         EXPECT_NE(error.find("between 1 and 8192"), std::string::npos) << error;
