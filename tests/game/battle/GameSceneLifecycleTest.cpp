@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/GameScene.h"
+#include "battle/PreBattleIntro.h"
 #include "data/BattleLevelInfo.h"
 #include "data/LevelInfo.h"
 #include "data/PlayerInfo.h"
@@ -16,6 +17,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/FileWriteQueue.h"
+#include "engine/ui/LayoutLoader.h"
 #include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
@@ -163,6 +165,32 @@ TEST_F(GameSceneLifecycleTest, TheStagePictureIsDrawnAtTheStartButEncodedAndWrit
     ASSERT_TRUE(size.has_value()) << "a PNG of the stage as it was at the start";
     EXPECT_EQ(size->width, 64);
     EXPECT_EQ(size->height, 36);
+}
+
+TEST_F(GameSceneLifecycleTest, TheDisplayLayoutsAreReadWhileTheIntroPlaysNotWhenTheFightBegins) {
+    const std::string layout = R"({"root": {"type": "Node", "name": "root", "size": [100, 100]}})";
+    writeResource(GameScene::kBattleDisplayLayout, layout);
+    writeResource(GameScene::kDebugPanelLayout, layout);
+    writeResource(GameScene::kPracticeListLayout, layout);
+    struct Case {
+        const char* mode;
+        std::size_t parsedByTheIntro;
+    } cases[] = {{"normal", 2}, {"practice", 3}};
+    PreBattleIntro::install([](eng::Node*, eng::Sprite*, const PreBattleIntro::Completion&) {});  // plays on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        level->battleMode = c.mode;
+        eng::ui::LayoutLoader::purgeCache();
+        RecordingStage* s = makeScene();
+        s->onEnterTransitionDidFinish();
+        EXPECT_FALSE(s->battleStarted);
+        EXPECT_EQ(eng::ui::LayoutLoader::getCachedLayoutCount(), c.parsedByTheIntro);
+        s->skipVSView();
+        EXPECT_TRUE(s->battleStarted);
+        EXPECT_EQ(eng::ui::LayoutLoader::getCachedLayoutCount(), c.parsedByTheIntro)
+            << "the fight's start finds them all parsed";
+    }
+    PreBattleIntro::install(nullptr);
 }
 
 TEST_F(GameSceneLifecycleTest, AnUnfinishedTutorialFightsWithTheFirstStyle) {
