@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "battle/PreBattleIntro.h"
@@ -33,6 +35,8 @@ namespace {
 using battlecontext::player;
 
 using battlecontext::currentLevel;
+
+constexpr float kOneFrame = 1.0f / 60.0f;
 
 // Each of the scene's own entries, then each borrowed one it does not hold already, in the
 // order of knownFighters() and knownItems(), without copying either list: the searches
@@ -147,12 +151,19 @@ void GameScene::onEnterTransitionDidFinish() {
     if (battleStarted) return;  // an intro that ends at once has started the fight already
     // The intro's own pictures are on the screen the stage picture shows as the fight begins.
     eng::utils::prefetchCapturePictures(this);
-    // The layouts of the display the fight begins with are read and parsed now, while the
-    // intro plays, so the frame that starts the fight only builds them from the layout cache
-    // (these trees are released at the end of the frame).
-    eng::ui::LayoutLoader::createNode(kBattleDisplayLayout);
-    eng::ui::LayoutLoader::createNode(kDebugPanelLayout);
-    if (level && level->battleMode == "practice") eng::ui::LayoutLoader::createNode(kPracticeListLayout);
+    // The layouts of the display the fight begins with are read and parsed while the intro
+    // plays, one in each of the next frames, so the frame that starts the fight only builds
+    // them from the layout cache (the trees made here are released at the end of the frame).
+    std::vector<const char*> layouts{kBattleDisplayLayout, kDebugPanelLayout};
+    if (level && level->battleMode == "practice") layouts.push_back(kPracticeListLayout);
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        const char* layout = layouts[i];
+        scheduleOnce(
+            [this, layout](float) {
+                if (!battleStarted) eng::ui::LayoutLoader::createNode(layout);
+            },
+            kOneFrame * static_cast<float>(i), "readLayout" + std::to_string(i));
+    }
 }
 
 void GameScene::skipVSView() {

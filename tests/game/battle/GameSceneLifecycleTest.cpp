@@ -182,7 +182,12 @@ TEST_F(GameSceneLifecycleTest, TheDisplayLayoutsAreReadWhileTheIntroPlaysNotWhen
         level->battleMode = c.mode;
         eng::ui::LayoutLoader::purgeCache();
         RecordingStage* s = makeScene();
-        s->onEnterTransitionDidFinish();
+        eng::Scene* stage = eng::Scene::create();
+        stage->addChild(s);
+        eng::Director::getInstance()->replaceScene(stage);
+        runFrames(1);  // the stage comes in and its intro begins
+        EXPECT_LT(eng::ui::LayoutLoader::getCachedLayoutCount(), c.parsedByTheIntro) << "one a frame";
+        runFrames(4);
         EXPECT_FALSE(s->battleStarted);
         EXPECT_EQ(eng::ui::LayoutLoader::getCachedLayoutCount(), c.parsedByTheIntro);
         s->skipVSView();
