@@ -5,14 +5,22 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/FontFaces.h"
 #include "engine/render/GLProgramState.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/PictureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
@@ -90,9 +98,93 @@ struct ClipBox {
     int outer;  // the clip this one lies in, -1 for none
 };
 
+// A picture a recording draws that was not decoded when it was recorded: a one-pixel
+// surface carrying its size stands in for it (only its size is read while recording), and
+// its file's bytes, read then or when drawn, are decoded once when the recording is drawn,
+// on whichever thread draws it. Bytes that do not decode draw nothing, as a picture that
+// does not decode draws nothing.
+class LazyPicture {
+  public:
+    static inline cairo_user_data_key_t key;
+
+    // A new surface holding a LazyPicture; nullptr when the file is missing or has no
+    // picture size. A texture's size is known: then the file is only read when drawn.
+    static cairo_surface_t* standInFor(const std::string& path, std::optional<PixelSize> known) {
+        FileUtils* files = FileUtils::getInstance();
+        std::string full = path.front() == '/' ? path : files->fullPathForFilename(path);
+        if (full.empty() || !files->isFileExist(full)) return nullptr;
+        std::vector<std::uint8_t> bytes;
+        if (!known) {
+            bytes = files->getDataFromFile(full);
+            known = readImageSize(bytes);
+        }
+        if (!known || known->width <= 0 || known->height <= 0) return nullptr;
+        // Nothing is drawn into or out of it: its pixels would only cost a clearing.
+        cairo_surface_t* standIn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        if (cairo_surface_status(standIn) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(standIn);
+            return nullptr;
+        }
+        auto* lazy = new LazyPicture(std::move(full), std::move(bytes), known->width, known->height);
+        cairo_surface_set_user_data(standIn, &key, lazy,
+                                    [](void* data) { delete static_cast<LazyPicture*>(data); });
+        return standIn;
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    cairo_surface_t* decoded() {
+        std::call_once(once_, [this] {
+            if (bytes_.empty()) {
+                std::ifstream in(full_, std::ios::binary);
+                bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            surface_ = decodePicture(bytes_.data(), bytes_.size());
+            if (surface_ && (cairo_image_surface_get_width(surface_) != width_ ||
+                             cairo_image_surface_get_height(surface_) != height_)) {
+                cairo_surface_destroy(surface_);
+                surface_ = nullptr;
+            }
+            if (!surface_) surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+            bytes_.clear();
+            bytes_.shrink_to_fit();
+        });
+        return surface_;
+    }
+
+    ~LazyPicture() {
+        if (surface_) cairo_surface_destroy(surface_);
+    }
+
+  private:
+    LazyPicture(std::string full, std::vector<std::uint8_t> bytes, int width, int height)
+        : full_(std::move(full)), bytes_(std::move(bytes)), width_(width), height_(height) {}
+
+    std::string full_;
+    std::vector<std::uint8_t> bytes_;  // read while recording when the size had to come from them
+    int width_;
+    int height_;
+    std::once_flag once_;
+    cairo_surface_t* surface_ = nullptr;
+};
+
+// A picture's size, a stand-in's being its picture's.
+int widthOf(cairo_surface_t* picture) {
+    auto* lazy = static_cast<LazyPicture*>(cairo_surface_get_user_data(picture, &LazyPicture::key));
+    return lazy ? lazy->width() : cairo_image_surface_get_width(picture);
+}
+
+int heightOf(cairo_surface_t* picture) {
+    auto* lazy = static_cast<LazyPicture*>(cairo_surface_get_user_data(picture, &LazyPicture::key));
+    return lazy ? lazy->height() : cairo_image_surface_get_height(picture);
+}
+
 class SceneDrawer {
   public:
-    explicit SceneDrawer(cairo_t* cr) : cr_(cr) {}
+    // With `kept`, every picture drawn is referenced there once, so that a recording can be
+    // drawn after the cache has let the picture go.
+    explicit SceneDrawer(cairo_t* cr, std::vector<cairo_surface_t*>* kept = nullptr) : cr_(cr), kept_(kept) {}
 
     void draw(Node* root) {
         std::vector<DrawItem> items;
@@ -190,6 +282,31 @@ class SceneDrawer {
         cairo_surface_mark_dirty(surface);
     }
 
+    // A stencil recorded for drawing later (a recording surface) is drawn now into pixels
+    // of the target's grid, so its threshold cuts the same pixels as when drawn at once.
+    cairo_pattern_t* rasterisedMask(cairo_pattern_t* mask) {
+        cairo_surface_t* surface = nullptr;
+        if (cairo_pattern_get_surface(mask, &surface) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_RECORDING)
+            return mask;
+        cairo_rectangle_t extents;
+        if (!cairo_recording_surface_get_extents(cairo_get_target(cr_), &extents)) return mask;
+        cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(extents.width),
+                                                             static_cast<int>(extents.height));
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr_, &ctm);
+        cairo_t* m = cairo_create(pixels);
+        cairo_set_matrix(m, &ctm);
+        cairo_set_source(m, mask);
+        cairo_paint(m);
+        cairo_destroy(m);
+        cairo_pattern_destroy(mask);
+        cairo_pattern_t* drawn = cairo_pattern_create_for_surface(pixels);
+        cairo_surface_destroy(pixels);
+        cairo_pattern_set_matrix(drawn, &ctm);  // user space to the device pixels
+        return drawn;
+    }
+
     // Drawn where the clipping node's transform is set.
     void drawClipped(ClippingNode* clipping) {
         const int outer = clip_;
@@ -201,7 +318,10 @@ class SceneDrawer {
         drawItems(stencil);
         stencilShapes_ = wasShapes;
         cairo_pattern_t* mask = cairo_pop_group(cr_);
-        if (clipping->getAlphaThreshold() < 1) keepOnlyAbove(mask, clipping->getAlphaThreshold());
+        if (clipping->getAlphaThreshold() < 1) {
+            mask = rasterisedMask(mask);
+            keepOnlyAbove(mask, clipping->getAlphaThreshold());
+        }
         cairo_push_group(cr_);
         std::vector<DrawItem> content;
         listOrdered(clipping, content);
@@ -267,7 +387,7 @@ class SceneDrawer {
         cairo_save(cr_);
         cairo_translate(cr_, dest.origin.x, dest.origin.y + dest.size.height);
         cairo_scale(cr_, dest.size.width / sw, -dest.size.height / sh);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
+        cairo_pattern_t* pattern = sourceOf(picture);
         cairo_matrix_t m;
         if (rotated)
             cairo_matrix_init(&m, 0, 1, -1, 0, sh + src.origin.x, src.origin.y);
@@ -299,7 +419,8 @@ class SceneDrawer {
     }
 
     cairo_surface_t* pictureOf(const Texture2D* texture) {
-        return texture ? PictureCache::getInstance()->getPicture(picturePath(texture)) : nullptr;
+        if (!texture) return nullptr;
+        return picture(picturePath(texture), PixelSize{texture->getPixelsWide(), texture->getPixelsHigh()});
     }
 
     // The sprite's picture fitted to `box` (the node's or its widget's content box).
@@ -309,8 +430,7 @@ class SceneDrawer {
         if (!picture) return;
         Rect rect = sprite->getTextureRect();
         if (rect.size.width <= 0 || rect.size.height <= 0)
-            rect = {0, 0, static_cast<float>(cairo_image_surface_get_width(picture)),
-                    static_cast<float>(cairo_image_surface_get_height(picture))};
+            rect = {0, 0, static_cast<float>(widthOf(picture)), static_cast<float>(heightOf(picture))};
         const Size own = sprite->getContentSize();
         if (own.width <= 0 || own.height <= 0 || box.width <= 0 || box.height <= 0) return;
         cairo_save(cr_);
@@ -487,7 +607,7 @@ class SceneDrawer {
             std::filesystem::path(files->fullPathForFilename(label->getBMFontFilePath())).parent_path();
         std::vector<cairo_surface_t*> pages;
         for (const std::string& page : font->getPages())
-            pages.push_back(PictureCache::getInstance()->getPicture((folder / page).string()));
+            pages.push_back(picture((folder / page).string()));
         const auto lines = splitLines(label->getString());
         double top =
             blockTop(label->getVerticalAlignment(), box.height, font->getLineHeight() * lines.size());
@@ -517,7 +637,7 @@ class SceneDrawer {
         cairo_surface_t* picture = pictureOf(label->getTexture());
         const int w = label->getItemWidth(), h = label->getItemHeight();
         if (!picture || w <= 0 || h <= 0) return;
-        const int columns = std::max(1, cairo_image_surface_get_width(picture) / w);
+        const int columns = std::max(1, widthOf(picture) / w);
         const std::u32string codes = utf8ToUtf32(label->getString());
         for (std::size_t i = 0; i < codes.size(); ++i) {
             const long cell = static_cast<long>(codes[i]) - label->getStartChar();
@@ -550,10 +670,10 @@ class SceneDrawer {
                 x += extents.x_advance;
                 lineHeight = std::max(lineHeight, font.height);
             } else if (auto* image = dynamic_cast<RichElementImage*>(element)) {
-                cairo_surface_t* picture = PictureCache::getInstance()->getPicture(image->getFilePath());
+                cairo_surface_t* picture = this->picture(image->getFilePath());
                 if (!picture) continue;
-                const float w = static_cast<float>(cairo_image_surface_get_width(picture));
-                const float h = static_cast<float>(cairo_image_surface_get_height(picture));
+                const float w = static_cast<float>(widthOf(picture));
+                const float h = static_cast<float>(heightOf(picture));
                 drawPicture(picture, {0, 0, w, h}, {static_cast<float>(x), static_cast<float>(top - h), w, h},
                             own);
                 x += w;
@@ -723,7 +843,57 @@ class SceneDrawer {
         drawCentredLabel(button->getTitleRenderer(), size, paint);
     }
 
+    // A recording would copy every picture it is given as a surface (cairo snapshots it
+    // against later changes); the cache's pictures never change, so a recording gets them
+    // as a source it fetches when drawn, without a copy. A picture not decoded yet is
+    // decoded then, where the recording is drawn.
+    cairo_pattern_t* sourceOf(cairo_surface_t* picture) const {
+        if (!kept_) return cairo_pattern_create_for_surface(picture);
+        void* lazy = cairo_surface_get_user_data(picture, &LazyPicture::key);
+        cairo_pattern_t* pattern = cairo_pattern_create_raster_source(
+            lazy ? lazy : picture, CAIRO_CONTENT_COLOR_ALPHA, widthOf(picture), heightOf(picture));
+        if (lazy)
+            cairo_raster_source_pattern_set_acquire(
+                pattern,
+                [](cairo_pattern_t*, void* data, cairo_surface_t*, const cairo_rectangle_int_t*) {
+                    return cairo_surface_reference(static_cast<LazyPicture*>(data)->decoded());
+                },
+                [](cairo_pattern_t*, void*, cairo_surface_t* surface) { cairo_surface_destroy(surface); });
+        else
+            cairo_raster_source_pattern_set_acquire(
+                pattern,
+                [](cairo_pattern_t*, void* data, cairo_surface_t*, const cairo_rectangle_int_t*) {
+                    return cairo_surface_reference(static_cast<cairo_surface_t*>(data));
+                },
+                [](cairo_pattern_t*, void*, cairo_surface_t* surface) { cairo_surface_destroy(surface); });
+        return pattern;
+    }
+
+    cairo_surface_t* picture(const std::string& path, std::optional<PixelSize> known = std::nullopt) {
+        if (!kept_) return PictureCache::getInstance()->getPicture(path);
+        // Recording: a decoded picture is used as it is; one not decoded yet stands in by its
+        // size until the recording is drawn.
+        // A stage draws one picture many times: it is looked up once per recording.
+        if (auto seen = drawnPictures_.find(path); seen != drawnPictures_.end()) return seen->second;
+        cairo_surface_t* surface = PictureCache::getInstance()->findDecoded(path);
+        if (!surface) {
+            surface = LazyPicture::standInFor(path, known);
+            if (surface) {
+                kept_->push_back(surface);  // the recording's reference
+                drawnPictures_.emplace(path, surface);
+                return surface;
+            }
+            surface = PictureCache::getInstance()->getPicture(path);  // missing or broken: said here
+        }
+        if (surface && std::find(kept_->begin(), kept_->end(), surface) == kept_->end())
+            kept_->push_back(cairo_surface_reference(surface));
+        if (surface) drawnPictures_.emplace(path, surface);
+        return surface;
+    }
+
     cairo_t* cr_;
+    std::vector<cairo_surface_t*>* kept_;
+    std::map<std::string, cairo_surface_t*> drawnPictures_;  // what each path drew, all in kept_
     bool stencilShapes_ = false;  // drawing a clipping node's stencil by its shapes
     std::vector<ClipBox> clips_;  // every layout clip met, referred to by index
     int clip_ = -1;               // the clip the nodes being listed lie in
@@ -739,21 +909,32 @@ void setProgramTint(ProgramTint tint) {
     programTint() = std::move(tint);
 }
 
-std::optional<Canvas> renderScene(Node* root, const RenderTarget& target, std::string& error) {
+namespace {
+
+bool checkTarget(const RenderTarget& target, std::string& error) {
     const Size design = target.designSize;
     if (!validSide(design.width) || !validSide(design.height)) {
         error = "design size " + std::to_string(design.width) + "x" + std::to_string(design.height) +
                 " is not between 1 and " + std::to_string(Canvas::kMaxSide);
-        return std::nullopt;
+        return false;
     }
-    std::optional<Canvas> canvas = Canvas::create(target.width, target.height);
-    if (!canvas) {
+    if (!validSide(static_cast<float>(target.width)) || !validSide(static_cast<float>(target.height))) {
         error = "picture size " + std::to_string(target.width) + "x" + std::to_string(target.height) +
                 " is not between 1 and " + std::to_string(Canvas::kMaxSide);
-        return std::nullopt;
+        return false;
     }
-    canvas->fill(Color4B(0, 0, 0, 255));
-    cairo_t* cr = cairo_create(canvas->getSurface());
+    return true;
+}
+
+// The black frame, then the design frame fitted show-all with the scene in it.
+bool drawFrame(cairo_t* cr, Node* root, const RenderTarget& target, std::string& error,
+               std::vector<cairo_surface_t*>* kept = nullptr) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    const Size design = target.designSize;
     const double scale = std::min(target.width / design.width, target.height / design.height);
     const double w = design.width * scale, h = design.height * scale;
     const double x = (target.width - w) / 2, y = (target.height - h) / 2;
@@ -761,22 +942,102 @@ std::optional<Canvas> renderScene(Node* root, const RenderTarget& target, std::s
     cairo_clip(cr);
     cairo_translate(cr, x, y + h);
     cairo_scale(cr, scale, -scale);
-    SceneDrawer(cr).draw(root);
+    SceneDrawer(cr, kept).draw(root);
     const cairo_status_t status = cairo_status(cr);
-    cairo_destroy(cr);
     if (status != CAIRO_STATUS_SUCCESS) {
         error = std::string("drawing failed: ") + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Canvas> renderScene(Node* root, const RenderTarget& target, std::string& error) {
+    if (!checkTarget(target, error)) return std::nullopt;
+    std::optional<Canvas> canvas = Canvas::create(target.width, target.height);
+    if (!canvas) {
+        error = "no picture of " + std::to_string(target.width) + "x" + std::to_string(target.height);
         return std::nullopt;
     }
+    cairo_t* cr = cairo_create(canvas->getSurface());
+    const bool drawn = drawFrame(cr, root, target, error);
+    cairo_destroy(cr);
+    if (!drawn) return std::nullopt;
     return canvas;
 }
 
-std::optional<Canvas> renderRunningScene(int width, int height) {
+SceneRecording::SceneRecording(cairo_surface_t* recording, int width, int height)
+    : recording_(recording), width_(width), height_(height) {}
+
+SceneRecording::SceneRecording(SceneRecording&& other) noexcept
+    : recording_(std::exchange(other.recording_, nullptr)),
+      pictures_(std::move(other.pictures_)),
+      width_(other.width_),
+      height_(other.height_) {}
+
+SceneRecording& SceneRecording::operator=(SceneRecording&& other) noexcept {
+    if (this != &other) {
+        release();
+        recording_ = std::exchange(other.recording_, nullptr);
+        pictures_ = std::move(other.pictures_);
+        width_ = other.width_;
+        height_ = other.height_;
+    }
+    return *this;
+}
+
+SceneRecording::~SceneRecording() {
+    release();
+}
+
+void SceneRecording::release() {
+    if (recording_) cairo_surface_destroy(recording_);
+    recording_ = nullptr;
+    for (cairo_surface_t* picture : pictures_)
+        cairo_surface_destroy(picture);
+    pictures_.clear();
+}
+
+std::optional<Canvas> SceneRecording::draw() const {
+    if (!recording_) return std::nullopt;
+    std::optional<Canvas> canvas = Canvas::create(width_, height_);
+    if (!canvas) return std::nullopt;
+    cairo_t* cr = cairo_create(canvas->getSurface());
+    // The recording begins with the opaque frame, so a copy of it is the whole picture.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, recording_, 0, 0);
+    cairo_paint(cr);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (!ok) return std::nullopt;
+    cairo_surface_flush(canvas->getSurface());
+    return canvas;
+}
+
+std::optional<SceneRecording> recordScene(Node* root, const RenderTarget& target, std::string& error) {
+    if (!checkTarget(target, error)) return std::nullopt;
+    const cairo_rectangle_t extents{0, 0, static_cast<double>(target.width),
+                                    static_cast<double>(target.height)};
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    SceneRecording result(recording, target.width, target.height);
+    cairo_t* cr = cairo_create(recording);
+    const bool drawn = drawFrame(cr, root, target, error, &result.pictures_);
+    cairo_destroy(cr);
+    if (!drawn) return std::nullopt;
+    return result;
+}
+
+namespace {
+
+// The running scene and the target the director's sizes give; false with a log line when
+// there is none to draw.
+bool runningTarget(int width, int height, Scene*& scene, RenderTarget& target) {
     Director* director = Director::getInstance();
-    Scene* scene = director->getRunningScene();
+    scene = director->getRunningScene();
     if (!scene) {
         log("renderer: no running scene to draw");
-        return std::nullopt;
+        return false;
     }
     const Size design = director->getDesignResolutionSize();
     if (width <= 0 || height <= 0) {
@@ -785,10 +1046,30 @@ std::optional<Canvas> renderRunningScene(int width, int height) {
         width = static_cast<int>(std::lround(size.width));
         height = static_cast<int>(std::lround(size.height));
     }
+    target = {design, width, height};
+    return true;
+}
+
+}  // namespace
+
+std::optional<Canvas> renderRunningScene(int width, int height) {
+    Scene* scene = nullptr;
+    RenderTarget target;
+    if (!runningTarget(width, height, scene, target)) return std::nullopt;
     std::string error;
-    auto canvas = renderScene(scene, {design, width, height}, error);
+    auto canvas = renderScene(scene, target, error);
     if (!canvas) log("renderer: cannot draw the running scene: %s", error.c_str());
     return canvas;
+}
+
+std::optional<SceneRecording> recordRunningScene(int width, int height) {
+    Scene* scene = nullptr;
+    RenderTarget target;
+    if (!runningTarget(width, height, scene, target)) return std::nullopt;
+    std::string error;
+    auto recording = recordScene(scene, target, error);
+    if (!recording) log("renderer: cannot draw the running scene: %s", error.c_str());
+    return recording;
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Color.h"
@@ -34,8 +35,36 @@ std::optional<Canvas> renderScene(Node* root, const RenderTarget& target, std::s
 using ProgramTint = std::function<std::optional<Color4F>(const GLProgramState& state)>;
 void setProgramTint(ProgramTint tint);
 
+// A scene's drawing taken down as drawing operations (a cairo recording surface) that
+// make its picture later, on any thread, once: the nodes are read while recording, the
+// pixels are made by draw(). The picture is the one renderScene gives.
+class SceneRecording {
+  public:
+    SceneRecording(SceneRecording&& other) noexcept;
+    SceneRecording& operator=(SceneRecording&& other) noexcept;
+    SceneRecording(const SceneRecording&) = delete;
+    SceneRecording& operator=(const SceneRecording&) = delete;
+    ~SceneRecording();
+
+    std::optional<Canvas> draw() const;
+
+  private:
+    friend std::optional<SceneRecording> recordScene(Node*, const RenderTarget&, std::string&);
+    SceneRecording(cairo_surface_t* recording, int width, int height);
+    void release();
+
+    cairo_surface_t* recording_ = nullptr;
+    std::vector<cairo_surface_t*> pictures_;  // referenced: the cache may drop them meanwhile
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// As renderScene, but recorded for drawing later.
+std::optional<SceneRecording> recordScene(Node* root, const RenderTarget& target, std::string& error);
+
 // The picture of the director's running scene at the given size (zero: the director's
 // frame size, else its design size); nothing and a log line when there is none to draw.
 std::optional<Canvas> renderRunningScene(int width = 0, int height = 0);
+std::optional<SceneRecording> recordRunningScene(int width = 0, int height = 0);
 
 }  // namespace eng

@@ -3,11 +3,16 @@
 #include <cairo.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/services/BackgroundThread.h"
+#include "engine/services/CachePurge.h"
 #include "engine/services/FileUtils.h"
 
 namespace eng {
@@ -54,17 +59,136 @@ cairo_surface_t* decodePicture(const unsigned char* bytes, std::size_t size) {
 
 PictureCache* PictureCache::getInstance() {
     static PictureCache cache;
+    // Only captures and snapshots draw from it; with the other caches' purge it lets go
+    // of what it decoded (a recording still drawing holds its own pictures).
+    static const bool purged = [] {
+        registerCachePurger("pictures", [] { cache.clear(); });
+        return true;
+    }();
+    (void)purged;
     return &cache;
 }
 
 PictureCache::~PictureCache() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
     clear();
+    for (cairo_surface_t* surface : discarded_)
+        cairo_surface_destroy(surface);
+    discarded_.clear();
 }
 
 void PictureCache::clear() {
-    for (auto& [path, entry] : pictures_)
-        if (entry.surface) cairo_surface_destroy(entry.surface);
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Freeing a stage's decoded backgrounds takes milliseconds: the worker does it when
+    // there is one.
+    const bool handOver = worker_.joinable() && !stopping_;
+    for (auto& [path, entry] : pictures_) {
+        if (!entry.surface) continue;
+        if (handOver)
+            discarded_.push_back(entry.surface);
+        else
+            cairo_surface_destroy(entry.surface);
+    }
     pictures_.clear();
+    lock.unlock();
+    if (handOver) changed_.notify_all();
+}
+
+std::size_t PictureCache::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pictures_.size();
+}
+
+void PictureCache::prefetch(const std::vector<std::string>& paths) {
+    std::vector<std::string> wanted;
+    {
+        // A picture decoded already is left to getPicture, which decodes it again if its
+        // file has changed; so only the new ones cost a look-up here.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+        for (const std::string& path : paths)
+            if (!path.empty() && !pictures_.count(path) && !decoding_.count(path)) wanted.push_back(path);
+    }
+    if (wanted.empty()) return;
+    // The search paths are the loop's: the files are found here, only read on the worker.
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<Job> jobs;
+    for (std::string& path : wanted) {
+        std::string full = path.front() == '/' ? path : files->fullPathForFilename(path);
+        if (!full.empty()) jobs.push_back({std::move(path), std::move(full), 0});
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Job& job : jobs) {
+        if (pictures_.count(job.path) || !decoding_.insert(job.path).second) continue;
+        jobs_.push_back(std::move(job));
+    }
+    if (!jobs_.empty() && !worker_.joinable())
+        worker_ = std::thread([this] {
+            yieldToTheGameLoop();
+            workerLoop();
+        });
+    changed_.notify_all();
+}
+
+cairo_surface_t* PictureCache::findDecoded(const std::string& path) {
+    if (path.empty()) return nullptr;
+    const std::string full = path.front() == '/' ? path : FileUtils::getInstance()->fullPathForFilename(path);
+    const long long stamp = fileStamp(full);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (decoding_.count(path)) return nullptr;
+    const auto found = pictures_.find(path);
+    return found != pictures_.end() && found->second.stamp == stamp ? found->second.surface : nullptr;
+}
+
+bool PictureCache::prefetching() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !decoding_.empty();
+}
+
+void PictureCache::waitForPrefetch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return decoding_.empty(); });
+}
+
+void PictureCache::workerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !discarded_.empty(); });
+        if (stopping_) return;
+        if (!discarded_.empty()) {
+            std::vector<cairo_surface_t*> freed = std::move(discarded_);
+            discarded_.clear();
+            lock.unlock();
+            for (cairo_surface_t* surface : freed)
+                cairo_surface_destroy(surface);
+            lock.lock();
+            continue;
+        }
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        job.stamp = fileStamp(job.full);
+        std::ifstream in(job.full, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>()};
+        cairo_surface_t* surface = decodePicture(bytes.data(), bytes.size());
+        lock.lock();
+        // A picture the loop has decoded meanwhile stays: the loop may be drawing with it.
+        // One that failed here is tried again, and logged, by the loop when it is drawn.
+        if (surface && job.stamp != -1 && !pictures_.count(job.path)) {
+            pictures_.emplace(job.path, Entry{surface, job.stamp});
+        } else if (surface) {
+            cairo_surface_destroy(surface);
+        }
+        decoding_.erase(job.path);
+        changed_.notify_all();
+    }
 }
 
 cairo_surface_t* PictureCache::getPicture(const std::string& path) {
@@ -72,8 +196,18 @@ cairo_surface_t* PictureCache::getPicture(const std::string& path) {
     FileUtils* files = FileUtils::getInstance();
     const std::string full = path.front() == '/' ? path : files->fullPathForFilename(path);
     const long long stamp = fileStamp(full);
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Still waiting for the worker: the loop decodes it itself rather than wait its turn.
+    const auto queued =
+        std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.path == path; });
+    if (queued != jobs_.end()) {
+        jobs_.erase(queued);
+        decoding_.erase(path);
+    }
+    changed_.wait(lock, [&] { return !decoding_.count(path); });  // being decoded there now
     auto found = pictures_.find(path);
     if (found != pictures_.end() && found->second.stamp == stamp) return found->second.surface;
+    lock.unlock();
     cairo_surface_t* surface = nullptr;
     if (stamp != -1) {
         const std::vector<std::uint8_t> bytes = files->getDataFromFile(full);
@@ -81,6 +215,8 @@ cairo_surface_t* PictureCache::getPicture(const std::string& path) {
     }
     if (!surface)
         log("renderer: cannot draw picture %s (missing or not a PNG or JPEG picture)", path.c_str());
+    lock.lock();
+    found = pictures_.find(path);
     if (found != pictures_.end()) {
         if (found->second.surface) cairo_surface_destroy(found->second.surface);
         found->second = Entry{surface, stamp};

@@ -82,6 +82,14 @@ void TextureCache::removeUnusedTextures() {
         textures_.erase(key);
 }
 
+std::vector<std::string> TextureCache::getPictureFiles() const {
+    std::vector<std::string> files;
+    files.reserve(textures_.size());
+    for (const auto& [key, texture] : textures_)
+        files.push_back(texture->getPath().empty() ? texture->getKey() : texture->getPath());
+    return files;
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
 }

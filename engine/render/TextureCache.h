@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Map.h"
 #include "engine/render/Texture2D.h"
@@ -25,6 +26,8 @@ class TextureCache {
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
+    // The picture file of every texture held (its path, else its key).
+    std::vector<std::string> getPictureFiles() const;
 
   private:
     TextureCache() = default;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/services/BackgroundThread.h"
 #include "engine/services/FileUtils.h"
 
 namespace eng {
@@ -32,7 +33,10 @@ void FileWriteQueue::setMode(Mode mode) {
     mode_ = mode;
     if (mode == Mode::Background) {
         stopping_ = false;
-        worker_ = std::thread([this] { workerLoop(); });
+        worker_ = std::thread([this] {
+            yieldToTheGameLoop();
+            workerLoop();
+        });
     }
 }
 

@@ -163,8 +163,12 @@ void LaunchScene::runStep(int step) {
 }
 
 void LaunchScene::startGame() {
-    GM::GameManager::sharedManager()->m_bGameEntered = true;
+    GM::GameManager* manager = GM::GameManager::sharedManager();
+    // A second press before the cross-fade has taken the launch screen away would build a
+    // second hub and a second transition over the first.
+    if (manager->m_bGameEntered) return;
+    manager->m_bGameEntered = true;
     eng::Scene* hub = MainScene::createScene(false);
     if (!hub) return;
-    eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.5f, hub));
+    eng::Director::getInstance()->replaceScene(eng::TransitionCrossFade::create(kHubFadeSeconds, hub));
 }

@@ -24,6 +24,7 @@ class LaunchScene : public eng::Layer {
     static constexpr int kLastLoadStep = 250;
     static constexpr float kTickInterval = 0.01f;
     static constexpr const char* kTickKey = "loading";
+    static constexpr float kHubFadeSeconds = 0.5f;
 
     // A new autoreleased scene named "LaunchScene" holding one launch layer.
     static eng::Scene* createScene();
@@ -37,7 +38,8 @@ class LaunchScene : public eng::Layer {
     eng::Sprite* getBarBackground() const { return barBackground; }
     eng::ui::Button* getStartButton() const { return startButton; }
 
-    // The start button's click: marks the game as entered and fades to the hub.
+    // The start button's click: marks the game as entered and cross-fades to the hub; once
+    // the game is entered a further press does nothing.
     void startGame();
 
   protected:

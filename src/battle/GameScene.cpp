@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "battle/PreBattleIntro.h"
@@ -15,6 +17,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/draw/ScreenCapture.h"
+#include "engine/ui/LayoutLoader.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "fighter/VavareraraRodida.h"
@@ -35,6 +38,8 @@ using battlecontext::player;
 using battlecontext::currentLevel;
 
 using battlescene::walkKnown;
+
+constexpr float kOneFrame = 1.0f / 60.0f;
 
 }  // namespace
 
@@ -115,6 +120,9 @@ bool GameScene::initWithConfig(Json::Value& config) {
     loadGameItems();
     if (ContentNode) ContentNode->setScale(cameraZoom);
     if (forgetHubScene) forgetHubScene();
+    // The stage picture taken as the fight begins draws the stage's backgrounds: they are
+    // decoded off the loop while the transition and the intro run.
+    eng::utils::prefetchCapturePictures(this);
     return true;
 }
 
@@ -129,6 +137,22 @@ void GameScene::onEnterTransitionDidFinish() {
     }
     auto* picture = dynamic_cast<eng::Sprite*>(backgroundTiles.at(3));
     PreBattleIntro::show(this, picture, [this] { skipVSView(); });
+    if (battleStarted) return;  // an intro that ends at once has started the fight already
+    // The intro's own pictures are on the screen the stage picture shows as the fight begins.
+    eng::utils::prefetchCapturePictures(this);
+    // The layouts of the display the fight begins with are read and parsed while the intro
+    // plays, one in each of the next frames, so the frame that starts the fight only builds
+    // them from the layout cache (the trees made here are released at the end of the frame).
+    std::vector<const char*> layouts{kBattleDisplayLayout, kDebugPanelLayout};
+    if (level && level->battleMode == "practice") layouts.push_back(kPracticeListLayout);
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        const char* layout = layouts[i];
+        scheduleOnce(
+            [this, layout](float) {
+                if (!battleStarted) eng::ui::LayoutLoader::createNode(layout);
+            },
+            kOneFrame * static_cast<float>(i), "readLayout" + std::to_string(i));
+    }
 }
 
 void GameScene::skipVSView() {

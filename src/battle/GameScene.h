@@ -151,6 +151,9 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // The camera range in stage x: left and right edge.
     std::pair<float, float> getCameraWidth() const;
     // ---- the battle display: bars, avatars, clock, count and hit effects ----
+    static constexpr const char* kBattleDisplayLayout = "GameUI.csb";
+    static constexpr const char* kDebugPanelLayout = "ui/battleUI/DebugUI.csb";
+    static constexpr const char* kPracticeListLayout = "ui/train/TrainMenuView.csb";
     // Builds the display from "GameUI.csb"; once per battle, after the hero has come.
     virtual void initBattleUI();
     virtual void loadFellowPlayers(int count);

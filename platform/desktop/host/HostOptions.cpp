@@ -137,6 +137,9 @@ const char* hostUsage() {
            "                   closed unless --frames is given (only where the host was built with SDL2)\n"
            "  --hold           with --window: after the last frame, keep showing it (the game stands\n"
            "                   still) until the window is closed or the host is stopped\n"
+           "  --frame-times    at exit, print how long the frames took on the game loop: per scene the\n"
+           "                   longest, the 99th percentile and the median, and the ten longest frames\n"
+           "                   with what happened in them (touches, scene changes)\n"
            "  --help           this text\n"
            "example: the practice level won by touches alone (manual control), a finger held 2 s on\n"
            "the opponent's side, then a tap on the tap grid's cell (2, 1) every half second, in a shell:\n"
@@ -225,6 +228,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             options.window = true;
         } else if (option == "--hold") {
             options.hold = true;
+        } else if (option == "--frame-times") {
+            options.frameTimes = true;
         } else if (option == "--auto") {
             options.autoFight = true;
         } else if (option == "--writable" && hasValue) {

@@ -48,6 +48,7 @@ struct HostOptions {
     bool autoFight = false;
     std::vector<SnapshotRequest> snapshots;
     bool isCN = false;
+    bool frameTimes = false;  // print how long each frame took, at exit
     bool help = false;
     // ---- window ----
     bool window = false;       // show the frames in a window, the mouse as a finger

@@ -23,6 +23,7 @@
 
 #include "BackToHub.h"
 #include "BattleReport.h"
+#include "FrameTimesReport.h"
 #include "HostOptions.h"
 #include "HostWindow.h"
 #include "LevelEntry.h"
@@ -368,11 +369,13 @@ int main(int argc, char** argv) {
     bool levelEntered = options->levelId.empty();
     int exitCode = 0;
     int launchReported = 0;
+    host::FrameTimesReport frameTimes(options->frameTimes, director);
     for (; frame < frames && !stopRequested && !director->isEndRequested(); ++frame) {
         if (window && !window->pumpEvents()) {
             std::printf("frame %d: the window was closed\n", frame + 1);
             break;
         }
+        frameTimes.beginFrame();
         if (server) server->deliverPending();
         input.beforeFrame(frame + 1, director);
         // The hero's control mode: the player record sets its own at each start; --auto wins,
@@ -382,6 +385,7 @@ int main(int argc, char** argv) {
             (!player || player->battleTutorialIsFinished()))
             GM::AtkMode = GM::HandleModeAuto;
         director->mainLoop(step);
+        frameTimes.endFrame();
         LaunchScene* launch = launchLayerOf(director->getRunningScene());
         reportLaunchProgress(launch, launchReported, frame + 1);
         if (!levelEntered && launch && launch->getLoadStep() > LaunchScene::kLastLoadStep) {

@@ -55,7 +55,7 @@ void flipControlMode() {
 }  // namespace
 
 void GameScene::addTestUI() {
-    eng::Node* layout = eng::ui::LayoutLoader::createNode("ui/battleUI/DebugUI.csb");
+    eng::Node* layout = eng::ui::LayoutLoader::createNode(kDebugPanelLayout);
     if (layout && battleUIRoot) battleUIRoot->addChild(layout);
     debugView = child(layout, "debugView");
     if (debugView) {

@@ -93,7 +93,7 @@ void GameScene::initBattleUI() {
     if (!p || p->battleTutorialIsFinished()) SoundManager::sharedManager()->playBGM();
     logEvent();
 
-    eng::Node* root = eng::ui::LayoutLoader::createNode("GameUI.csb");
+    eng::Node* root = eng::ui::LayoutLoader::createNode(kBattleDisplayLayout);
     if (!root) return;
     battleUIRoot = root;
     const eng::Size size = getContentSize().width > 0 ? getContentSize() : winSize;

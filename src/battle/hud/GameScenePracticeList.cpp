@@ -39,7 +39,7 @@ void markEntry(eng::Node* entry, bool selected) {
 
 void GameScene::loadTrainMenuLayer() {
     if (!isPracticeLevel()) return;
-    eng::Node* layer = eng::ui::LayoutLoader::createNode("ui/train/TrainMenuView.csb");
+    eng::Node* layer = eng::ui::LayoutLoader::createNode(kPracticeListLayout);
     if (!layer) return;
     trainMenuLayer = layer;
     layer->setAnchorPoint(eng::Vec2(0, 1));

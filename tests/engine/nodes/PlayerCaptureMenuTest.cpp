@@ -7,7 +7,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/draw/ScreenCapture.h"
 #include "engine/scene/VideoPlayer.h"
+#include "engine/scene/Layer.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FileWriteQueue.h"
 #include "tests/engine/render/UiTestFixture.h"
 
 namespace eng::testing {
@@ -68,6 +70,43 @@ TEST_F(PlayerCaptureMenuTest, CaptureWritesAPictureAndReportsOnTheNextFrame) {
     utils::captureScreen([&](bool ok, const std::string&) { success = ok; }, "no/such/dir/shot.png");
     runFrames(1);
     EXPECT_FALSE(success);
+}
+
+TEST_F(PlayerCaptureMenuTest, ACaptureNobodyWaitsForIsDrawnNowAndEncodedByTheFileWriteQueue) {
+    Director::getInstance()->setDesignResolutionSize(64, 36, ResolutionPolicy::SHOW_ALL);
+    Scene* scene = runScene();
+    LayerColor* red = LayerColor::create(Color4B(255, 0, 0, 255));
+    scene->addChild(red);
+    FileWriteQueue& writes = FileWriteQueue::shared();
+    writes.setMode(FileWriteQueue::Mode::Manual);
+    const std::string queued = FileUtils::getInstance()->getWritablePath() + "stage.png";
+
+    utils::captureScreen(nullptr, "stage.png");
+    EXPECT_EQ(writes.queuedCount(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(queued)) << "neither encoded nor written inside the call";
+    // The same screen captured the waiting way, for comparison; then the screen changes.
+    bool written = false;
+    utils::captureScreen([&](bool ok, const std::string&) { written = ok; }, "now.png");
+    runFrames(1);
+    ASSERT_TRUE(written);
+    red->setColor(Color3B(0, 0, 255));
+    EXPECT_FALSE(std::filesystem::exists(queued));
+
+    EXPECT_TRUE(writes.runOne());
+    writes.setMode(FileWriteQueue::Mode::Immediate);
+    FileUtils* files = FileUtils::getInstance();
+    ASSERT_TRUE(std::filesystem::exists(queued));
+    EXPECT_EQ(files->getDataFromFile(queued), files->getDataFromFile("now.png"))
+        << "the picture of the screen as it was when it was drawn";
+}
+
+TEST_F(PlayerCaptureMenuTest, ACaptureNobodyWaitsForAndCannotDrawQueuesNothing) {
+    // Nothing runs, so there is nothing to draw.
+    FileWriteQueue& writes = FileWriteQueue::shared();
+    writes.setMode(FileWriteQueue::Mode::Manual);
+    utils::captureScreen(nullptr, "nothing.png");
+    EXPECT_EQ(writes.queuedCount(), 0u);
+    writes.setMode(FileWriteQueue::Mode::Immediate);
 }
 
 TEST_F(PlayerCaptureMenuTest, MenuActivatesTheItemATouchEndsOn) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "UiTestFixture.h"
@@ -246,6 +247,77 @@ TEST_F(RendererTest, AStencilsAlphaThresholdLetsThroughWhollyWhereItsPictureIsMo
         EXPECT_EQ(picture->getPixel(14, 10), c.left) << "threshold " << c.threshold << ", the faint half";
         EXPECT_EQ(picture->getPixel(26, 10), c.right) << "threshold " << c.threshold << ", the denser half";
         EXPECT_EQ(picture->getPixel(4, 10), black) << "beside the stencil";
+    }
+}
+
+// Every pixel of a recording drawn later is the pixel drawn at once: pictures, mirrored
+// and scaled sprites, text, a clipping node, a skeleton, a letterboxed frame, and stencils
+// cut by alpha thresholds, which are drawn into pixels while recording.
+TEST_F(RendererTest, ARecordingDrawnLaterGivesThePictureDrawnAtOnce) {
+    auto stencilPicture = Canvas::create(20, 10);
+    stencilPicture->fill(Color4B(255, 255, 255, 64));
+    const auto png = stencilPicture->encodePng();
+    writeFile("faint.png", std::string(png.begin(), png.end()));
+    const auto thresholdScene = [&](float threshold) {
+        Scene* scene = smallScene();
+        Sprite* stencil = Sprite::create("faint.png");
+        stencil->setPosition(120, 80);
+        ClippingNode* clipping = ClippingNode::create(stencil);
+        clipping->setAlphaThreshold(threshold);
+        clipping->setPosition(0, 0);
+        clipping->addChild(LayerColor::create(Color4B(200, 30, 90, 255), 160, 100));
+        scene->addChild(clipping);
+        return scene;
+    };
+    struct Case {
+        const char* name;
+        std::function<Scene*()> scene;
+        RenderTarget target;
+    };
+    const Case cases[] = {
+        {"the small scene", [&] { return smallScene(); }, {Size(160, 100), 160, 100}},
+        {"letterboxed and scaled", [&] { return smallScene(); }, {Size(160, 100), 333, 121}},
+        {"a stencil threshold that lets through",
+         [&] { return thresholdScene(0.1f); },
+         {Size(160, 100), 160, 100}},
+        {"a stencil threshold that holds back",
+         [&] { return thresholdScene(0.5f); },
+         {Size(160, 100), 160, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        Scene* scene = c.scene();
+        auto atOnce = renderScene(scene, c.target, error);
+        ASSERT_TRUE(atOnce) << error;
+        // Recorded with its pictures decoded already, and before any is decoded.
+        auto warm = recordScene(scene, c.target, error);
+        ASSERT_TRUE(warm) << error;
+        PictureCache::getInstance()->clear();  // the recording holds its pictures itself
+        auto cold = recordScene(scene, c.target, error);
+        ASSERT_TRUE(cold) << error;
+        EXPECT_EQ(PictureCache::getInstance()->size(), 0u) << "recording decodes no picture";
+        for (const SceneRecording* recording : {&*warm, &*cold}) {
+            auto later = recording->draw();
+            ASSERT_TRUE(later);
+            ASSERT_EQ(later->getWidth(), atOnce->getWidth());
+            ASSERT_EQ(later->getHeight(), atOnce->getHeight());
+            int differing = 0;
+            for (int y = 0; y < atOnce->getHeight(); ++y)
+                for (int x = 0; x < atOnce->getWidth(); ++x)
+                    differing += !(later->getPixel(x, y) == atOnce->getPixel(x, y));
+            EXPECT_EQ(differing, 0) << (recording == &*warm ? "warm" : "cold");
+        }
+    }
+}
+
+TEST_F(RendererTest, ARecordingRefusesTheSizesDrawingRefuses) {
+    Scene* scene = Scene::create();
+    for (const RenderTarget& target :
+         {RenderTarget{Size(0, 0), 10, 10}, RenderTarget{Size(10, 10), 10, 9000}}) {
+        std::string error;
+        EXPECT_FALSE(recordScene(scene, target, error));
+        EXPECT_NE(error.find("between 1 and 8192"), std::string::npos) << error;
     }
 }
 

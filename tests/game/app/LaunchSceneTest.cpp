@@ -3,6 +3,7 @@
 #include "app/LaunchScene.h"
 #include "data/DataTestSupport.h"
 #include "engine/director/Director.h"
+#include "engine/director/Transitions.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
@@ -96,6 +97,34 @@ TEST_F(LaunchSceneTest, StartButtonEntersTheGameAndFadesToTheHub) {
     ASSERT_NE(eng::Director::getInstance()->getRunningScene(), nullptr);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getName(), "MainScene");
     EXPECT_TRUE(loggedLineContaining("MainScene.csb")) << "a missing layout is only logged";
+}
+
+TEST_F(LaunchSceneTest, TheStartButtonCrossFadesToTheHubInHalfASecond) {
+    ticks(251);
+    layer->startGame();
+    runFrames(1);  // the switch happens at the end of the frame
+    auto* fade = dynamic_cast<eng::TransitionCrossFade*>(eng::Director::getInstance()->getRunningScene());
+    ASSERT_NE(fade, nullptr) << "the launch screen and the hub blend, never through black";
+    EXPECT_FLOAT_EQ(fade->getDuration(), LaunchScene::kHubFadeSeconds);
+    EXPECT_FLOAT_EQ(LaunchScene::kHubFadeSeconds, 0.5f);
+    EXPECT_EQ(fade->getInScene(), MainScene::getCurrent()->getScene());
+}
+
+TEST_F(LaunchSceneTest, ASecondPressBeforeTheFadeEndsBuildsNoSecondHub) {
+    ticks(251);
+    layer->startGame();
+    MainScene* hub = MainScene::getCurrent();
+    ASSERT_NE(hub, nullptr);
+    runFrames(5);  // the cross-fade is under way; the button is still under the finger
+    layer->startGame();
+    EXPECT_EQ(MainScene::getCurrent(), hub);
+    runFrames(1);
+    auto* fade = dynamic_cast<eng::TransitionScene*>(eng::Director::getInstance()->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getInScene(), hub->getScene()) << "the first transition goes on, no second one";
+    runFrames(40);
+    ASSERT_NE(eng::Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), hub->getScene());
 }
 
 TEST_F(LaunchSceneTest, MissingPicturesAndLayoutsNeverStopTheLaunch) {

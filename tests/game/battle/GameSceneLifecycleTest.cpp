@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/GameScene.h"
+#include "battle/PreBattleIntro.h"
 #include "data/BattleLevelInfo.h"
+#include "data/LevelInfo.h"
 #include "data/PlayerInfo.h"
 #include "engine/director/Director.h"
+#include "engine/render/ImageHeader.h"
+#include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/FileWriteQueue.h"
+#include "engine/ui/LayoutLoader.h"
 #include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
@@ -129,6 +137,65 @@ TEST_F(GameSceneLifecycleTest, TheBattleStartsAfterTheTransitionInEveryMode) {
         // Only a practice battle keeps the computer fighters passive.
         EXPECT_EQ(gm()->m_bRoleAIPaused, std::string(mode) == "practice");
     }
+}
+
+TEST_F(GameSceneLifecycleTest, TheStagePictureIsDrawnAtTheStartButEncodedAndWrittenOffTheLoop) {
+    auto* record = new LevelInfo();  // the player record owns it
+    record->recordFileName = "stageRecord";
+    player()->levelInfoMap["level_x"] = record;
+    player()->curLevelInfo = record;
+    eng::Director* director = eng::Director::getInstance();
+    director->setFrameSize(eng::Size(64, 36));
+    director->setDesignResolutionSize(64, 36, eng::ResolutionPolicy::SHOW_ALL);
+    eng::FileWriteQueue& writes = eng::FileWriteQueue::shared();
+    writes.setMode(eng::FileWriteQueue::Mode::Manual);  // the worker's turn comes when the test says
+
+    eng::Scene* stage = eng::Scene::create();
+    stage->addChild(makeScene());
+    director->runWithScene(stage);  // the battle starts as the stage comes in
+    runFrames(1);
+    ASSERT_TRUE(scene->battleStarted);
+    const std::string picture = writablePath() + "stageRecord.png";
+    EXPECT_EQ(writes.queuedCount(), 1u) << "the drawn picture is handed to the file-write queue";
+    EXPECT_FALSE(std::filesystem::exists(picture)) << "nothing is encoded or written on the game loop";
+
+    EXPECT_TRUE(writes.runOne());
+    writes.setMode(eng::FileWriteQueue::Mode::Immediate);
+    const auto size = eng::readImageSize(eng::FileUtils::getInstance()->getDataFromFile(picture));
+    ASSERT_TRUE(size.has_value()) << "a PNG of the stage as it was at the start";
+    EXPECT_EQ(size->width, 64);
+    EXPECT_EQ(size->height, 36);
+}
+
+TEST_F(GameSceneLifecycleTest, TheDisplayLayoutsAreReadWhileTheIntroPlaysNotWhenTheFightBegins) {
+    const std::string layout = R"({"root": {"type": "Node", "name": "root", "size": [100, 100]}})";
+    writeResource(GameScene::kBattleDisplayLayout, layout);
+    writeResource(GameScene::kDebugPanelLayout, layout);
+    writeResource(GameScene::kPracticeListLayout, layout);
+    struct Case {
+        const char* mode;
+        std::size_t parsedByTheIntro;
+    } cases[] = {{"normal", 2}, {"practice", 3}};
+    PreBattleIntro::install([](eng::Node*, eng::Sprite*, const PreBattleIntro::Completion&) {});  // plays on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        level->battleMode = c.mode;
+        eng::ui::LayoutLoader::purgeCache();
+        RecordingStage* s = makeScene();
+        eng::Scene* stage = eng::Scene::create();
+        stage->addChild(s);
+        eng::Director::getInstance()->replaceScene(stage);
+        runFrames(1);  // the stage comes in and its intro begins
+        EXPECT_LT(eng::ui::LayoutLoader::getCachedLayoutCount(), c.parsedByTheIntro) << "one a frame";
+        runFrames(4);
+        EXPECT_FALSE(s->battleStarted);
+        EXPECT_EQ(eng::ui::LayoutLoader::getCachedLayoutCount(), c.parsedByTheIntro);
+        s->skipVSView();
+        EXPECT_TRUE(s->battleStarted);
+        EXPECT_EQ(eng::ui::LayoutLoader::getCachedLayoutCount(), c.parsedByTheIntro)
+            << "the fight's start finds them all parsed";
+    }
+    PreBattleIntro::install(nullptr);
 }
 
 TEST_F(GameSceneLifecycleTest, AnUnfinishedTutorialFightsWithTheFirstStyle) {

@@ -42,6 +42,17 @@ TEST(HostOptionsTest, PlayingALevelFromTheCommandLine) {
     EXPECT_FLOAT_EQ(swipe.seconds, 0.25f);
 }
 
+TEST(HostOptionsTest, FrameTimesAreReportedOnlyWhenAskedFor) {
+    std::string error;
+    const auto plain = parse({"--frames", "10"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->frameTimes);
+    const auto asked = parse({"--frame-times", "--frames", "10"}, error);
+    ASSERT_TRUE(asked) << error;
+    EXPECT_TRUE(asked->frameTimes);
+    EXPECT_NE(std::string(host::hostUsage()).find("--frame-times"), std::string::npos);
+}
+
 TEST(HostOptionsTest, BadValuesAreRefusedWithAMessage) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--level", "../save"},

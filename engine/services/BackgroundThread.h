@@ -1,0 +1,13 @@
+// Worker threads that mostly use time the game loop leaves: on a phone's busy core a worker
+// at the loop's priority takes half of each frame it shares the core with.
+#pragma once
+
+namespace eng {
+
+// Lowers the calling thread's priority (nice 10: about a tenth of a core shared with the
+// loop), not to the idle class: the loop sometimes waits for a worker (a file read while
+// its write is queued, a picture being decoded), and a worker that never gets the core
+// would hold the loop up. Call it first thing in a worker thread.
+void yieldToTheGameLoop();
+
+}  // namespace eng

@@ -1,0 +1,106 @@
+// The decoded pictures the renderer draws, and their decoding ahead of time on a worker.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiTestFixture.h"
+#include "engine/draw/ScreenCapture.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/PictureCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+using namespace eng;
+
+class PictureCacheTest : public eng::testing::UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        PictureCache::getInstance()->clear();
+    }
+    void TearDown() override {
+        PictureCache::getInstance()->waitForPrefetch();
+        PictureCache::getInstance()->clear();
+        UiTest::TearDown();
+    }
+    void writePicture(const std::string& name, const Color4B& colour, int w = 8, int h = 6) {
+        auto canvas = Canvas::create(w, h);
+        canvas->fill(colour);
+        const auto png = canvas->encodePng();
+        writeFile(name, std::string(png.begin(), png.end()));
+    }
+    static Color4B pixelOf(cairo_surface_t* surface) {
+        cairo_surface_flush(surface);
+        const unsigned char* p = cairo_image_surface_get_data(surface);
+        return Color4B(p[2], p[1], p[0], p[3]);
+    }
+};
+
+TEST_F(PictureCacheTest, PrefetchedPicturesAreTheOnesTheLoopWouldDecode) {
+    struct Case {
+        const char* file;
+        Color4B colour;
+    };
+    const Case cases[] = {{"red.png", Color4B(255, 0, 0, 255)},
+                          {"deep/green.png", Color4B(0, 255, 0, 255)},
+                          {"blue.png", Color4B(0, 0, 255, 255)}};
+    std::vector<std::string> paths;
+    for (const Case& c : cases) {
+        writePicture(c.file, c.colour);
+        paths.push_back(c.file);
+    }
+    paths.push_back("missing.png");  // not found: left to the loop, which logs it once
+    PictureCache* cache = PictureCache::getInstance();
+    cache->prefetch(paths);
+    cache->prefetch(paths);  // asked twice: decoded once
+    cache->waitForPrefetch();
+    EXPECT_FALSE(cache->prefetching());
+    EXPECT_EQ(cache->size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        cairo_surface_t* picture = cache->getPicture(c.file);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(pixelOf(picture), c.colour);
+        EXPECT_EQ(cairo_image_surface_get_width(picture), 8);
+    }
+    EXPECT_EQ(cache->size(), std::size(cases)) << "nothing decoded again";
+    EXPECT_EQ(cache->getPicture("missing.png"), nullptr);
+    EXPECT_EQ(cache->getPicture("missing.png"), nullptr);
+    int lines = 0;
+    for (const auto& line : logLines_)
+        lines += line.find("missing.png") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(PictureCacheTest, APictureRewrittenAfterItsPrefetchIsDecodedAgainWhenDrawn) {
+    writePicture("changing.png", Color4B(255, 0, 0, 255));
+    PictureCache* cache = PictureCache::getInstance();
+    cache->prefetch({"changing.png"});
+    cache->waitForPrefetch();
+    writePicture("changing.png", Color4B(0, 0, 255, 255), 9, 6);  // another size: another stamp
+    cairo_surface_t* picture = cache->getPicture("changing.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(pixelOf(picture), Color4B(0, 0, 255, 255));
+}
+
+TEST_F(PictureCacheTest, ACaptureToComeHasTheSpritesPicturesDecodedAhead) {
+    writePicture("stage/back.png", Color4B(10, 20, 30, 255));
+    writePicture("stage/front.png", Color4B(40, 50, 60, 255));
+    Scene* scene = Scene::create();
+    Sprite* back = Sprite::create("stage/back.png");
+    ASSERT_NE(back, nullptr);
+    scene->addChild(back);
+    Layer* layer = Layer::create();
+    layer->addChild(Sprite::create("stage/front.png"));  // deeper in the tree
+    scene->addChild(layer);
+    utils::prefetchCapturePictures(scene);
+    PictureCache::getInstance()->waitForPrefetch();
+    EXPECT_EQ(PictureCache::getInstance()->size(), 2u);
+}
+
+}  // namespace
