@@ -166,5 +166,8 @@ class BattleLevelInfo : public InfoWithJsonData {
     eng::RefPtr<BattleRoleInfo> pkRoleInfo;
 
   private:
+    // The counts and levels read from the record held to the bounds of BattleLevelLimits.h.
+    void holdCountsToTheirBounds();
+    bool soldierQueueFull() const;
     static std::vector<std::string> defaultRoleIds(const char* format, int count);
 };
