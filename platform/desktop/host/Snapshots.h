@@ -15,5 +15,7 @@ struct SnapshotRequest {
 // Writes the snapshots asked for `frame` (just run) and says so; a snapshot that cannot
 // be drawn or written is said too, and the run goes on.
 void takeSnapshots(const std::vector<SnapshotRequest>& requests, int frame);
+// The snapshots that could not be drawn or written so far.
+int unwrittenSnapshotCount();
 
 }  // namespace host
