@@ -71,6 +71,7 @@ std::string BattleLevelInfo::getActualRoleId(const std::string& roleId) const {
 
 void BattleLevelInfo::initSoldiersToAddIdArray() {
     resetRolesToAddInfoData();
+    soldierQueueStopSaid = false;
 
     GameManager* manager = GameManager::sharedManager();
     const Json::Value& bossConfig = manager->getConstRoleInfo(bossId);
@@ -199,7 +200,7 @@ void BattleLevelInfo::dealWithRolesConfigData(const Json::Value& entry, int grou
     number = levellimits::atMost(number, levellimits::kMaxSoldiersPerEntry, record, field);
     const int room = levellimits::kMaxSoldiersPerLevel - static_cast<int>(rolesToAdd.size());
     if (number > room) {
-        eng::log("%s: its soldiers stop at the bound of %d", record.c_str(), levellimits::kMaxSoldiersPerLevel);
+        noteSoldierQueueStopped();
         number = std::max(room, 0);
     }
     enemiesToAddNum = GM::addSaturated(enemiesToAddNum, number);

@@ -44,6 +44,15 @@ void BattleLevelInfo::holdCountsToTheirBounds() {
     soldierLevel = roleLevel(soldierLevel, record, "soldierLevel");
 }
 
-bool BattleLevelInfo::soldierQueueFull() const {
-    return rolesToAdd.size() >= static_cast<std::size_t>(levellimits::kMaxSoldiersPerLevel);
+bool BattleLevelInfo::soldierQueueFull() {
+    if (rolesToAdd.size() < static_cast<std::size_t>(levellimits::kMaxSoldiersPerLevel)) return false;
+    noteSoldierQueueStopped();
+    return true;
+}
+
+void BattleLevelInfo::noteSoldierQueueStopped() {
+    if (soldierQueueStopSaid) return;
+    soldierQueueStopSaid = true;
+    eng::log("%s: its soldiers stop at the bound of %d", levellimits::recordName(id).c_str(),
+             levellimits::kMaxSoldiersPerLevel);
 }

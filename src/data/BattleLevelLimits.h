@@ -10,11 +10,11 @@
 namespace levellimits {
 
 // Soldiers one entry of "soldierConfigJson" queues ("number", or "amount" of the count).
-inline constexpr std::int32_t kMaxSoldiersPerEntry = 200;
+inline constexpr std::int32_t kMaxSoldiersPerEntry = 100;
 // Soldiers one battle queues, over every entry and wave.
-inline constexpr std::int32_t kMaxSoldiersPerLevel = 500;
+inline constexpr std::int32_t kMaxSoldiersPerLevel = 200;
 // Waves of a group entry (its "number").
-inline constexpr std::int32_t kMaxWavesPerGroup = 100;
+inline constexpr std::int32_t kMaxWavesPerGroup = 50;
 // Enemies on the field at once ("maxEnemyNum", and "maxEnemyNumVariance" on top).
 inline constexpr std::int32_t kMaxEnemiesOnField = 50;
 // Fellows at the hero's side ("totalFriendSoldierNum", the unlocked "maxFellowNum").
@@ -22,7 +22,7 @@ inline constexpr std::int32_t kMaxFellows = 30;
 // Throwing weapons of the hero or of one soldier, and the soldiers that get one.
 inline constexpr std::int32_t kMaxThrows = 99;
 // Extra spawns past the field's limit ("spawnMultiSoldierTimes").
-inline constexpr std::int32_t kMaxMultiSpawns = kMaxSoldiersPerLevel;
+inline constexpr std::int32_t kMaxMultiSpawns = 50;
 // Duel opponents ("enemyRoleNum") and duel fighters of the player ("selfRoleNum").
 inline constexpr std::int32_t kMaxDuelRoles = 50;
 // The levels a record gives its fighters: wide enough for any curve, narrow enough that
