@@ -74,9 +74,14 @@ TEST_F(FileWriteOutcomeTest, EveryModeTellsAFailedWriteWithItsCauseAndTheWriteTh
         const bool queued = mode != FileWriteQueue::Mode::Immediate;
         EXPECT_EQ(accepted, queued) << "only an immediate write knows at once";
         EXPECT_EQ(queue().drain(), !queued) << "a queued write that failed is kept for the next drain";
-        ASSERT_EQ(told.size(), 1u) << "the failure is told once drained, on this thread";
-        EXPECT_FALSE(told[0].written);
-        EXPECT_EQ(told[0].cause, "No space left on device");
+        // The worker may have tried once before the drain, which tries the kept write again.
+        ASSERT_FALSE(told.empty()) << "the failure is told once drained, on this thread";
+        EXPECT_LE(told.size(), 2u);
+        for (const FileWriteQueue::Outcome& outcome : told) {
+            EXPECT_FALSE(outcome.written);
+            EXPECT_EQ(outcome.cause, "No space left on device");
+            EXPECT_EQ(outcome.path, file);
+        }
         EXPECT_EQ(TempDir::read(file), "old") << "the old file stays whole";
 
         full = false;
