@@ -55,8 +55,9 @@ class FileWriteQueue {
     Mode mode() const;
 
     // Queues a write of the absolute path. Immediate mode: written now, the result is the
-    // write's. Otherwise true; a failure is logged when it happens and the write is kept
-    // to be tried again at the next drain, unless a newer write of the file replaces it.
+    // write's. Otherwise true; a failure is logged when it happens (once per cause while
+    // it lasts), told to the file's listener, and the write is kept to be tried again at
+    // the next drain, unless a newer write of the file replaces it.
     bool submit(const std::string& path, Producer produce);
 
     // Waits until every queued write is done (manual mode: does them here), trying each

@@ -65,8 +65,8 @@ class PlayerInfo {
     // Writes the save and posts "updatePlayerInfoNotif"; false (logged, nothing posted) when
     // the file was not written. Each save writes the whole record, so the next one retries.
     // The file goes through the file-write queue: in its background mode (the running app)
-    // the cipher, write and flush happen after this returns, and a failure there is logged
-    // and tried again at the next save or when the queue is drained.
+    // the cipher, write and flush happen after this returns, and a failure there is tried
+    // again at the next save or when the queue is drained; isNewestProgressUnwritten tells.
     bool saveJsonData();
     void loadDataFromPlayerJson();
     void loadPlayerCustomJsonData();

@@ -12,8 +12,11 @@ namespace {
 int unwritten = 0;
 }  // namespace
 
-int unwrittenSnapshotCount() {
-    return unwritten;
+int unwrittenSnapshotCount(const std::vector<SnapshotRequest>& requests, int framesRun) {
+    int missed = 0;
+    for (const SnapshotRequest& request : requests)
+        missed += request.frame > framesRun ? 1 : 0;
+    return unwritten + missed;
 }
 
 void takeSnapshots(const std::vector<SnapshotRequest>& requests, int frame) {

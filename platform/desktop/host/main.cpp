@@ -418,7 +418,7 @@ int main(int argc, char** argv) {
                       : stopRequested            ? ", stopped on request"
                                                  : "";
     std::printf("ran %d frames (%.1f s of game time)%s\n", frame, frame * step, why);
-    exitCode = host::exitStatusAfterRun(exitCode);
+    exitCode = host::exitStatusAfterRun(exitCode, options->snapshots, frame);
     eng::setLogSink({});
     host::ServerAnswers::uninstall();
     return exitCode;

@@ -1,8 +1,8 @@
 # Runs whose writes fail end the host with a non-zero status and a message: a save that
 # cannot be written (its temporary name is taken by a folder, as a full disk refuses the
 # file), then the same folder once the way is clear again, where the save is written and a
-# temporary file an earlier write left behind is removed; and a snapshot into a folder
-# that does not exist.
+# temporary file an earlier write left behind is removed; and snapshots into a folder
+# that does not exist or of a frame never reached.
 if(NOT HOST OR NOT OUT)
   message(FATAL_ERROR "UnwrittenRun.cmake needs -DHOST=<inkfist_host> -DOUT=<folder>")
 endif()
@@ -51,3 +51,7 @@ endif()
 
 run_host(snapshot_refused 4 --frames 10 --snapshot "5:${OUT}/no-such-folder/launch.png")
 expect_text(snapshot_refused "1 requested snapshot could not be written" "${complaint}")
+
+# A snapshot of a frame the run never reaches is not written either.
+run_host(snapshot_never_reached 4 --frames 10 --snapshot "20:${OUT}/late.png")
+expect_text(snapshot_never_reached "1 requested snapshot could not be written" "${complaint}")
