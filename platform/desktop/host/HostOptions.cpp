@@ -141,6 +141,8 @@ const char* hostUsage() {
            "                   longest, the 99th percentile and the median, and the ten longest frames\n"
            "                   with what happened in them (touches, scene changes)\n"
            "  --help           this text\n"
+           "exit status: 0 done, 1 the launch or the level failed, 2 bad options, 3 the newest save is\n"
+           "  not on disk, 4 a requested snapshot was not written\n"
            "example: the practice level won by touches alone (manual control), a finger held 2 s on\n"
            "the opponent's side, then a tap on the tap grid's cell (2, 1) every half second, in a shell:\n"
            "  inkfist_host --level mapLevel_0009 --seed 2 --frames 1150 --swipe 400:300,500:310,500:2.0 \\\n"

@@ -28,6 +28,7 @@
 #include "HostWindow.h"
 #include "LevelEntry.h"
 #include "ServerAnswers.h"
+#include "RunOutcome.h"
 #include "Snapshots.h"
 #include "WidgetPath.h"
 #include "app/AppDelegate.h"
@@ -421,6 +422,7 @@ int main(int argc, char** argv) {
                       : stopRequested            ? ", stopped on request"
                                                  : "";
     std::printf("ran %d frames (%.1f s of game time)%s\n", frame, frame * step, why);
+    exitCode = host::exitStatusAfterRun(exitCode, options->snapshots, frame);
     eng::setLogSink({});
     host::ServerAnswers::uninstall();
     return exitCode;
