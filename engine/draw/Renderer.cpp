@@ -820,13 +820,13 @@ class SceneDrawer {
         }
     }
 
-    // The picture of the atlas page a region is cut from, beside the atlas file.
-    static cairo_surface_t* pageOf(const Atlas& atlas, const AtlasRegion* region) {
+    // The picture of the atlas page a region is cut from, beside the atlas file; a recording
+    // holds it as it holds every other picture it draws.
+    cairo_surface_t* pageOf(const Atlas& atlas, const AtlasRegion* region) {
         if (!region || region->page < 0 || static_cast<std::size_t>(region->page) >= atlas.pages.size())
             return nullptr;
         const std::string& name = atlas.pages[static_cast<std::size_t>(region->page)].name;
-        return PictureCache::getInstance()->getPicture(
-            atlas.folder.empty() ? name : (std::filesystem::path(atlas.folder) / name).string());
+        return picture(atlas.folder.empty() ? name : (std::filesystem::path(atlas.folder) / name).string());
     }
 
     // --- widgets: their pictures are drawn by renderers they hold, fitted to the widget

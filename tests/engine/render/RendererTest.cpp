@@ -254,6 +254,7 @@ TEST_F(RendererTest, AStencilsAlphaThresholdLetsThroughWhollyWhereItsPictureIsMo
 // and scaled sprites, text, a clipping node, a skeleton, a letterboxed frame, and stencils
 // cut by alpha thresholds, which are drawn into pixels while recording.
 TEST_F(RendererTest, ARecordingDrawnLaterGivesThePictureDrawnAtOnce) {
+    writeArrow("stick.png");  // the skeleton's atlas page: the figure is drawn from a picture too
     auto stencilPicture = Canvas::create(20, 10);
     stencilPicture->fill(Color4B(255, 255, 255, 64));
     const auto png = stencilPicture->encodePng();
