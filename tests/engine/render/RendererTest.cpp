@@ -293,12 +293,16 @@ TEST_F(RendererTest, ARecordingDrawnLaterGivesThePictureDrawnAtOnce) {
         // Recorded with its pictures decoded already, and before any is decoded.
         auto warm = recordScene(scene, c.target, error);
         ASSERT_TRUE(warm) << error;
+        const auto decoded = [](const char* name) {
+            return PictureCache::getInstance()->findDecoded(FileUtils::getInstance()->fullPathForFilename(name));
+        };
+        EXPECT_NE(decoded("arrow.png"), nullptr) << "drawn at once";
         PictureCache::getInstance()->clear();  // the recording holds its pictures itself
         auto cold = recordScene(scene, c.target, error);
         ASSERT_TRUE(cold) << error;
         // (The skeleton's atlas page is missing here: its figure is drawn as rectangles.)
         for (const char* drawn : {"arrow.png", "faint.png"})
-            EXPECT_EQ(PictureCache::getInstance()->findDecoded(drawn), nullptr) << "recording decodes " << drawn;
+            EXPECT_EQ(decoded(drawn), nullptr) << "recording decodes " << drawn;
         for (const SceneRecording* recording : {&*warm, &*cold}) {
             auto later = recording->draw();
             ASSERT_TRUE(later);
