@@ -49,6 +49,9 @@ class StreetGameScene : public GameScene {
     // The step whose operation is done and the hero has been seen casting its skill; the
     // step completes once that skill is over, however it ended.
     int tutorialWatchedStep = -1;
+    // The prop step whose opponent stands ready; it is shown once the hero is free to take
+    // the tap, since its pause would freeze a hero still busy with the previous prop attack.
+    int tutorialPropStepInPlace = -1;
 
     // The stage's level-configuration entry, as loaded.
     const Json::Value& levelEntry() const { return levelEntry_; }

@@ -91,6 +91,14 @@ eng::TrackEntry* VavareraraRodida::setAnimationForCalc(int track, const std::str
 
 void VavareraraRodida::setCurSkillInfoData(eng::TrackEntry* entry, const std::string& skillId,
                                            SkillInfo* record) {
+    // A skill cut short by another (the hero's "opEnd" hands over to its get-ready move) gets
+    // no end of its own: its end listener finds another skill current. Whoever waits for its
+    // end (a cast task) hears of it now, or would wait for ever.
+    if (record != curSkillInfo && curSkillInfo->finishCallback) {
+        std::function<void()> callback = std::move(curSkillInfo->finishCallback);
+        curSkillInfo->finishCallback = nullptr;
+        callback();
+    }
     if (record) {
         // The prepared record is swapped in, so the one that played becomes the next
         // preparation buffer and the playing record is never refilled under the skill.

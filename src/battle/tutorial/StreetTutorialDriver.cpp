@@ -228,11 +228,25 @@ void completeStepWhoseSkillIsOver(StreetGameScene& scene, PlayerInfo& p, Vavarer
 
 }  // namespace
 
+void showPropStepOnceHeroIsFree(StreetGameScene& scene) {
+    PlayerInfo* p = player();
+    VavareraraRodida* hero = scene.mainRolePlayer;
+    if (!p || !hero || p->curTutorialId != TutorialOpId::useItemForAttack ||
+        scene.tutorialPropStepInPlace != p->curTutorialIndex) {
+        scene.tutorialPropStepInPlace = -1;
+        return;
+    }
+    if (!hero->canAcceptManualCommand()) return;
+    scene.tutorialPropStepInPlace = -1;
+    scene.showTutorialIfNeeded();
+}
+
 void checkTutorialState(StreetGameScene& scene) {
     PlayerInfo* p = player();
     VavareraraRodida* hero = scene.mainRolePlayer;
     if (!p || !hero) return;
     completeStepWhoseSkillIsOver(scene, *p, *hero);
+    if (scene.tutorialPropStepInPlace >= 0) showPropStepOnceHeroIsFree(scene);
     if (p->curTutorialId != TutorialOpId::moveRight || !p->isWaitingForTutorialOp) return;
     VavareraraRodida* target = hero->curTarget;
     if (!target || std::fabs(target->getPositionX() - hero->getPositionX()) > 450) return;

@@ -26,6 +26,9 @@ void finishTutorialAndExit(StreetGameScene& scene);
 // role cannot be made.
 VavareraraRodida* makeCPUPlayerForTutorial(StreetGameScene& scene);
 
+// Shows the prop step whose opponent stands ready, once the hero can take a command.
+void showPropStepOnceHeroIsFree(StreetGameScene& scene);
+
 // A step that cannot be played is passed over with a log line giving the reason, so the
 // battle never waits for an operation that cannot happen.
 void passOver(PlayerInfo& player, const std::string& why);

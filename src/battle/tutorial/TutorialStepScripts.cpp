@@ -278,9 +278,10 @@ void prepareUseItemForAttack(TutorialStepContext& c) {
     RoleTask* move =
         o->addOneSimpleMoveTask(eng::Vec2(q.x + skill.range - skill.useItemStartRange - slack, q.y));
     if (move)
-        move->doneCallback = whileCurrent(c.player, [o, scene] {
+        move->doneCallback = whileCurrent(c.player, [o, scene, index = c.player.curTutorialIndex] {
             o->setReadyState();
-            scene->showTutorialIfNeeded();
+            scene->tutorialPropStepInPlace = index;
+            tutorialdriver::showPropStepOnceHeroIsFree(*scene);
         });
 }
 

@@ -7,6 +7,7 @@
 #include "FighterMotionSupport.h"
 #include "data/TutorialInfo.h"
 #include "battle/GameItem.h"
+#include "fighter/RoleTask.h"
 
 namespace {
 
@@ -256,6 +257,44 @@ TEST_F(FighterTimelineTest, OpEndReturnsOnlyTheManualHeroToAGetReadySkill) {
     EXPECT_EQ(main->getActState(), VavareraraRodida::MotionTypeReady)
         << "no get-ready skill: the ready state";
     EXPECT_EQ(playing(main), "skill_ready");
+}
+
+// A cast task waits for its skill's end. The manual hero's "opEnd" cuts the skill short for
+// its get-ready move; the task must still end then, or the hero, holding a task, would take
+// no command again for the rest of the battle.
+TEST_F(FighterTimelineTest, ACastTaskEndsWithItsSkillAlsoWhenOpEndCutsItShort) {
+    struct Case {
+        const char* name;
+        int mode;
+        const char* playingAfterOpEnd;
+    };
+    const Case cases[] = {
+        {"manual: cut for the get-ready move", GM::HandleModeManual, "skill_getready"},
+        {"automatic: runs to its end", GM::HandleModeAuto, "skill_combo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VavareraraRodida* main = hero();
+        ASSERT_TRUE(main);
+        GM::AtkMode = c.mode;
+        auto* cast = static_cast<RoleTaskDoSkill*>(main->addOneDoSkillTask("skill_combo"));
+        cast->castAtOnce = true;
+        int done = 0;
+        cast->doneCallback = [&done] { ++done; };
+        main->doTaskIfNeeded(kFrame);
+        ASSERT_EQ(playing(main), "skill_combo");
+        EXPECT_FALSE(main->canAcceptManualCommand()) << "bound to its task";
+
+        fire(main);
+        EXPECT_EQ(playing(main), std::string(c.playingAfterOpEnd));
+        ASSERT_TRUE(stepUntil(main, [&] {
+            main->doTaskIfNeeded(kFrame);
+            return main->roleTasks.empty();
+        })) << "the cast task never ended";
+        EXPECT_EQ(done, 1);
+        EXPECT_TRUE(stepUntil(main, [&] { return main->canAcceptManualCommand(); }));
+    }
+    GM::AtkMode = GM::HandleModeAuto;
 }
 
 TEST_F(FighterTimelineTest, ThrowingReleasesTheItemAndTheLastThrowMakesTheThrowerFlee) {

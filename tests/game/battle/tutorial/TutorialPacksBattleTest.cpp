@@ -40,7 +40,12 @@ class TutorialPacksBattleTest : public TutorialBattleTest {
             } else if (id == "useItemForAttack") {
                 GameItem* prop = player()->curTutorialInfo ? player()->curTutorialInfo->targetItem : nullptr;
                 if (!prop) return false;
+                // Its pause would freeze a hero still busy with the previous prop attack.
+                EXPECT_TRUE(battle()->mainRolePlayer->canAcceptManualCommand())
+                    << "step " << index << " shown while the hero cannot take the tap";
                 tap(prop->getParent()->convertToWorldSpace(prop->getPosition()));
+                EXPECT_FALSE(player()->isWaitingForTutorialOp)
+                    << "step " << index << ": the tap at the middle of its prop picked another";
             } else if (id == "slidePanelHint" || id == "clickPanelHint") {
                 tap(eng::Vec2(1000, 500));
             } else if (player()->tutorialOpType == 1) {
@@ -123,9 +128,9 @@ TEST_F(TutorialPacksBattleTest, TheOtherPacksRunToTheirEnd) {
     const Case cases[] = {
         {"tutorialPack2", {"comboAttack", "dodgeThrowingWeapon"}},
         {"tutorialPack3", {"clickToAttack", "clickToAttack", "clickToAttack"}},
-        // The tutorial stage holds a table right of the hero: its step plays. The bamboo
-        // step after it finds the hero still bound to the table attack and is passed over.
-        {"tutorialPack4", {"useItemForAttack"}},
+        // The tutorial stage holds a table and bamboo stalks right of the hero: both prop
+        // steps play.
+        {"tutorialPack4", {"useItemForAttack", "useItemForAttack"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pack);
@@ -138,7 +143,7 @@ TEST_F(TutorialPacksBattleTest, TheOtherPacksRunToTheirEnd) {
         EXPECT_EQ(player()->showSkillPanelForClick, std::string(c.pack) == "tutorialPack3");
         EXPECT_EQ(player()->hasFinishedBasicBattleTutorial, std::string(c.pack) == "tutorialPack4");
     }
-    EXPECT_TRUE(loggedLineContaining("no usable prop right of the hero"));
+    EXPECT_FALSE(loggedLineContaining("no usable prop right of the hero"));
 }
 
 TEST_F(TutorialPacksBattleTest, StepsTheBattleCannotPlayArePassedOverWithALogLine) {
