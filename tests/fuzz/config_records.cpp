@@ -1,9 +1,17 @@
-// The configuration records: the first byte picks a configuration document, the rest
-// replaces it, and every record table of a new player record is built from the result.
-// The sample document comes back afterwards.
+// The configuration records: the first byte picks a configuration document (the byte's
+// remainder by the number of documents) and a battle level (the quotient, counted through
+// the battle levels of the configuration), the rest replaces the document, every record
+// table of a new player record is built from the result and the battle of that level is
+// played for some hundreds of frames. The sample document comes back afterwards.
 #include <iterator>
+#include <string>
+#include <vector>
+
+#include <algorithm>
+#include <cmath>
 
 #include "FuzzEnvironment.h"
+#include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "gm/GameManager.h"
 
@@ -21,23 +29,70 @@ constexpr ConfigDocument kDocuments[] = {{0, "res/skill.json"},         {1, "res
                                          {8, "res/expConfig.json"},     {11, "res/gameobjectConfig.json"},
                                          {12, "res/skinConfig.json"}};
 
+// Enough for the intro, the soldiers' entrance and a few exchanges of blows.
+constexpr int kBattleFrames = 360;
+
+// The level the byte's quotient names among the configuration's battle levels.
+std::string levelFor(std::size_t pick) {
+    const Json::Value& levels = GM::GameManager::sharedManager()->getBattleLevelConstData();
+    if (!levels.isObject() || levels.empty()) return "mapLevel_0001";
+    const std::vector<std::string> ids = levels.getMemberNames();
+    return ids[pick % ids.size()];
+}
+
+// Until the level records bound their soldier counts, a level that would queue millions of
+// soldiers (or loop over millions of empty groups) only exhausts the fuzzer's memory or
+// time; such levels build their records but are not fought.
+constexpr double kMostQueuedSoldiers = 5000;
+
+double soldiersOf(const Json::Value& entry, double& counted) {
+    const double number = jsonread::getInt(entry, "number");
+    const double soldiers = number != 0 ? number : jsonread::getFloat(entry, "amount") * counted;
+    counted += soldiers;
+    return std::abs(soldiers);
+}
+
+bool queuesFewSoldiers(const Json::Value& level) {
+    double counted = std::abs(static_cast<double>(jsonread::getInt(level, "totalSoldierNum"))) + 100;
+    double queued = 0;
+    const Json::Value& config = jsonread::member(level, "soldierConfigJson");
+    if (!config.isArray()) return true;
+    for (const Json::Value& entry : config) {
+        if (!entry.isObject() || !entry.isMember("groupRolesConfig")) {
+            queued += soldiersOf(entry, counted);
+            continue;
+        }
+        const double times = std::abs(static_cast<double>(jsonread::getInt(entry, "number")));
+        const Json::Value& members = jsonread::member(entry, "groupRolesConfig");
+        if (!members.isArray()) {
+            queued += times;
+            continue;
+        }
+        double perGroup = 0;
+        for (const Json::Value& member : members) perGroup += soldiersOf(member, counted);
+        queued += times * std::max(perGroup, 1.0);
+    }
+    return queued <= kMostQueuedSoldiers && std::abs(counted) <= 1e9;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     fuzz::Environment& env = fuzz::Environment::get();
+    env.installGame();
     env.loadSampleConfiguration();
+    env.beginInput();
     const ConfigDocument& document = kDocuments[data[0] % std::size(kDocuments)];
     GM::GameManager* gm = GM::GameManager::sharedManager();
     // The writable folder is looked in first, so this copy stands in for the sample one.
     env.writeWritable(document.file, env.encipher(fuzz::asText(data + 1, size - 1)));
     gm->loadConstData(document.type);
-    gm->initPlayerInfo(nullptr);
-    gm->m_pPlayerInfo->loadConstJsonData();
-    gm->m_pPlayerInfo->loadPlayerCustomJsonData();
-    gm->initPlayerInfo(nullptr);
-    env.removeWritable(document.file);
-    env.removeWritable(PlayerInfo::kSaveFileName);
+    env.restorePlayer();
+    const std::string levelId = levelFor(data[0] / std::size(kDocuments));
+    if (queuesFewSoldiers(gm->getOneBattleLevelInfo(levelId))) env.playBattle(levelId, kBattleFrames);
+    env.forgetPlayer();
+    env.clearWritable();
     gm->loadConstData(document.type);
     return 0;
 }
