@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -158,6 +159,7 @@ void Environment::installGame() {
 }
 
 void Environment::beginInput() {
+    reach_ = {};
     milliseconds = 0;
     eng::seedRandom(kSeed);
 }
@@ -170,6 +172,12 @@ void Environment::runFrames(int count) {
         if (GameScene::getCurrent() && GM::AtkMode != GM::HandleModeAuto) GM::AtkMode = GM::HandleModeAuto;
         milliseconds += static_cast<std::int64_t>(kFrame * 1000.0f);
         director->mainLoop(kFrame);
+        const eng::Scene* running = director->getRunningScene();
+        if (running && running->getName() == "MainScene") reach_.hubShown = true;
+        if (const GameScene* battle = GameScene::getCurrent(); battle && battle->battleStarted) {
+            reach_.battleStarted = true;
+            reach_.mostFighters = std::max(reach_.mostFighters, battle->PlayersArray.size());
+        }
         if (logShown) traceFrame(i + 1);
     }
 }

@@ -21,6 +21,13 @@ namespace fuzz {
 
 class Environment {
   public:
+    // What the frames of the current input reached.
+    struct Reach {
+        bool hubShown = false;
+        bool battleStarted = false;
+        std::size_t mostFighters = 0;
+    };
+
     static Environment& get();
 
     const std::string& writablePath() const { return writablePath_; }
@@ -58,6 +65,7 @@ class Environment {
     bool playCurrentBattle(int frames);
     // Drops the player record (a fresh one takes its place, as after a relaunch).
     void forgetPlayer();
+    const Reach& reached() const { return reach_; }
 
   private:
     Environment();
@@ -68,6 +76,7 @@ class Environment {
     std::string writablePath_;
     bool configurationLoaded_ = false;
     bool gameInstalled_ = false;
+    Reach reach_;
 };
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,8 @@
 // The layout loader and the screens built on it: any text as a layout file, built into a
 // node tree and shown in a running scene for some frames (its actions, timers and
-// drawing), then as the hub's own layout while the hub is entered and run.
+// drawing), then, when it builds, as the hub's own layout while the hub is entered and run
+// (a text that builds no tree gives the hub what a missing layout file gives it, which one
+// input shows as well as a million).
 #include "FuzzEnvironment.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/LayoutLoader.h"
@@ -20,8 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = fuzz::asText(data, size);
     env.writeWritable("fuzz.csb", text);
     eng::Scene* scene = eng::Scene::create();
-    if (eng::Node* layout = eng::ui::LayoutLoader::createNode("fuzz.csb")) scene->addChild(layout);
+    eng::Node* layout = eng::ui::LayoutLoader::createNode("fuzz.csb");
+    const bool built = layout != nullptr;
+    if (built) scene->addChild(layout);
     env.runScene(scene, kFrames);
+    if (!built) {
+        eng::ui::LayoutLoader::purgeCache();
+        env.clearWritable();
+        return 0;
+    }
 
     // The writable folder is looked in first, so this copy stands in for the sample one.
     env.loadSampleConfiguration();
