@@ -1,6 +1,7 @@
 #include "engine/services/FileUtils.h"
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,11 +76,17 @@ void FileUtils::setAtomicWriteHook(std::function<void(const std::string& path)> 
 // The whole file is written to a temporary file in the same folder, flushed to the disk
 // and renamed over the target, so a reader (or a crash) sees the old file or the new
 // one, never a part of either.
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".tmp";
+std::string FileUtils::temporaryPathFor(const std::string& path) {
+    return path + ".tmp";
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes, std::string* cause) {
+    const std::string temp = temporaryPathFor(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        const int openErrno = errno;
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(openErrno));
+        if (cause) *cause = std::strerror(openErrno);
         return false;
     }
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -92,6 +99,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     }
     if (!ok) {
         log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(savedErrno));
+        if (cause) *cause = std::strerror(savedErrno);
         ::unlink(temp.c_str());
         return false;
     }
@@ -255,6 +263,34 @@ bool FileUtils::removeFile(const std::string& path) const {
     bool removed = fs::remove(resolveForWriting(path), ec);
     if (ec) log("FileUtils: cannot remove %s: %s", path.c_str(), ec.message().c_str());
     return removed && !ec;
+}
+
+std::vector<std::string> FileUtils::removeStaleTemporaryFiles(const std::vector<std::string>& namePatterns) const {
+    std::vector<std::string> removed;
+    const std::string folder = getWritablePath();
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) return removed;
+    const std::string suffix = temporaryPathFor("");
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string target = name.substr(0, name.size() - suffix.size());
+        const bool ours = std::any_of(namePatterns.begin(), namePatterns.end(), [&](const std::string& pattern) {
+            return ::fnmatch(pattern.c_str(), target.c_str(), FNM_PERIOD) == 0;
+        });
+        std::error_code kind;
+        if (!ours || !it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+        std::error_code gone;
+        if (fs::remove(it->path(), gone)) {
+            log("FileUtils: removed %s, left by a write that was cut short", name.c_str());
+            removed.push_back(name);
+        } else if (gone) {
+            log("FileUtils: cannot remove %s: %s", name.c_str(), gone.message().c_str());
+        }
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
 }
 
 std::vector<std::string> FileUtils::listFiles(const std::string& dir) const {

@@ -52,8 +52,15 @@ class FileUtils {
     // Writes are atomic. A relative path is taken under the writable directory.
     bool writeStringToFile(const std::string& text, const std::string& path) const;
     // The atomic write itself, of an absolute path (the file-write queue's worker uses it;
-    // it waits for no queued write).
-    static bool writeFileAtomically(const std::string& path, const std::string& bytes);
+    // it waits for no queued write). A failure's cause, the system's words, goes to `cause`.
+    static bool writeFileAtomically(const std::string& path, const std::string& bytes,
+                                    std::string* cause = nullptr);
+    // The temporary file the atomic write of `path` goes through before its rename.
+    static std::string temporaryPathFor(const std::string& path);
+    // Removes the temporary files an interrupted write left in the writable folder: only the
+    // regular files "<name>.tmp" whose <name> matches one of the patterns (fnmatch, e.g.
+    // "*.json"). The names removed.
+    std::vector<std::string> removeStaleTemporaryFiles(const std::vector<std::string>& namePatterns) const;
     // Called once the temporary file is complete, before it is renamed over the file, with
     // the file's path: tests end the process there to show a save cut short loses nothing.
     static void setAtomicWriteHook(std::function<void(const std::string& path)> hook);

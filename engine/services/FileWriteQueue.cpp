@@ -46,10 +46,59 @@ void FileWriteQueue::stopWorker() {
     worker_.join();
 }
 
-bool FileWriteQueue::perform(const Write& write) {
+std::string FileWriteQueue::perform(const Write& write) {
     std::optional<std::string> bytes = write.produce();
-    if (!bytes) return false;
-    return FileUtils::writeFileAtomically(write.path, *bytes);
+    std::string cause;
+    if (!bytes) {
+        cause = "its content could not be made";
+    } else {
+        Writer writer;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            writer = writer_;
+        }
+        if (writer) {
+            cause = writer(write.path, *bytes);
+        } else if (!FileUtils::writeFileAtomically(write.path, *bytes, &cause) && cause.empty()) {
+            cause = "the write failed";
+        }
+    }
+    noteOutcome(write.path, cause);
+    return cause;
+}
+
+void FileWriteQueue::noteOutcome(const std::string& path, const std::string& cause) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    outcomes_.push_back({path, cause.empty(), cause});
+    outcomesWaiting_.store(true, std::memory_order_release);
+}
+
+void FileWriteQueue::setListener(const std::string& path, Listener listener) {
+    if (listener)
+        listeners_[path] = std::move(listener);
+    else
+        listeners_.erase(path);
+}
+
+void FileWriteQueue::setWriter(Writer writer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writer_ = std::move(writer);
+}
+
+void FileWriteQueue::deliverOutcomes() {
+    if (!outcomesWaiting_.load(std::memory_order_acquire)) return;
+    std::vector<Outcome> told;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        told.swap(outcomes_);
+        outcomesWaiting_.store(false, std::memory_order_release);
+    }
+    for (const Outcome& outcome : told) {
+        auto it = listeners_.find(outcome.path);
+        if (it == listeners_.end()) continue;
+        const Listener listener = it->second;  // a listener may replace itself
+        listener(outcome);
+    }
 }
 
 void FileWriteQueue::queueLocked(Write write) {
@@ -67,11 +116,14 @@ bool FileWriteQueue::submit(const std::string& path, Producer produce) {
     if (mode_ == Mode::Immediate) {
         failed_.erase(path);
         lock.unlock();
-        return perform({path, std::move(produce)});
+        const bool written = perform({path, std::move(produce)}).empty();
+        deliverOutcomes();
+        return written;
     }
     queueLocked({path, std::move(produce)});
     lock.unlock();
     changed_.notify_all();
+    deliverOutcomes();
     return true;
 }
 
@@ -84,14 +136,20 @@ bool FileWriteQueue::runOneLocked(std::unique_lock<std::mutex>& lock) {
     runningAny_ = true;
     noteBusyLocked();
     lock.unlock();
-    const bool written = perform(write);
+    const std::string cause = perform(write);
     lock.lock();
     running_.clear();
     runningAny_ = false;
     noteBusyLocked();
-    if (!written) {
-        log("FileWriteQueue: %s was not written; it is tried again at the next save or drain",
-            write.path.c_str());
+    if (cause.empty()) {
+        loggedCause_.erase(write.path);
+    } else {
+        // A disk that stays full fails every save the same way: said once per cause.
+        std::string& logged = loggedCause_[write.path];
+        if (logged != cause)
+            log("FileWriteQueue: %s was not written (%s); it is tried again at the next save or drain",
+                write.path.c_str(), cause.c_str());
+        logged = cause;
         // A newer write of the file queued meanwhile supersedes this one.
         const bool superseded = std::any_of(queued_.begin(), queued_.end(),
                                             [&](const Write& waiting) { return waiting.path == write.path; });
@@ -128,7 +186,10 @@ bool FileWriteQueue::drain() {
         while (runOneLocked(lock)) {
         }
     }
-    return failed_.empty();
+    const bool allWritten = failed_.empty();
+    lock.unlock();
+    deliverOutcomes();
+    return allWritten;
 }
 
 bool FileWriteQueue::pathBusyLocked(const std::string& path) const {

@@ -8,6 +8,10 @@
 // background mode one worker thread writes. The app drains the queue when it goes to the
 // background and at exit; reading, removing or writing a file directly first waits for
 // its queued writes (FileUtils does), so the game never sees a file older than its writes.
+//
+// What became of each write (written, or not and why) is told back on the game loop: the
+// outcomes wait in the queue until deliverOutcomes, which the game loop calls (submit and
+// drain call it too), hands them to the file's listener.
 #pragma once
 
 #include <atomic>
@@ -20,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace eng {
 
@@ -30,6 +35,17 @@ class FileWriteQueue {
     // be made, in which case the producer has logged why.
     using Producer = std::function<std::optional<std::string>()>;
 
+    // What became of one write of a file; `cause` says why it was not written.
+    struct Outcome {
+        std::string path;
+        bool written = false;
+        std::string cause;
+    };
+    using Listener = std::function<void(const Outcome&)>;
+    // Writes the bytes to the path; "" when written, else the cause. The default is the
+    // atomic file write; tests put a failing one in its place (a full disk).
+    using Writer = std::function<std::string(const std::string& path, const std::string& bytes)>;
+
     // The one queue of the process (never destroyed: the app drains it before it ends).
     static FileWriteQueue& shared();
 
@@ -39,8 +55,9 @@ class FileWriteQueue {
     Mode mode() const;
 
     // Queues a write of the absolute path. Immediate mode: written now, the result is the
-    // write's. Otherwise true; a failure is logged when it happens and the write is kept
-    // to be tried again at the next drain, unless a newer write of the file replaces it.
+    // write's. Otherwise true; a failure is logged when it happens (once per cause while
+    // it lasts), told to the file's listener, and the write is kept to be tried again at
+    // the next drain, unless a newer write of the file replaces it.
     bool submit(const std::string& path, Producer produce);
 
     // Waits until every queued write is done (manual mode: does them here), trying each
@@ -50,6 +67,15 @@ class FileWriteQueue {
     void settle(const std::string& path);
     // True while nothing is queued or being written (no lock: a quick test before settle).
     bool idle() const { return busy_.load(std::memory_order_acquire) == 0; }
+    // The outcomes of the writes of `path` go to the listener, on the thread that calls
+    // deliverOutcomes (the game loop), in the order the writes were done. None: no listener.
+    void setListener(const std::string& path, Listener listener);
+    // Hands every outcome not yet told to its file's listener. Cheap when there is none (no
+    // lock); the lock is never held while a file is written nor while a listener runs.
+    void deliverOutcomes();
+    // The writer in place of the atomic file write; none puts the atomic write back.
+    void setWriter(Writer writer);
+
     // Manual mode: does the oldest queued write; false when none is queued.
     bool runOne();
     // Writes queued and not yet done, and writes kept after a failure.
@@ -64,7 +90,9 @@ class FileWriteQueue {
     FileWriteQueue() = default;
     ~FileWriteQueue() = default;
 
-    static bool perform(const Write& write);
+    // The write done: "" when written, else the cause.
+    std::string perform(const Write& write);
+    void noteOutcome(const std::string& path, const std::string& cause);
     bool runOneLocked(std::unique_lock<std::mutex>& lock);
     void queueLocked(Write write);
     bool pathBusyLocked(const std::string& path) const;
@@ -82,6 +110,11 @@ class FileWriteQueue {
     bool stopping_ = false;
     std::thread worker_;
     std::atomic<std::size_t> busy_{0};
+    std::vector<Outcome> outcomes_;
+    std::atomic<bool> outcomesWaiting_{false};
+    std::map<std::string, Listener> listeners_;  // the game loop's alone
+    Writer writer_;
+    std::map<std::string, std::string> loggedCause_;  // the last failure logged per path
 };
 
 }  // namespace eng

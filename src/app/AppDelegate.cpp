@@ -1,5 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include <string>
+#include <vector>
+
 #include "app/LaunchScene.h"
 #include "app/SceneHooks.h"
 #include "data/PlayerInfo.h"
@@ -7,14 +10,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/FileWriteQueue.h"
+#include "engine/services/UserDefault.h"
 #include "gm/GameManager.h"
 #include "gm/InactiveFacades.h"
 #include "gm/Local.h"
 #include "gm/UI.h"
 #include "menus/RateView.h"
-#include "screens/BattlePauseView.h"
-#include "screens/BattleWinView.h"
-#include "screens/RoundLayer.h"
+
+namespace {
+// The files the game writes whole into its writable folder: the data files, the settings
+// store and the screen pictures.
+const std::vector<std::string> kFilesWrittenWhole = {"*.json", "*.png", eng::UserDefault::kFileName};
+}  // namespace
 
 AppDelegate::~AppDelegate() {
     // The end of the game: nothing queued may be lost, and no worker outlives the app.
@@ -34,14 +41,13 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // A kill in the middle of a write leaves its temporary file beside the whole old one.
+    eng::FileUtils::getInstance()->removeStaleTemporaryFiles(kFilesWrittenWhole);
     // Saves are enciphered, written and flushed off the game loop.
     eng::FileWriteQueue::shared().setMode(eng::FileWriteQueue::Mode::Background);
     GM::GameManager::sharedManager();
     // The battle reaches the screens above it only through these hooks.
     installSceneHooks();
-    BattleWinView::installBattleResultScreens();
-    RoundLayer::installAsBattleIntro();
-    BattlePauseView::installForBattles();
 
     eng::Director* director = eng::Director::getInstance();
     const float designHeight = GM::UI::getDeviceHeight();

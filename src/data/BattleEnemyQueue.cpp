@@ -9,11 +9,13 @@
 #include <sstream>
 
 #include "data/BattleLevelInfo.h"
+#include "data/BattleLevelLimits.h"
 #include "data/CurrentRecord.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
-#include "engine/services/Random.h"
 #include "data/RecordHooks.h"
+#include "engine/base/Log.h"
+#include "engine/services/Random.h"
 #include "gm/GameManager.h"
 #include "gm/InactiveFacades.h"
 #include "gm/SafeNumbers.h"
@@ -69,6 +71,7 @@ std::string BattleLevelInfo::getActualRoleId(const std::string& roleId) const {
 
 void BattleLevelInfo::initSoldiersToAddIdArray() {
     resetRolesToAddInfoData();
+    soldierQueueStopSaid = false;
 
     GameManager* manager = GameManager::sharedManager();
     const Json::Value& bossConfig = manager->getConstRoleInfo(bossId);
@@ -97,18 +100,22 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
     if (config.isArray()) {
         int group = 0;
         for (const Json::Value& entry : config) {
+            if (soldierQueueFull()) break;
             if (!isGroupEntry(entry)) {
                 dealWithRolesConfigData(entry, 0);
                 continue;
             }
             hasGroups = true;
-            const int times = jsonread::getInt(entry, "number");
+            const int times = levellimits::atMost(jsonread::getInt(entry, "number"), levellimits::kMaxWavesPerGroup,
+                                                  levellimits::recordName(id), "number");
             const Json::Value& members = jsonread::member(entry, "groupRolesConfig");
-            for (int i = 0; i < times; ++i) {
+            for (int i = 0; i < times && !soldierQueueFull(); ++i) {
                 ++group;
                 if (!members.isArray()) continue;
-                for (const Json::Value& member : members)
+                for (const Json::Value& member : members) {
+                    if (soldierQueueFull()) break;
                     dealWithRolesConfigData(member, group);
+                }
             }
         }
     }
@@ -133,8 +140,9 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
             reference = fighters.createPlayerForData("role_main_0001", expectedMainRoleLevel);
         if (reference) coolDown = std::max(roleNumbersOf(reference.get()).cdTime, 0.2f);
     }
-    const int enemyLevel =
-        GM::narrowSaturated(std::int64_t{expectedMainRoleLevel} + 10 * std::int64_t{diffLevel} - 10);
+    const int enemyLevel = levellimits::roleLevel(
+        GM::narrowSaturated(std::int64_t{expectedMainRoleLevel} + 10 * std::int64_t{diffLevel} - 10),
+        levellimits::recordName(id), "expectedMainRoleLevel + 10 x (diffLevel - 1)");
     for (auto& role : rolesToAdd) {
         float ratio = role->hpAtkScale;
         if (ratio <= 0) ratio = hasBoss ? 2.0f : (n > 4 ? 5.0f : kLoneRatio);
@@ -182,14 +190,26 @@ void BattleLevelInfo::dealWithRolesConfigData(const Json::Value& entry, int grou
     const std::string configuredId = jsonread::getString(entry, "roleId");
     const bool flee = jsonread::getBool(entry, "fleeAfterThrowWeapon");
     int number = jsonread::getInt(entry, "number");
-    if (number == 0)
+    const std::string record = levellimits::recordName(id);
+    const char* field = "number";
+    if (number == 0) {
+        field = "amount";
         number = GM::toIntSaturated<int>(jsonread::getFloat(entry, "amount") *
                                          static_cast<float>(enemiesToAddNum));
+    }
+    number = levellimits::atMost(number, levellimits::kMaxSoldiersPerEntry, record, field);
+    const int room = levellimits::kMaxSoldiersPerLevel - static_cast<int>(rolesToAdd.size());
+    if (number > room) {
+        noteSoldierQueueStopped();
+        number = std::max(room, 0);
+    }
     enemiesToAddNum = GM::addSaturated(enemiesToAddNum, number);
-    int throwingWeapons = jsonread::getInt(entry, "throwingWeaponNum");
+    int throwingWeapons =
+        levellimits::atMost(jsonread::getInt(entry, "throwingWeaponNum"), levellimits::kMaxThrows, record,
+                            "throwingWeaponNum");
     const float minInterval = jsonread::getFloat(entry, "throwWeaponMinInterval");
     const float maxInterval = jsonread::getFloat(entry, "throwWeaponMaxInterval");
-    int roleLevel = jsonread::getInt(entry, "level");
+    int roleLevel = levellimits::roleLevel(jsonread::getInt(entry, "level"), record, "level");
     if (roleLevel == 0) roleLevel = soldierLevel;
     const float scale = jsonread::getFloat(entry, "hpAtkScale");
 

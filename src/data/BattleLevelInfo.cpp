@@ -89,6 +89,7 @@ void BattleLevelInfo::updateWithConstJsonData(Json::Value& record) {
     GameManager::mySetStringValueWithJsonData(fixedItemRewardHint, r, "fixedItemRewardHint");
     GameManager::mySetStringValueWithJsonData(itemRewardHint, r, "itemRewardHint");
 
+    holdCountsToTheirBounds();
     initBattleRolesConfigData();
     constDataLoaded = true;
 }

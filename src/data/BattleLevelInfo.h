@@ -166,5 +166,12 @@ class BattleLevelInfo : public InfoWithJsonData {
     eng::RefPtr<BattleRoleInfo> pkRoleInfo;
 
   private:
+    // The counts and levels read from the record held to the bounds of BattleLevelLimits.h.
+    void holdCountsToTheirBounds();
+    // Whether the soldier queue is at its bound, asked when more soldiers are to come; the
+    // first time it is, the log says so.
+    bool soldierQueueFull();
+    void noteSoldierQueueStopped();
+    bool soldierQueueStopSaid = false;
     static std::vector<std::string> defaultRoleIds(const char* format, int count);
 };

@@ -1,6 +1,7 @@
 #include "data/BattleRoleInfo.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "data/PlayerInfo.h"
 #include "engine/services/Random.h"
@@ -55,7 +56,8 @@ void BattleRoleInfo::setUsingSkillBookInfo(SkillBookInfo* book) {
 }
 
 float BattleRoleInfo::getMaxStaminaForLevel(int forLevel) const {
-    return staminaGrowth * static_cast<float>(forLevel - 1) + 120;
+    // In 64 bits: the level before the lowest int is still a level.
+    return staminaGrowth * static_cast<float>(std::int64_t{forLevel} - 1) + 120;
 }
 
 void BattleRoleInfo::setStaminaData() {

@@ -65,8 +65,8 @@ class PlayerInfo {
     // Writes the save and posts "updatePlayerInfoNotif"; false (logged, nothing posted) when
     // the file was not written. Each save writes the whole record, so the next one retries.
     // The file goes through the file-write queue: in its background mode (the running app)
-    // the cipher, write and flush happen after this returns, and a failure there is logged
-    // and tried again at the next save or when the queue is drained.
+    // the cipher, write and flush happen after this returns, and a failure there is tried
+    // again at the next save or when the queue is drained; isNewestProgressUnwritten tells.
     bool saveJsonData();
     void loadDataFromPlayerJson();
     void loadPlayerCustomJsonData();
@@ -83,6 +83,13 @@ class PlayerInfo {
     // While an unreadable file could not be set aside, writing its name would destroy it:
     // the writes of that file are refused, and each one tries to set it aside again.
     bool isSaveHeldBack() const { return saveHeldBack; }
+    // ---- whether the newest progress is on disk ----
+    // True from a save that was not written (refused here, or failed in the file-write
+    // queue, however late) until a save is written; the writer's news is taken in first.
+    // Read on the game loop: it never waits for a write.
+    bool isNewestProgressUnwritten();
+    // Why the last save was not written; "" while the progress is on disk.
+    const std::string& getUnwrittenSaveCause() const { return unwrittenSaveCause; }
     bool isDebugFileHeldBack() const { return debugFileHeldBack; }
     std::string getJsonDataString();
     static std::string getJsonDataString(Json::Value& value);
@@ -351,6 +358,14 @@ class PlayerInfo {
     bool isTouchReleased = false;
     bool isDebugMode = false;
     bool saveHeldBack = false;
+    // The save's written state, fed by the file-write queue's outcomes (PlayerSaveState.cpp).
+    void listenToSaveWrites(const std::string& path);
+    void noteSaveOutcome(bool written, const std::string& cause);
+    bool newestProgressUnwritten = false;
+    std::string unwrittenSaveCause;
+    std::string loggedSaveCause;
+    std::string listenedSavePath;
+    std::shared_ptr<PlayerInfo*> saveListenerTarget;
     bool debugFileHeldBack = false;
     std::int64_t timeTestStart = 0;
     bool showHitButtonPanel = false;

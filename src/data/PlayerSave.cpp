@@ -9,6 +9,7 @@
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/NotificationCenter.h"
 #include "gm/GameManager.h"
 #include "gm/InactiveFacades.h"
@@ -131,6 +132,7 @@ bool PlayerInfo::saveJsonData() {
     if (saveHeldBack) {
         if (setAsideUnreadableFile(kSaveFileName) == SetAside::Failed) {
             eng::log("the game is not saved: the unreadable save is still in its place");
+            noteSaveOutcome(false, "the unreadable save is still in its place");
             return false;
         }
         saveHeldBack = false;
@@ -161,10 +163,9 @@ bool PlayerInfo::saveJsonData() {
         writeSaveSectionsIntoDocument(srcData);
         text = manager->getStringWithJsonData(srcData);
     }
-    if (!manager->saveJsonTextToFile(kSaveFileName, std::move(text))) {
-        eng::log("the game could not be saved; the next save tries again");
-        return false;
-    }
+    // The outcome, now or from the worker later, reaches noteSaveOutcome (which logs).
+    listenToSaveWrites(eng::FileUtils::getInstance()->getWritablePath() + kSaveFileName);
+    if (!manager->saveJsonTextToFile(kSaveFileName, std::move(text))) return false;
     eng::NotificationCenter::getInstance()->postNotification("updatePlayerInfoNotif");
     return true;
 }

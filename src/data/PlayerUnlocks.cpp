@@ -2,6 +2,7 @@
 // kept in the save.
 #include <algorithm>
 
+#include "data/BattleLevelLimits.h"
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
@@ -43,8 +44,11 @@ void PlayerInfo::updateFeatureUnlockDataForRoleLevelUp(int firstLevel, int lastL
         for (const char* key : kUnlockLists)
             for (const std::string& id : listOfLevel(level, key))
                 featureUnlockedMap[id] += 1;
-    maxThrowingWeaponNum = getFeatureUnlockValue("maxThrowingWeaponNum");
-    maxFellowNum = getFeatureUnlockValue("maxFellowNum");
+    // The unlock counts grow with the level-up table and the save: both outside data.
+    maxThrowingWeaponNum = levellimits::atMost(getFeatureUnlockValue("maxThrowingWeaponNum"), levellimits::kMaxThrows,
+                                               "the player's unlocks", "maxThrowingWeaponNum");
+    maxFellowNum = levellimits::atMost(getFeatureUnlockValue("maxFellowNum"), levellimits::kMaxFellows,
+                                       "the player's unlocks", "maxFellowNum");
 }
 
 int PlayerInfo::getFeatureUnlockValue(const std::string& id) const {

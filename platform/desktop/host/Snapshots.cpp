@@ -8,6 +8,17 @@
 
 namespace host {
 
+namespace {
+int unwritten = 0;
+}  // namespace
+
+int unwrittenSnapshotCount(const std::vector<SnapshotRequest>& requests, int framesRun) {
+    int missed = 0;
+    for (const SnapshotRequest& request : requests)
+        missed += request.frame > framesRun ? 1 : 0;
+    return unwritten + missed;
+}
+
 void takeSnapshots(const std::vector<SnapshotRequest>& requests, int frame) {
     for (const SnapshotRequest& request : requests) {
         if (request.frame != frame) continue;
@@ -20,6 +31,7 @@ void takeSnapshots(const std::vector<SnapshotRequest>& requests, int frame) {
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         if (png.empty() || !out.flush()) {
             std::printf("frame %d: snapshot %s could not be written\n", frame, request.file.c_str());
+            ++unwritten;
             continue;
         }
         std::printf("frame %d: snapshot %s (%dx%d)\n", frame, request.file.c_str(), picture->getWidth(),

@@ -15,5 +15,8 @@ struct SnapshotRequest {
 // Writes the snapshots asked for `frame` (just run) and says so; a snapshot that cannot
 // be drawn or written is said too, and the run goes on.
 void takeSnapshots(const std::vector<SnapshotRequest>& requests, int frame);
+// The requested snapshots not written after `framesRun` frames: those that could not be
+// drawn or written, and those of frames the run never reached.
+int unwrittenSnapshotCount(const std::vector<SnapshotRequest>& requests, int framesRun);
 
 }  // namespace host

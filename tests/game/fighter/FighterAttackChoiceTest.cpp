@@ -26,7 +26,8 @@ class FighterAttackChoiceTest : public fightertest::FighterMotionTest {
             "skill_throw": {"type": 1, "range": 150, "subTypeArray": ["throwWeapon"]},
             "skill_item": {"type": 1, "range": 150, "requiredItemTagArray": ["stool"]},
             "skill_costly": {"type": 1, "range": 150, "staminaCost": 500},
-            "skill_lock": {"type": 1, "range": 150, "needUnlock": true}
+            "skill_lock": {"type": 1, "range": 150, "needUnlock": true},
+            "skill_parry": {"type": 4, "counteredSkillTagsArray": ["punch"]}
         })");
         // Twelve skills whose distance scores at 1000 points are -1 ... -12.
         for (int i = 1; i <= 12; ++i) {
@@ -131,6 +132,23 @@ TEST_F(FighterAttackChoiceTest, TheFittingSkillWinsTheDraw) {
     EXPECT_EQ(fighter->getValidAtkSkillIdForAIControl({"skill_far", "skill_near"}, target), "skill_far");
     EXPECT_EQ(fighter->getValidAtkSkillIdForAIControl({}, target), "");
     EXPECT_EQ(fighter->getValidAtkSkillIdForAIControl({"skill_unknown"}, target), "");
+}
+
+TEST_F(FighterAttackChoiceTest, AStartedSkillIsNotChosenAgainForHalfASecond) {
+    VavareraraRodida* target = nullptr;
+    VavareraraRodida* fighter = pair(120, &target);
+    const std::vector<std::string> only = {"skill_near"};
+    fighter->prepareToUseSkill("skill_near", target, false);
+    fighter->attackAction(false);
+    ASSERT_EQ(fighter->curSkillInfo->skillId, "skill_near");
+    EXPECT_FLOAT_EQ(fighter->getOneSkillInfoWithSkillId("skill_near")->coolDownLeft, 0.5f);
+    EXPECT_EQ(fighter->getValidAtkSkillIdForAIControl(only, target), "") << "just started";
+    const int frames = framesFor(fighter, 0.5f);
+    step(fighter, frames - 2);
+    EXPECT_EQ(fighter->getValidAtkSkillIdForAIControl(only, target), "")
+        << fighter->getOneSkillInfoWithSkillId("skill_near")->coolDownLeft << " left after " << frames - 2;
+    step(fighter, 3);
+    EXPECT_EQ(fighter->getValidAtkSkillIdForAIControl(only, target), "skill_near") << "the pause has run out";
 }
 
 TEST_F(FighterAttackChoiceTest, SkillsThatCannotBeUsedAreLeftOut) {
@@ -312,6 +330,20 @@ TEST_F(FighterAttackChoiceTest, TheHerosTutorialTestModeAndLevelRules) {
 
     level.disableMainRoleAttack = true;
     EXPECT_EQ(main->getRandomSkillForTarget(target, -1), "");
+    // The level rule stops the hero's attack choice only: a counter still answers.
+    SkillInfo* punch = target->curSkillInfo;
+    punch->type = SkillTypeAttack;
+    punch->tagsArray = {"punch"};
+    punch->range = 150;
+    punch->isStarted = punch->isRunning = true;
+    punch->atkStartTime = 0.5f;
+    punch->elapsedTime = 0.1f;
+    main->useCounterSkillProb = 1;
+    EXPECT_EQ(main->getRandomSkillForTarget(target, -1), "skill_parry");
+    EXPECT_TRUE(main->chosenAsCounter);
+    main->useCounterSkillProb = 0;
+    punch->type = SkillTypeOther;
+    punch->isStarted = punch->isRunning = false;
     level.disableMainRoleAttack = false;
 
     ASSERT_GE(main->attackSkillIds.size(), 2u);
