@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <algorithm>
-#include <cmath>
-
 #include "FuzzEnvironment.h"
-#include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "gm/GameManager.h"
 
@@ -40,41 +36,6 @@ std::string levelFor(std::size_t pick) {
     return ids[pick % ids.size()];
 }
 
-// Until the level records bound their soldier counts, a level that would queue millions of
-// soldiers (or loop over millions of empty groups) only exhausts the fuzzer's memory or
-// time; such levels build their records but are not fought.
-constexpr double kMostQueuedSoldiers = 5000;
-
-double soldiersOf(const Json::Value& entry, double& counted) {
-    const double number = jsonread::getInt(entry, "number");
-    const double soldiers = number != 0 ? number : jsonread::getFloat(entry, "amount") * counted;
-    counted += soldiers;
-    return std::abs(soldiers);
-}
-
-bool queuesFewSoldiers(const Json::Value& level) {
-    double counted = std::abs(static_cast<double>(jsonread::getInt(level, "totalSoldierNum"))) + 100;
-    double queued = 0;
-    const Json::Value& config = jsonread::member(level, "soldierConfigJson");
-    if (!config.isArray()) return true;
-    for (const Json::Value& entry : config) {
-        if (!entry.isObject() || !entry.isMember("groupRolesConfig")) {
-            queued += soldiersOf(entry, counted);
-            continue;
-        }
-        const double times = std::abs(static_cast<double>(jsonread::getInt(entry, "number")));
-        const Json::Value& members = jsonread::member(entry, "groupRolesConfig");
-        if (!members.isArray()) {
-            queued += times;
-            continue;
-        }
-        double perGroup = 0;
-        for (const Json::Value& member : members) perGroup += soldiersOf(member, counted);
-        queued += times * std::max(perGroup, 1.0);
-    }
-    return queued <= kMostQueuedSoldiers && std::abs(counted) <= 1e9;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -89,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     env.writeWritable(document.file, env.encipher(fuzz::asText(data + 1, size - 1)));
     gm->loadConstData(document.type);
     env.restorePlayer();
-    const std::string levelId = levelFor(data[0] / std::size(kDocuments));
-    if (queuesFewSoldiers(gm->getOneBattleLevelInfo(levelId))) env.playBattle(levelId, kBattleFrames);
+    env.playBattle(levelFor(data[0] / std::size(kDocuments)), kBattleFrames);
     env.forgetPlayer();
     env.clearWritable();
     gm->loadConstData(document.type);
