@@ -1,19 +1,35 @@
 #include "FuzzEnvironment.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "app/SceneHooks.h"
+#include "battle/GameScene.h"
+#include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FileWriteQueue.h"
 #include "engine/services/Random.h"
 #include "gm/AES.h"
+#include "gm/Admob.h"
 #include "gm/GameManager.h"
+#include "gm/GameTypes.h"
+#include "gm/Local.h"
+#include "gm/UI.h"
 #include "platform/desktop/AESUtils.h"
+#include "platform/desktop/AppBridge.h"
 #include "platform/desktop/StandIns.h"
+#include "screens/BattlePauseView.h"
+#include "screens/BattleWinView.h"
+#include "screens/MainScene.h"
+#include "screens/RoundLayer.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +39,30 @@ namespace {
 
 // Every configuration document the game loads, by type.
 constexpr int kConfigTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
+constexpr std::uint32_t kSeed = 12345;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The game's millisecond clock: frames advance it, every input starts it at 0.
+std::int64_t milliseconds = 0;
+bool logShown = false;
+
+// With the log shown, what the frames reached: each new scene and the battle's progress.
+void traceFrame(int frame) {
+    static const eng::Scene* shown = nullptr;
+    static bool battleStarted = false;
+    const eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    if (running != shown) {
+        shown = running;
+        fprintf(stderr, "frame %d: scene %s\n", frame, running ? running->getName().c_str() : "(none)");
+    }
+    const GameScene* battle = GameScene::getCurrent();
+    const bool started = battle && battle->battleStarted;
+    if (started != battleStarted) {
+        battleStarted = started;
+        fprintf(stderr, "frame %d: battle %s with %zu fighters\n", frame, started ? "started" : "left",
+                battle ? battle->PlayersArray.size() : std::size_t{0});
+    }
+}
 
 }  // namespace
 
@@ -38,10 +78,18 @@ Environment::Environment() {
     writablePath_ = root_ + "/writable/";
     fs::create_directories(writablePath_);
 
-    eng::setLogSink([](std::string_view) {});
+    // INKFIST_FUZZ_LOG=1 shows the game's log lines, to see what an input reached.
+    const char* showLog = getenv("INKFIST_FUZZ_LOG");
+    logShown = showLog && *showLog == '1';
+    if (logShown)
+        eng::setLogSink([](std::string_view line) {
+            fprintf(stderr, "log: %.*s\n", static_cast<int>(line.size()), line.data());
+        });
+    else
+        eng::setLogSink([](std::string_view) {});
     eng::setWallClock([] { return std::int64_t{1772445600}; });
-    eng::setMillisecondClock([] { return std::int64_t{0}; });
-    eng::seedRandom(12345);
+    eng::setMillisecondClock([] { return milliseconds; });
+    eng::seedRandom(kSeed);
 
     eng::FileUtils::resetInstance();
     eng::FileUtils* files = eng::FileUtils::getInstance();
@@ -69,6 +117,12 @@ void Environment::removeWritable(const std::string& name) const {
     fs::remove(writablePath_ + name, ignored);
 }
 
+void Environment::clearWritable() const {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(writablePath_, ignored))
+        fs::remove_all(entry.path(), ignored);
+}
+
 std::string Environment::encipher(std::string_view plainText) const {
     return desktop::AESUtils::encrypt(GM::AES::getKeyString(), std::string(plainText));
 }
@@ -78,6 +132,111 @@ void Environment::loadSampleConfiguration() {
     for (int type : kConfigTypes)
         GM::GameManager::sharedManager()->loadConstData(type);
     configurationLoaded_ = true;
+}
+
+void Environment::installGame() {
+    if (gameInstalled_) return;
+    gameInstalled_ = true;
+    // Saves are written at once: no writer thread outlives an input.
+    eng::FileWriteQueue::shared().setMode(eng::FileWriteQueue::Mode::Immediate);
+    desktop::setNativeAppCallback([](const std::string& tag) { GM::appCallback(tag); });
+    installSceneHooks();
+    BattleWinView::installBattleResultScreens();
+    RoundLayer::installAsBattleIntro();
+    BattlePauseView::installForBattles();
+
+    eng::Director* director = eng::Director::getInstance();
+    const float designHeight = GM::UI::getDeviceHeight();
+    director->setFrameSize(eng::Size(2048.0f, designHeight));
+    director->setDesignResolutionSize(2048.0f, designHeight, eng::ResolutionPolicy::SHOW_ALL);
+    director->setAnimationInterval(1.0 / 60.0);
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->addSearchPath("res");
+    files->addSearchPath("res/ver20GameScene");
+    files->addSearchPath(GM::Local::localString("enRes"));
+    director->runWithScene(eng::Scene::create());
+    runFrames(1);
+}
+
+void Environment::beginInput() {
+    reach_ = {};
+    milliseconds = 0;
+    eng::seedRandom(kSeed);
+}
+
+void Environment::runFrames(int count) {
+    eng::Director* director = eng::Director::getInstance();
+    for (int i = 0; i < count && !director->isEndRequested(); ++i) {
+        // The player record sets the hero's control mode at each start; the hero fights by
+        // itself so that the battle goes on without touches.
+        if (GameScene::getCurrent() && GM::AtkMode != GM::HandleModeAuto) GM::AtkMode = GM::HandleModeAuto;
+        milliseconds += static_cast<std::int64_t>(kFrame * 1000.0f);
+        director->mainLoop(kFrame);
+        const eng::Scene* running = director->getRunningScene();
+        if (running && running->getName() == "MainScene") reach_.hubShown = true;
+        if (const GameScene* battle = GameScene::getCurrent(); battle && battle->battleStarted) {
+            reach_.battleStarted = true;
+            reach_.mostFighters = std::max(reach_.mostFighters, battle->PlayersArray.size());
+        }
+        if (logShown) traceFrame(i + 1);
+    }
+}
+
+void Environment::runScene(eng::Scene* scene, int frames) {
+    if (scene) {
+        eng::Director::getInstance()->replaceScene(scene);
+        runFrames(frames);
+    }
+    leaveScene();
+}
+
+void Environment::leaveScene() {
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    runFrames(2);
+    MainScene::destroyMainscene();
+    desktop::AppBridge::joinReportThreads();
+}
+
+PlayerInfo* Environment::restorePlayer() {
+    GM::GameManager* gm = GM::GameManager::sharedManager();
+    gm->initPlayerInfo(nullptr);
+    gm->m_pPlayerInfo->loadConstJsonData();
+    gm->m_pPlayerInfo->loadPlayerCustomJsonData();
+    return gm->m_pPlayerInfo;
+}
+
+bool Environment::playBattle(const std::string& levelId, int frames) {
+    PlayerInfo* player = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    if (!player || !player->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(levelId, "")) return false;
+    return playLevelScene(player, frames);
+}
+
+bool Environment::playCurrentBattle(int frames) {
+    PlayerInfo* player = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    if (!player) return false;
+    player->loadCurBattleLevelInfo();
+    if (player->curBattleLevelInfo) return playLevelScene(player, frames);
+    // No level sequence yet: the furthest map level the record has opened, as the map offers it.
+    std::string furthest;
+    for (const auto& [id, unlocked] : player->featureUnlockedMap)
+        if (id.rfind("mapLevel_", 0) == 0 && unlocked) furthest = id;
+    return !furthest.empty() && playBattle(furthest, frames);
+}
+
+bool Environment::playLevelScene(PlayerInfo* player, int frames) {
+    eng::Scene* stage = player->getSceneWithBattleLevelInfo(player->curBattleLevelInfo);
+    if (!stage) return false;
+    const int savedMode = GM::AtkMode;
+    runScene(stage, frames);
+    GM::AtkMode = savedMode;
+    return true;
+}
+
+void Environment::forgetPlayer() {
+    leaveScene();
+    GM::GameManager* gm = GM::GameManager::sharedManager();
+    gm->m_bGameEntered = false;
+    gm->initPlayerInfo(nullptr);
 }
 
 }  // namespace fuzz

@@ -1,7 +1,11 @@
-// The configuration records: the first byte picks a configuration document, the rest
-// replaces it, and every record table of a new player record is built from the result.
-// The sample document comes back afterwards.
+// The configuration records: the first byte picks a configuration document (the byte's
+// remainder by the number of documents) and a battle level (the quotient, counted through
+// the battle levels of the configuration), the rest replaces the document, every record
+// table of a new player record is built from the result and the battle of that level is
+// played for some hundreds of frames. The sample document comes back afterwards.
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "FuzzEnvironment.h"
 #include "data/PlayerInfo.h"
@@ -21,23 +25,34 @@ constexpr ConfigDocument kDocuments[] = {{0, "res/skill.json"},         {1, "res
                                          {8, "res/expConfig.json"},     {11, "res/gameobjectConfig.json"},
                                          {12, "res/skinConfig.json"}};
 
+// Enough for the intro, the soldiers' entrance and a few exchanges of blows.
+constexpr int kBattleFrames = 360;
+
+// The level the byte's quotient names among the configuration's battle levels.
+std::string levelFor(std::size_t pick) {
+    const Json::Value& levels = GM::GameManager::sharedManager()->getBattleLevelConstData();
+    if (!levels.isObject() || levels.empty()) return "mapLevel_0001";
+    const std::vector<std::string> ids = levels.getMemberNames();
+    return ids[pick % ids.size()];
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     fuzz::Environment& env = fuzz::Environment::get();
+    env.installGame();
     env.loadSampleConfiguration();
+    env.beginInput();
     const ConfigDocument& document = kDocuments[data[0] % std::size(kDocuments)];
     GM::GameManager* gm = GM::GameManager::sharedManager();
     // The writable folder is looked in first, so this copy stands in for the sample one.
     env.writeWritable(document.file, env.encipher(fuzz::asText(data + 1, size - 1)));
     gm->loadConstData(document.type);
-    gm->initPlayerInfo(nullptr);
-    gm->m_pPlayerInfo->loadConstJsonData();
-    gm->m_pPlayerInfo->loadPlayerCustomJsonData();
-    gm->initPlayerInfo(nullptr);
-    env.removeWritable(document.file);
-    env.removeWritable(PlayerInfo::kSaveFileName);
+    env.restorePlayer();
+    env.playBattle(levelFor(data[0] / std::size(kDocuments)), kBattleFrames);
+    env.forgetPlayer();
+    env.clearWritable();
     gm->loadConstData(document.type);
     return 0;
 }

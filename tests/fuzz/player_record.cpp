@@ -1,22 +1,32 @@
-// The player record restored from any save document, then saved again.
-#include <filesystem>
-
+// The player record restored from any save document as the game restores it at launch,
+// the hub entered with it and run, the record's current battle played for a while, and
+// the record saved again.
 #include "FuzzEnvironment.h"
 #include "data/PlayerInfo.h"
 #include "gm/GameManager.h"
+#include "screens/MainScene.h"
+
+namespace {
+
+// The hub's entrance and its guided steps.
+constexpr int kHubFrames = 90;
+// The battle intro (longer on the stages that build their scenery first) and the first blows.
+constexpr int kBattleFrames = 360;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Environment& env = fuzz::Environment::get();
+    env.installGame();
     env.loadSampleConfiguration();
+    env.beginInput();
     env.writeWritable(PlayerInfo::kSaveFileName, env.encipher(fuzz::asText(data, size)));
-    GM::GameManager* gm = GM::GameManager::sharedManager();
-    gm->initPlayerInfo(nullptr);
-    gm->m_pPlayerInfo->loadConstJsonData();
-    gm->m_pPlayerInfo->loadPlayerCustomJsonData();
-    gm->m_pPlayerInfo->saveJsonData();
-    gm->initPlayerInfo(nullptr);  // frees the restored record
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(env.writablePath()))
-        std::filesystem::remove_all(entry.path(), ignored);
+    PlayerInfo* player = env.restorePlayer();
+    GM::GameManager::sharedManager()->m_bGameEntered = true;
+    env.runScene(MainScene::createScene(false), kHubFrames);
+    env.playCurrentBattle(kBattleFrames);
+    player->saveJsonData();
+    env.forgetPlayer();
+    env.clearWritable();
     return 0;
 }

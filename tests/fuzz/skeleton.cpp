@@ -1,11 +1,23 @@
-// The skeleton data and atlas readers: the input is an atlas text and a skeleton text
-// separated by the first NUL byte (no NUL: the whole input is the skeleton, with no atlas).
+// The skeleton data and atlas readers and the fighters built on them: the input is an
+// atlas text and a skeleton text separated by the first NUL byte (no NUL: the whole input
+// is the skeleton, with no atlas). Both are parsed alone, then stand in for the fighters'
+// skeleton files while a battle builds its fighters on them and animates them.
 #include <memory>
 #include <string>
 
 #include "FuzzEnvironment.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonData.h"
+
+namespace {
+
+// The files every battle fighter's skeleton is read from.
+constexpr const char* kSkeletonFile = "totalAnimSL.json";
+constexpr const char* kAtlasFile = "common_tex.atlas";
+// The intro, the entrance and a few skills of every fighter.
+constexpr int kBattleFrames = 240;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = fuzz::asText(data, size);
@@ -17,5 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<eng::Atlas> atlas = eng::Atlas::parse(atlasText, error);
     if (!atlas) atlas = std::make_unique<eng::Atlas>();
     eng::SkeletonJson::parse(skeletonText, std::move(atlas), 1.0f, error);
+
+    fuzz::Environment& env = fuzz::Environment::get();
+    env.installGame();
+    env.loadSampleConfiguration();
+    env.beginInput();
+    // The writable folder is looked in first, so these copies stand in for the sample ones.
+    env.writeWritable(kAtlasFile, atlasText);
+    env.writeWritable(kSkeletonFile, env.encipher(skeletonText));
+    eng::SkeletonData::purgeCache();
+    env.restorePlayer();
+    env.playBattle("mapLevel_0001", kBattleFrames);
+    env.forgetPlayer();
+    env.clearWritable();
+    eng::SkeletonData::purgeCache();
     return 0;
 }
