@@ -26,10 +26,7 @@
 #include "platform/desktop/AESUtils.h"
 #include "platform/desktop/AppBridge.h"
 #include "platform/desktop/StandIns.h"
-#include "screens/BattlePauseView.h"
-#include "screens/BattleWinView.h"
 #include "screens/MainScene.h"
-#include "screens/RoundLayer.h"
 
 namespace fs = std::filesystem;
 
@@ -140,10 +137,7 @@ void Environment::installGame() {
     // Saves are written at once: no writer thread outlives an input.
     eng::FileWriteQueue::shared().setMode(eng::FileWriteQueue::Mode::Immediate);
     desktop::setNativeAppCallback([](const std::string& tag) { GM::appCallback(tag); });
-    installSceneHooks();
-    BattleWinView::installBattleResultScreens();
-    RoundLayer::installAsBattleIntro();
-    BattlePauseView::installForBattles();
+    installSceneHooks();  // the result views, the intro and the pause view with the others
 
     eng::Director* director = eng::Director::getInstance();
     const float designHeight = GM::UI::getDeviceHeight();
