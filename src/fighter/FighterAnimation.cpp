@@ -103,6 +103,10 @@ void VavareraraRodida::setCurSkillInfoData(eng::TrackEntry* entry, const std::st
         setSkillInfoWithSkillName(curSkillInfo, skillId);
     }
     curSkillInfo->coolDownLeft = curSkillInfo->coolDownTime;
+    // The choices read the fighter's own records, not the playing copy: the pause must
+    // land where they look, or a skill could be chosen again the moment it starts.
+    if (SkillInfo* own = getOneSkillInfoWithSkillId(curSkillInfo->skillId); own && own != curSkillInfo)
+        own->coolDownLeft = curSkillInfo->coolDownTime;
 
     curAtkIndex = -1;
     lastAtkEnded = false;

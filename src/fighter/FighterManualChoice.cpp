@@ -118,7 +118,10 @@ std::string VavareraraRodida::getValidSkillIdForManualMode(const std::vector<std
     if (delegate) delegate->printfDebugText(debugText);
 
     SkillInfo* pick = candidates[eng::random() % n];
-    if (sideScoresOf(pick).hitsBothSides) pick->unstoppable = true;
+    if (sideScoresOf(pick).hitsBothSides) {
+        movementMark = false;
+        pick->unstoppable = true;
+    }
     manualChosenSkill = pick;
     if (p) p->tappedHitButton = 0;
     return pick->skillId;

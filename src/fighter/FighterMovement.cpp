@@ -96,10 +96,14 @@ void VavareraraRodida::playBackflip() {
     addReadySkillAnim();
 }
 
+void VavareraraRodida::clearMovementMarkOnAnimationEnd(eng::TrackEntry* entry) {
+    setTrackEndListener(entry, [this](int) { movementMark = false; });
+}
+
 void VavareraraRodida::runLeft(float) {
     if ((getdirection() == DirectionTypeLeft && getActState() == MotionTypeRun) || !canRunLeft) return;
     fixDirection(false);
-    showSkillAnimOfSubType("run", true, -1);
+    clearMovementMarkOnAnimationEnd(showSkillAnimOfSubType("run", true, -1));
     setActState(MotionTypeRun);
     bodyHalfWidth = baseHalfWidth * 0.8f;
 }
@@ -107,7 +111,7 @@ void VavareraraRodida::runLeft(float) {
 void VavareraraRodida::runRight(float) {
     if ((getdirection() == DirectionTypeRight && getActState() == MotionTypeRun) || !canRunRight) return;
     fixDirection(true);
-    showSkillAnimOfSubType("run", true, -1);
+    clearMovementMarkOnAnimationEnd(showSkillAnimOfSubType("run", true, -1));
     setActState(MotionTypeRun);
     bodyHalfWidth = baseHalfWidth * 0.8f;
 }
@@ -118,7 +122,7 @@ void VavareraraRodida::climbStair(bool goingUp) {
     if (itemInHand) itemInHand->setLocalZOrder(kStairItemZ);
     stairJumping = true;
     ignoreCollision = true;
-    setAnimation(0, goingUp ? "skill_0147" : "skill_0148", true, 0, nullptr);
+    clearMovementMarkOnAnimationEnd(setAnimation(0, goingUp ? "skill_0147" : "skill_0148", true, 0, nullptr));
     setActState(MotionTypeClimbStair);
 }
 
@@ -152,7 +156,7 @@ void VavareraraRodida::startWalk(MotionType state, const char* subType) {
     if (getActState() == state) return;
     moveCD = 1 + 2 * static_cast<float>(eng::random() % 100) / 100;
     setActState(state);
-    showSkillAnimOfSubType(subType, true, -1);
+    clearMovementMarkOnAnimationEnd(showSkillAnimOfSubType(subType, true, -1));
 }
 
 void VavareraraRodida::forwardFTGWalk() {

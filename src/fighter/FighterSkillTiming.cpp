@@ -124,7 +124,7 @@ void VavareraraRodida::doNextSkillIfPossible(float) {
         case SkillTypeAttack: {
             if (!target) return;
             const float s = getDistSuitScoreToUseSkill(next);
-            if (manualHero(this) && !isMoving()) {
+            if (manualHero(this) && !movementMark) {
                 attackAction(false);
                 return;
             }

@@ -435,7 +435,7 @@ void VavareraraRodida::addMoveToCenterOfCurGroundTask() {
 bool VavareraraRodida::isFreeToStartItemAttack() const {
     if (!roleTasks.empty()) return false;
     if (curSkillInfo && curSkillInfo->type != SkillTypeOther && curSkillInfo->isRunning)
-        return curSkillInfo->type == SkillTypeDefensiveMove && !getDefending();
+        return curSkillInfo->type == SkillTypeDefensiveMove && !inDefendWindow && !inDodgeWindow;
     return hitState != 2;
 }
 

@@ -663,6 +663,9 @@ class VavareraraRodida : public eng::Node {
     float rangeSlack = 0;
     float approachDelay = 0;
     bool approachPending = false;
+    // Holds a manual hero's prepared attack back while it is set; the end of a run or walk
+    // clears it, and no choice of the game sets it, so in play the hero attacks at once.
+    bool movementMark = false;
     std::string chosenSkillAttackerId;
     std::vector<SkillInfo*> chosenSkillInfoArray;
     std::map<std::string, SkillSideScores> skillSideScores;  // scratch of the last choice, by skill id
@@ -834,6 +837,7 @@ class VavareraraRodida : public eng::Node {
     // The shared first step of the crouch, jump, back bow and backflip.
     bool passesMoveGuard(MotionType own) const;
     void endMoveOnAnimationEnd(eng::TrackEntry* entry, bool clearNext);
+    void clearMovementMarkOnAnimationEnd(eng::TrackEntry* entry);
     // ---- skill sets: included books ----
     // `path` holds the ids of the books being added, outermost first.
     void addSkillsOfBookAndItsIncludes(SkillBookInfo* book, std::vector<std::string>& path);

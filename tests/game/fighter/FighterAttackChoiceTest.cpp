@@ -133,6 +133,23 @@ TEST_F(FighterAttackChoiceTest, TheFittingSkillWinsTheDraw) {
     EXPECT_EQ(fighter->getValidAtkSkillIdForAIControl({"skill_unknown"}, target), "");
 }
 
+TEST_F(FighterAttackChoiceTest, AStartedSkillIsNotChosenAgainForHalfASecond) {
+    VavareraraRodida* target = nullptr;
+    VavareraraRodida* fighter = pair(120, &target);
+    const std::vector<std::string> only = {"skill_near"};
+    fighter->prepareToUseSkill("skill_near", target, false);
+    fighter->attackAction(false);
+    ASSERT_EQ(fighter->curSkillInfo->skillId, "skill_near");
+    EXPECT_FLOAT_EQ(fighter->getOneSkillInfoWithSkillId("skill_near")->coolDownLeft, 0.5f);
+    EXPECT_EQ(fighter->getValidAtkSkillIdForAIControl(only, target), "") << "just started";
+    const int frames = framesFor(fighter, 0.5f);
+    step(fighter, frames - 2);
+    EXPECT_EQ(fighter->getValidAtkSkillIdForAIControl(only, target), "")
+        << fighter->getOneSkillInfoWithSkillId("skill_near")->coolDownLeft << " left after " << frames - 2;
+    step(fighter, 3);
+    EXPECT_EQ(fighter->getValidAtkSkillIdForAIControl(only, target), "skill_near") << "the pause has run out";
+}
+
 TEST_F(FighterAttackChoiceTest, SkillsThatCannotBeUsedAreLeftOut) {
     VavareraraRodida* target = nullptr;
     VavareraraRodida* fighter = pair(120, &target);

@@ -241,6 +241,52 @@ TEST_F(FighterSkillTimingTest, ReasonsToHoldTheAttack) {
     EXPECT_EQ(main->curSkillInfo->skillId, "skill_near");
 }
 
+TEST_F(FighterSkillTimingTest, AManualHeroOnTheMoveAttacksAtOnceUnlessItsMovementMarkIsSet) {
+    VavareraraRodida* target = nullptr;
+    pair(200, &target);
+    target->setPositionX(1900);
+    VavareraraRodida* main = hero();
+    main->scale = 1;
+    main->setPosition(eng::Vec2(1000, 225));
+    main->fixDirection(true);
+    main->curTarget = target;
+    GM::AtkMode = GM::HandleModeManual;
+    struct Case {
+        const char* name;
+        void (VavareraraRodida::*move)();
+        bool marked;
+        bool attacks;
+    };
+    const Case cases[] = {
+        {"run", &VavareraraRodida::moveForward, false, true},
+        {"walk forward", &VavareraraRodida::forwardFTGWalk, false, true},
+        {"walk back", nullptr, false, true},
+        {"standing, marked", nullptr, true, false},
+        {"walk forward, marked", &VavareraraRodida::forwardFTGWalk, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->showReadySkillAnim();
+        main->curSkillInfo->isRunning = false;
+        main->curSkillInfo->type = SkillTypeOther;
+        if (c.move) (main->*c.move)();
+        if (std::string(c.name) == "walk back") main->backFTGWalk(true);
+        main->movementMark = c.marked;
+        main->prepareToUseSkill("skill_near", target, false);
+        main->doNextSkillIfPossible(0);
+        EXPECT_EQ(main->curSkillInfo->skillId == "skill_near", c.attacks);
+        EXPECT_EQ(main->nextSkillInfo->isRunning, !c.attacks);
+    }
+
+    // The end of a walk clears the mark.
+    main->showReadySkillAnim();
+    main->forwardFTGWalk();
+    main->movementMark = true;
+    main->showReadySkillAnim();
+    step(main);
+    EXPECT_FALSE(main->movementMark);
+}
+
 TEST_F(FighterSkillTimingTest, CounterWaitsForTheStrike) {
     VavareraraRodida* target = nullptr;
     VavareraraRodida* fighter = pair(200, &target);

@@ -64,6 +64,35 @@ TEST_F(TasksQueueTest, ASkillTaskWaitsForRangeUnlessItCastsAtOnce) {
     EXPECT_EQ(playing(fighter), "skill_hit");
 }
 
+TEST_F(TasksQueueTest, WithoutTheStartNowFlagATaskAttackWaitsForATarget) {
+    VavareraraRodida* main = hero();
+    main->setPosition(900, 200);
+    struct Case {
+        VavareraraRodida* caster;
+        int atkMode;
+        bool castAtOnce;
+        bool started;
+    };
+    const Case cases[] = {
+        {fighter, GM::HandleModeAuto, false, false},  {fighter, GM::HandleModeAuto, true, true},
+        {main, GM::HandleModeAuto, false, false},     {main, GM::HandleModeManual, false, false},
+        {main, GM::HandleModeManual, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.caster == main ? "hero" : "soldier") << " mode " << c.atkMode
+                                        << " castAtOnce " << c.castAtOnce);
+        GM::AtkMode = c.atkMode;
+        c.caster->removeAllTasks();
+        c.caster->showReadySkillAnim();
+        c.caster->curTarget = nullptr;
+        auto* cast = static_cast<RoleTaskDoSkill*>(c.caster->addOneDoSkillTask("skill_hit"));
+        cast->castAtOnce = c.castAtOnce;
+        c.caster->doTaskIfNeeded(kFrame);
+        EXPECT_EQ(playing(c.caster) == "skill_hit", c.started);
+        EXPECT_EQ(c.caster->nextSkillInfo->isRunning, !c.started) << "a waiting attack stays prepared";
+    }
+}
+
 TEST_F(TasksQueueTest, GroundChecksAndStairsWithOnlyTheFloor) {
     GroundInfo floor("floor1", 115);
     battle->grounds["floor1"] = floor;
@@ -109,6 +138,33 @@ TEST_F(TasksQueueTest, AnItemBetweenFightersServesPlainSkillsAndOneBehindTheBoun
         EXPECT_EQ(cast->skillId, c.skill);
     }
     EXPECT_FALSE(fighter->addUseItemAttackTaskIfPossible(pole.get())) << "busy with tasks";
+}
+
+TEST_F(TasksQueueTest, ARunningDefensiveMoveAllowsAnItemAttackOnlyOnceItsWindowsAreClosed) {
+    struct Case {
+        const char* name;
+        int type;
+        bool defendWindow, dodgeWindow, holdsBlock;
+        bool free;
+    };
+    const Case cases[] = {
+        {"defend window open", SkillTypeDefensiveMove, true, false, false, false},
+        {"dodge window open", SkillTypeDefensiveMove, false, true, false, false},
+        {"windows closed", SkillTypeDefensiveMove, false, false, false, true},
+        {"windows closed, block held", SkillTypeDefensiveMove, false, false, true, true},
+        {"a running attack", SkillTypeAttack, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fighter->removeAllTasks();
+        fighter->curSkillInfo->type = c.type;
+        fighter->curSkillInfo->isRunning = true;
+        fighter->inDefendWindow = c.defendWindow;
+        fighter->inDodgeWindow = c.dodgeWindow;
+        fighter->setDefending(c.holdsBlock);
+        EXPECT_EQ(fighter->isFreeToStartItemAttack(), c.free);
+    }
+    fighter->setDefending(false);
 }
 
 }  // namespace
