@@ -35,6 +35,8 @@ const std::vector<std::string> kOrdinaryLevels = {"mapLevel_0001", "mapLevel_000
 struct Outcome {
     int result = 0;  // 0 still going, 1 won, 2 lost
     float seconds = 0;
+    int weaponsToThrow = 0;  // the throwing weapons the level's soldiers came with
+    int weaponsThrown = 0;
 };
 
 struct LevelRow {
@@ -120,6 +122,14 @@ class SampleCampaignTest : public touchstage::ReactingTouchTest {
         Outcome outcome;
         if (!battle) return outcome;
         BattleLevelInfo* level = player()->curBattleLevelInfo;
+        // The soldiers' records stay with the level, so what they have left shows what they threw.
+        auto weaponsLeft = [level] {
+            int left = 0;
+            for (const auto& role : level->rolesToAdd)
+                left += role->throwingWeaponNum;
+            return left;
+        };
+        outcome.weaponsToThrow = level ? weaponsLeft() : 0;
         if (play) {
             play(seconds);
         } else {
@@ -140,16 +150,17 @@ class SampleCampaignTest : public touchstage::ReactingTouchTest {
         }
         outcome.result = battle->battleOver && level ? level->battleResult : 0;
         outcome.seconds = battle->battleTime;
+        outcome.weaponsThrown = level ? outcome.weaponsToThrow - weaponsLeft() : 0;
         return outcome;
     }
 
-    LevelRow playEverySeed(const std::string& levelId, float seconds) {
+    std::vector<Outcome> playEverySeed(const std::string& levelId, float seconds) {
         std::vector<Outcome> outcomes;
         for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
             outcomes.push_back(playOnce(levelId, seed, seconds));
             if (::testing::Test::HasFatalFailure()) break;
         }
-        return rowOf(levelId, outcomes);
+        return outcomes;
     }
 
   private:
@@ -159,7 +170,7 @@ class SampleCampaignTest : public touchstage::ReactingTouchTest {
 class LevelWinRateTest : public SampleCampaignTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(LevelWinRateTest, IsWonInSomeSeedsAndLostInOthers) {
-    const LevelRow row = playEverySeed(GetParam(), kTenMinutes);
+    const LevelRow row = rowOf(GetParam(), playEverySeed(GetParam(), kTenMinutes));
     saveRow(row);
     std::printf("%s\n", describe(row).c_str());
     EXPECT_GE(row.wins * 4, kSeeds) << describe(row);
@@ -178,7 +189,7 @@ TEST_F(CampaignWinRateTest, GetsHarderAsItGoes) {
     std::vector<LevelRow> rows;
     for (const std::string& levelId : kOrdinaryLevels) {
         LevelRow row{levelId};
-        if (!loadRow(row)) row = playEverySeed(levelId, kTenMinutes);
+        if (!loadRow(row)) row = rowOf(levelId, playEverySeed(levelId, kTenMinutes));
         rows.push_back(row);
     }
     std::printf("level            wins of %d  median battle time\n", kSeeds);
@@ -197,9 +208,22 @@ TEST_F(CampaignWinRateTest, GetsHarderAsItGoes) {
 class LevelEndsTest : public SampleCampaignTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(LevelEndsTest, EndsWithinTenMinutesInEverySeed) {
-    const LevelRow row = playEverySeed(GetParam(), kTenMinutes);
+    const std::vector<Outcome> outcomes = playEverySeed(GetParam(), kTenMinutes);
+    const LevelRow row = rowOf(GetParam(), outcomes);
     std::printf("%s\n", describe(row).c_str());
     EXPECT_EQ(row.unfinished, 0) << describe(row);
+
+    // A dodge level's soldiers bring enough throwing weapons to reach its count, and throw them.
+    const BattleLevelInfo* level = player()->getOneBattleLevelInfo(GetParam());
+    ASSERT_NE(level, nullptr);
+    if (level->battleMode != "dodgeThrowingWeapon") return;
+    int thrown = 0;
+    for (std::size_t seed = 0; seed < outcomes.size(); ++seed) {
+        EXPECT_GE(outcomes[seed].weaponsToThrow, level->needDodgeNum) << "seed " << seed + 1;
+        thrown += outcomes[seed].weaponsThrown;
+    }
+    EXPECT_GE(thrown, level->needDodgeNum * static_cast<int>(outcomes.size()) / 2)
+        << "the soldiers throw what they carry";
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, LevelEndsTest,
