@@ -13,10 +13,11 @@ namespace {
 
 class TouchSampleLevelTest : public touchstage::ReactingTouchTest {
   protected:
-    // A seed whose enemy queue (four random soldiers, some with weapons) this script beats
-    // with the hero hardly touched. It wins about one seed in ten: against two armed soldiers
-    // closing in from both sides the hero guards against one and is struck by the other.
-    static constexpr std::uint32_t kSeed = 23;
+    // A seed whose enemy queue (four random soldiers, one at a time, some with weapons) this
+    // script beats. It wins about two seeds in three: the hero's counters answer every form
+    // the soldiers strike with, and it loses when it reels from a blow it could not answer
+    // and the next one lands before it is free again.
+    static constexpr std::uint32_t kSeed = 3;
 };
 
 TEST_F(TouchSampleLevelTest, TheStreetLevelIsWonByTouchesAloneAndTheViewLeadsHome) {
