@@ -492,12 +492,13 @@ bool GameScene::checkIfCanUseCounterSkill() {
 
 bool GameScene::checkIfShouldUseBlockSkill(VavareraraRodida* fighter) {
     if (!fighter) return false;
+    if (fighter->threatenedByItem) return true;
     VavareraraRodida* target = fighter->curTarget;
     if (!target) return false;
     if (!fighter->checkIfIsOnTheSameGroundWithRole(target)) return false;
     float reach = 350;
     SkillInfo* attack = target->curSkillInfo;
-    if (attack && attack->type == SkillTypeAttack && attack->isRunning && !attack->isOfSubType("throwWeapon"))
+    if (attack && attack->type == SkillTypeAttack && !attack->isOfSubType("throwWeapon"))
         reach = std::max(350.0f, std::fabs(attack->range));
     return std::fabs(target->getPositionX() - fighter->getPositionX()) < reach;
 }

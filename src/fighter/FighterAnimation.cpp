@@ -102,6 +102,7 @@ void VavareraraRodida::setCurSkillInfoData(eng::TrackEntry* entry, const std::st
     } else {
         setSkillInfoWithSkillName(curSkillInfo, skillId);
     }
+    ++curSkillSerial;
     curSkillInfo->coolDownLeft = curSkillInfo->coolDownTime;
     // The choices read the fighter's own records, not the playing copy: the pause must
     // land where they look, or a skill could be chosen again the moment it starts.
@@ -249,16 +250,18 @@ void VavareraraRodida::executeAction(bool keepPose) {
     if (!entry) return;
 
     const int poseWhenEnd = curSkillInfo->poseWhenSkillEnd;
-    setTrackEndListener(entry, [this, poseWhenEnd](int) {
-        if (!curSkillInfo->changesPose) poseState = poseWhenEnd;
+    const bool changesPose = curSkillInfo->changesPose;
+    const std::uint32_t serial = curSkillSerial;
+    setTrackEndListener(entry, [this, poseWhenEnd, changesPose, serial](int) {
+        if (!changesPose) poseState = poseWhenEnd;
         if (poseState != 0) {
             hitState = 2;
             knockDownTimer = 0.5f;
         }
-        curSkillFinished();
+        // The end of a skill cut short by another comes once the other already plays:
+        // finishing "the current skill" then would end the skill that took over.
+        if (serial == curSkillSerial) curSkillFinished();
         setActState(MotionTypeIdle);
-        if (curSkillInfo->type == SkillTypeDefensiveMove) defensiveMoveEnded = true;
-        setGoding(false);
         setBusying(false);
     });
     if (poseWhenEnd == 0 && !keepPose && !curSkillInfo->changesPose)

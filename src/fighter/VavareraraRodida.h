@@ -698,6 +698,9 @@ class VavareraraRodida : public eng::Node {
     std::string showSkillName;
     float showSkillStartTime = 0;
     bool canSkipAnim = false;
+    // Counts the skills made current; an end listener that finds another count knows its
+    // skill was cut short by the one now playing.
+    std::uint32_t curSkillSerial = 0;
 
     // ---- hit circles ----
     std::map<std::string, BoneInfo*> boneMap;  // owns its records

@@ -124,10 +124,10 @@ const char* hostUsage() {
            "                   mouse as a finger (press, drag, release); runs until the window is\n"
            "                   closed unless --frames is given (only where the host was built with SDL2)\n"
            "  --help           this text\n"
-           "example: the practice level won by touches alone (manual control), a swipe toward the\n"
-           "opponent and a tap on the tap grid's cell (2, 1) every half second, in a shell:\n"
-           "  inkfist_host --level mapLevel_0009 --seed 2 --frames 1150 --swipe 420:1100,500:700,500:0.1 \\\n"
-           "    $(for f in $(seq 300 30 1110); do echo --tap $f:1801,154; done)\n";
+           "example: the practice level won by touches alone (manual control), a finger held 2 s on\n"
+           "the opponent's side, then a tap on the tap grid's cell (2, 1) every half second, in a shell:\n"
+           "  inkfist_host --level mapLevel_0009 --seed 2 --frames 1150 --swipe 400:300,500:310,500:2.0 \\\n"
+           "    $(for f in $(seq 540 30 1110); do echo --tap $f:1801,154; done)\n";
 }
 
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error) {

@@ -212,6 +212,45 @@ TEST_F(TouchControlsTest, BadInputDoesNothingHarmful) {
     EXPECT_EQ(scene->getChildrenCount(), children);
 }
 
+TEST_F(TouchControlsTest, TheBlockCheckAnswersAFlyingPropOrATargetWithinReach) {
+    struct Case {
+        const char* name;
+        bool threatened;
+        bool hasTarget;
+        float gap;
+        int targetSkillType;
+        bool running;
+        float range;
+        bool throwing;
+        bool block;
+    };
+    const Case cases[] = {
+        {"a flying prop, no target", true, false, 2000, SkillTypeOther, false, 0, false, true},
+        {"a flying prop, target far", true, true, 2000, SkillTypeOther, false, 0, false, true},
+        {"no target", false, false, 100, SkillTypeOther, false, 0, false, false},
+        {"idle target inside 350", false, true, 349, SkillTypeOther, false, 0, false, true},
+        {"idle target at 350", false, true, 350, SkillTypeOther, false, 0, false, false},
+        {"long attack, running", false, true, 500, SkillTypeAttack, true, 600, false, true},
+        {"long attack, not running", false, true, 500, SkillTypeAttack, false, 600, false, true},
+        {"long throw", false, true, 500, SkillTypeAttack, true, 600, true, false},
+        {"short attack", false, true, 349, SkillTypeAttack, true, 100, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero->threatenedByItem = c.threatened;
+        hero->curTarget = c.hasTarget ? enemy : nullptr;
+        enemy->setPositionX(hero->getPositionX() + c.gap);
+        SkillInfo* skill = enemy->curSkillInfo;
+        skill->type = c.targetSkillType;
+        skill->isRunning = c.running;
+        skill->range = c.range;
+        skill->subTypes.clear();
+        if (c.throwing) skill->subTypes["throwWeapon"] = 1;
+        EXPECT_EQ(scene->checkIfShouldUseBlockSkill(hero), c.block);
+    }
+    hero->threatenedByItem = false;
+}
+
 TEST_F(TouchControlsTest, ATouchDuringATransitionReachesNoOne) {
     startBattle();
     eng::Scene* next = eng::Scene::create();

@@ -26,7 +26,8 @@ class FighterAttackChoiceTest : public fightertest::FighterMotionTest {
             "skill_throw": {"type": 1, "range": 150, "subTypeArray": ["throwWeapon"]},
             "skill_item": {"type": 1, "range": 150, "requiredItemTagArray": ["stool"]},
             "skill_costly": {"type": 1, "range": 150, "staminaCost": 500},
-            "skill_lock": {"type": 1, "range": 150, "needUnlock": true}
+            "skill_lock": {"type": 1, "range": 150, "needUnlock": true},
+            "skill_parry": {"type": 4, "counteredSkillTagsArray": ["punch"]}
         })");
         // Twelve skills whose distance scores at 1000 points are -1 ... -12.
         for (int i = 1; i <= 12; ++i) {
@@ -329,6 +330,20 @@ TEST_F(FighterAttackChoiceTest, TheHerosTutorialTestModeAndLevelRules) {
 
     level.disableMainRoleAttack = true;
     EXPECT_EQ(main->getRandomSkillForTarget(target, -1), "");
+    // The level rule stops the hero's attack choice only: a counter still answers.
+    SkillInfo* punch = target->curSkillInfo;
+    punch->type = SkillTypeAttack;
+    punch->tagsArray = {"punch"};
+    punch->range = 150;
+    punch->isStarted = punch->isRunning = true;
+    punch->atkStartTime = 0.5f;
+    punch->elapsedTime = 0.1f;
+    main->useCounterSkillProb = 1;
+    EXPECT_EQ(main->getRandomSkillForTarget(target, -1), "skill_parry");
+    EXPECT_TRUE(main->chosenAsCounter);
+    main->useCounterSkillProb = 0;
+    punch->type = SkillTypeOther;
+    punch->isStarted = punch->isRunning = false;
     level.disableMainRoleAttack = false;
 
     ASSERT_GE(main->attackSkillIds.size(), 2u);

@@ -145,7 +145,9 @@ TEST_F(FighterCallbacksTest, TheGetHitSoundFitsTheLastHitAndStopsTheOneBefore) {
     }
 }
 
-TEST_F(FighterCallbacksTest, TheEndOfAPerformedSkillClearsGodModeAndMarksADefensiveMoveOver) {
+TEST_F(FighterCallbacksTest, TheEndOfAPerformedSkillLeavesGodModeAndTheDefensiveMoveMarkAlone) {
+    // Only a move's own end event marks it over, and god mode is the hit code's to clear:
+    // the end of the animation touches neither.
     VavareraraRodida* fighter = soldier();
     fighter->setGoding(true);
     // Held (no ready pose behind it), the move is still the current skill when it ends.
@@ -153,15 +155,18 @@ TEST_F(FighterCallbacksTest, TheEndOfAPerformedSkillClearsGodModeAndMarksADefens
     fighter->executeAction(true);
     EXPECT_FALSE(fighter->defensiveMoveEnded);
     ASSERT_TRUE(stepUntil(fighter, [&] { return !fighter->getBusying(); }));
-    EXPECT_TRUE(fighter->defensiveMoveEnded);
-    EXPECT_FALSE(fighter->getGoding());
+    EXPECT_EQ(fighter->curSkillInfo->skillId, "skill_duck");
+    EXPECT_FALSE(fighter->curSkillInfo->isRunning) << "finished";
+    EXPECT_FALSE(fighter->defensiveMoveEnded);
+    EXPECT_FALSE(fighter->isBusyDoingCurSkill()) << "a finished move leaves the fighter free without the mark";
+    EXPECT_TRUE(fighter->getGoding());
     EXPECT_FALSE(fighter->getBusying());
 
-    fighter->setGoding(true);
     start(fighter, "skill_hit");
     ASSERT_TRUE(fighter->getBusying());
     ASSERT_TRUE(stepUntil(fighter, [&] { return !fighter->getBusying(); }));
-    EXPECT_FALSE(fighter->getGoding());
+    EXPECT_TRUE(fighter->getGoding());
+    fighter->setGoding(false);
 }
 
 }  // namespace
