@@ -133,20 +133,7 @@ class SampleCampaignTest : public touchstage::ReactingTouchTest {
         if (play) {
             play(seconds);
         } else {
-            float lastHp = hero->curHP;
-            const bool trace = std::getenv("BAL_TRACE") != nullptr;
-            if (trace) std::printf("seed %u hero hp %.1f atk %.2f lvl %d\n", seed, hero->curHP, hero->attackFactor, hero->level);
-            runUntil([&] {
-                if (trace && hero->curHP != lastHp) {
-                    const HitInfoStruct& h = hero->lastHitInfo;
-                    std::printf("  t %.1f hp %.1f -> %.1f by %s lvl %d atk %.2f hp %.1f skill %s blocked %d\n", battle->battleTime, lastHp, hero->curHP,
-                                h.atkRole ? h.atkRole->roleConstId.c_str() : "-", h.atkRole ? h.atkRole->level : 0,
-                                h.atkRole && h.atkRole->theRoleInfo ? h.atkRole->theRoleInfo->atkOverride : 0.f,
-                                h.atkRole ? h.atkRole->curHP : 0.f,
-                                h.atkRole && h.atkRole->curSkillInfo ? h.atkRole->curSkillInfo->skillId.c_str() : "-", h.isBlocked);
-                    lastHp = hero->curHP;
-                }
-                return battle->battleOver; }, seconds);
+            runUntil([this] { return battle->battleOver; }, seconds);
         }
         outcome.result = battle->battleOver && level ? level->battleResult : 0;
         outcome.seconds = battle->battleTime;
