@@ -2,7 +2,8 @@
 # Installs what a fresh Debian machine lacks for the build; does nothing when all is there.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libjsoncpp-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libpugixml-dev libcairo2-dev libstb-dev libsdl2-dev libsimdjson-dev pkg-config)
+packages=(cmake ninja-build g++ zlib1g-dev libjsoncpp-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libpugixml-dev libcairo2-dev libstb-dev libsdl2-dev libsimdjson-dev pkg-config
+          libfreetype-dev fonts-dejavu-core fonts-wqy-microhei xvfb xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/render/FontFaces.h"
+#include "engine/render/GLProgramState.h"
 #include "engine/render/PictureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
@@ -34,6 +37,11 @@
 namespace eng {
 
 namespace {
+
+ProgramTint& programTint() {
+    static ProgramTint tint;
+    return tint;
+}
 
 // A node's displayed colour and opacity, 0..1.
 struct Paint {
@@ -386,9 +394,16 @@ class SceneDrawer {
     }
 
     // --- text
-    void selectFont(const std::string& name, float size) {
-        cairo_select_font_face(cr_, name.empty() ? "sans-serif" : name.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                               CAIRO_FONT_WEIGHT_NORMAL);
+    // The build's own fonts, whatever font name the label asks for, so a picture reads the
+    // same on every machine; the machine's fonts only when the build found none.
+    void selectFont(const std::string& name, float size, std::string_view text) {
+        cairo_font_face_t* face =
+            fonts::face(fonts::needsCjkFace(text) ? fonts::Face::Cjk : fonts::Face::Latin);
+        if (face)
+            cairo_set_font_face(cr_, face);
+        else
+            cairo_select_font_face(cr_, name.empty() ? "sans-serif" : name.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                                   CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr_, size > 0 ? size : 12);
     }
 
@@ -448,7 +463,7 @@ class SceneDrawer {
 
     void drawSystemText(Label* label, const Size& box, const Paint& paint) {
         if (paint.a <= 0) return;
-        selectFont(label->getSystemFontName(), label->getSystemFontSize());
+        selectFont(label->getSystemFontName(), label->getSystemFontSize(), label->getString());
         cairo_font_extents_t font;
         cairo_font_extents(cr_, &font);
         const auto lines = splitLines(label->getString());
@@ -525,7 +540,7 @@ class SceneDrawer {
                 x = 0;
                 lineHeight = 0;
             } else if (auto* text = dynamic_cast<RichElementText*>(element)) {
-                selectFont(text->getFontName(), text->getFontSize());
+                selectFont(text->getFontName(), text->getFontSize(), text->getText());
                 cairo_font_extents_t font;
                 cairo_font_extents(cr_, &font);
                 cairo_text_extents_t extents;
@@ -641,37 +656,57 @@ class SceneDrawer {
         cairo_restore(cr_);
     }
 
-    // Region attachments as their rectangles placed by the bone's world transform, in
-    // the slot's colour with a dark outline: the fighters read as stick figures.
-    void drawSkeleton(SkeletonAnimation* node, const Paint& paint) {
+    // Region attachments as their atlas pictures placed by the bone's world transform, in
+    // the slot's colour and the tint the skeleton's program stands for; an attachment whose
+    // atlas page cannot be read shows as its rectangle with a dark outline.
+    void drawSkeleton(SkeletonAnimation* node, const Paint& nodePaint) {
         Skeleton* skeleton = node->getSkeleton();
         if (!skeleton) return;
+        Paint paint = nodePaint;
+        if (const GLProgramState* state = node->getGLProgramState(); state && programTint())
+            if (const std::optional<Color4F> tint = programTint()(*state)) paint = paint.times(*tint);
+        const Atlas& atlas = skeleton->getData().getAtlas();
         for (Slot& slot : skeleton->getSlots()) {
             const Attachment* attachment = slot.getAttachment();
             Bone* bone = slot.getBone();
             if (!attachment || !bone || attachment->type != Attachment::Type::Region) continue;
-            const double halfW = attachment->width * attachment->scaleX / 2;
-            const double halfH = attachment->height * attachment->scaleY / 2;
-            const double turn = attachment->rotation * std::numbers::pi / 180;
-            const double cs = std::cos(turn), sn = std::sin(turn);
-            const double corners[4][2] = {{-halfW, -halfH}, {halfW, -halfH}, {halfW, halfH}, {-halfW, halfH}};
-            for (int i = 0; i < 4; ++i) {
-                const Vec2 local{static_cast<float>(attachment->x + corners[i][0] * cs - corners[i][1] * sn),
-                                 static_cast<float>(attachment->y + corners[i][0] * sn + corners[i][1] * cs)};
-                const Vec2 world = bone->localToWorld(local);
-                if (i == 0)
-                    cairo_move_to(cr_, world.x, world.y);
-                else
-                    cairo_line_to(cr_, world.x, world.y);
+            const Paint own = paint.times(slot.getColor());
+            cairo_save(cr_);
+            cairo_matrix_t world;
+            cairo_matrix_init(&world, bone->getA(), bone->getB(), bone->getC(), bone->getD(), bone->getWorldX(),
+                              bone->getWorldY());
+            cairo_transform(cr_, &world);
+            cairo_translate(cr_, attachment->x, attachment->y);
+            cairo_rotate(cr_, attachment->rotation * std::numbers::pi / 180);
+            cairo_scale(cr_, attachment->scaleX, attachment->scaleY);
+            const Rect box{-attachment->width / 2, -attachment->height / 2, attachment->width, attachment->height};
+            if (cairo_surface_t* page = pageOf(atlas, attachment->region)) {
+                const AtlasRegion& r = *attachment->region;
+                drawPicture(page,
+                            {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                             static_cast<float>(r.height)},
+                            box, own, r.rotate);
+            } else {
+                cairo_rectangle(cr_, box.origin.x, box.origin.y, box.size.width, box.size.height);
+                cairo_set_source_rgba(cr_, own.r, own.g, own.b, stencilShapes_ ? 1.0 : own.a);
+                cairo_fill_preserve(cr_);
+                cairo_restore(cr_);
+                cairo_set_line_width(cr_, 1.5);
+                cairo_set_source_rgba(cr_, own.r * 0.3, own.g * 0.3, own.b * 0.3, stencilShapes_ ? 1.0 : own.a);
+                cairo_stroke(cr_);
+                continue;
             }
-            cairo_close_path(cr_);
-            setColour(paint, slot.getColor());
-            cairo_fill_preserve(cr_);
-            cairo_set_line_width(cr_, 1.5);
-            const Paint p = paint.times(slot.getColor());
-            cairo_set_source_rgba(cr_, p.r * 0.3, p.g * 0.3, p.b * 0.3, stencilShapes_ ? 1.0 : p.a);
-            cairo_stroke(cr_);
+            cairo_restore(cr_);
         }
+    }
+
+    // The picture of the atlas page a region is cut from, beside the atlas file.
+    static cairo_surface_t* pageOf(const Atlas& atlas, const AtlasRegion* region) {
+        if (!region || region->page < 0 || static_cast<std::size_t>(region->page) >= atlas.pages.size())
+            return nullptr;
+        const std::string& name = atlas.pages[static_cast<std::size_t>(region->page)].name;
+        return PictureCache::getInstance()->getPicture(
+            atlas.folder.empty() ? name : (std::filesystem::path(atlas.folder) / name).string());
     }
 
     // --- widgets: their pictures are drawn by renderers they hold, fitted to the widget
@@ -699,6 +734,10 @@ bool validSide(float side) {
 }
 
 }  // namespace
+
+void setProgramTint(ProgramTint tint) {
+    programTint() = std::move(tint);
+}
 
 std::optional<Canvas> renderScene(Node* root, const RenderTarget& target, std::string& error) {
     const Size design = target.designSize;

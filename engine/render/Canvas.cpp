@@ -5,15 +5,11 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/render/PngEncoder.h"
+
 namespace eng {
 
 namespace {
-
-cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 struct PngSource {
     const std::vector<std::uint8_t>* bytes;
@@ -111,11 +107,9 @@ Color4B Canvas::getPixel(int x, int y) const {
 }
 
 std::vector<std::uint8_t> Canvas::encodePng() const {
-    std::vector<std::uint8_t> out;
     cairo_surface_flush(surface_);
-    if (cairo_surface_write_to_png_stream(surface_, appendToVector, &out) != CAIRO_STATUS_SUCCESS)
-        out.clear();
-    return out;
+    return eng::encodePng({cairo_image_surface_get_data(surface_), width_, height_,
+                           cairo_image_surface_get_stride(surface_)});
 }
 
 }  // namespace eng

@@ -28,6 +28,9 @@ struct AtlasRegion {
 };
 
 struct Atlas {
+    // The folder of the atlas file, where its page pictures are; empty for an atlas read
+    // from text alone (pages are then looked up over the search paths).
+    std::string folder;
     std::vector<AtlasPage> pages;
     std::vector<AtlasRegion> regions;
 

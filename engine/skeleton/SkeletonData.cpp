@@ -1,5 +1,6 @@
 #include "engine/skeleton/SkeletonData.h"
 
+#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -65,6 +66,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::createWithFiles(const std::str
             error.empty() ? "empty" : error.c_str());
         return nullptr;
     }
+    atlas->folder = std::filesystem::path(atlasPath).parent_path().string();
     const FileReader& reader = callerReader ? callerReader : fileReader();
     std::string text = reader ? reader(skeletonPath) : files->getStringFromFile(skeletonPath);
     if (text.empty()) {

@@ -12,9 +12,6 @@
 #include "gm/Local.h"
 #include "gm/UI.h"
 #include "menus/RateView.h"
-#include "screens/BattlePauseView.h"
-#include "screens/BattleWinView.h"
-#include "screens/RoundLayer.h"
 
 AppDelegate::~AppDelegate() {
     // The end of the game: nothing queued may be lost, and no worker outlives the app.
@@ -39,9 +36,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GM::GameManager::sharedManager();
     // The battle reaches the screens above it only through these hooks.
     installSceneHooks();
-    BattleWinView::installBattleResultScreens();
-    RoundLayer::installAsBattleIntro();
-    BattlePauseView::installForBattles();
 
     eng::Director* director = eng::Director::getInstance();
     const float designHeight = GM::UI::getDeviceHeight();

@@ -4,8 +4,11 @@
 #include "battle/OverScene.h"
 #include "battle/StageSceneFactory.h"
 #include "fighter/RecordFighterHooks.h"
+#include "screens/BattlePauseView.h"
+#include "screens/BattleWinView.h"
 #include "screens/MainScene.h"
 #include "screens/RecordViewHooks.h"
+#include "screens/RoundLayer.h"
 
 void installSceneHooks() {
     installRecordFighterHooks();
@@ -13,4 +16,7 @@ void installSceneHooks() {
     installRecordViewHooks();
     GameScene::forgetHubScene = [] { MainScene::destroyMainscene(); };
     OverScene::setHubSceneMaker([](bool openKungfuPage) { return MainScene::createScene(openKungfuPage); });
+    BattleWinView::installBattleResultScreens();
+    RoundLayer::installAsBattleIntro();
+    BattlePauseView::installForBattles();
 }

@@ -176,17 +176,20 @@ void GameItem::hitItemsStep() {
             t->shakeSkeleton();
             battleScene->GameItemReceivedAction(t.get());
         }
-        if (canAttachToOtherItem) {
+        // The item strikes every item it passes in this step, but sticks into the first
+        // only: sticking again would move it off that one and count its dodge twice.
+        const bool stuck = attachedItem || attachedBone;
+        if (!canAttachToOtherItem) {
+            runAnim();
+        } else if (!stuck && tutorialFinished()) {
             if (t->anim_tex_file.empty()) {
-                if (tutorialFinished()) attachToAnotherItem(t.get(), eng::Vec2());
-            } else if (!attachedBone && tutorialFinished()) {
+                attachToAnotherItem(t.get(), eng::Vec2());
+            } else {
                 attachMode = 2;
                 attachToAnotherBone(hit.hitBone, kStickAnchor);
             }
-        } else {
-            runAnim();
         }
-        if (leftBattle || attachedItem || attachedBone) return;
+        if (leftBattle) return;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "fighter/VavareraraRodida.h"
 #include "battle/GameItem.h"
+#include "battle/KnownEntries.h"
 #include "fighter/GroundInfo.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
@@ -33,19 +34,7 @@ using battlecontext::player;
 
 using battlecontext::currentLevel;
 
-// Each of the scene's own entries, then each borrowed one it does not hold already, in the
-// order of knownFighters() and knownItems(), without copying either list: the searches
-// below run for every fighter in every frame. `visit` returns true to stop the walk.
-template <typename T, typename Visit>
-void walkKnown(const eng::Vector<T*>& own, const std::vector<T*>& borrowed, Visit visit) {
-    for (T* entry : own) {
-        if (visit(entry)) return;
-    }
-    for (auto it = borrowed.begin(); it != borrowed.end(); ++it) {
-        if (own.contains(*it) || std::find(borrowed.begin(), it, *it) != it) continue;
-        if (visit(*it)) return;
-    }
-}
+using battlescene::walkKnown;
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 // What the fighters' choices ask the battle scene about its props: props by functional
 // type, props usable for an item skill and the walk to them, the incoming throwing-weapon
-// threat, and the props a flying item may stick into.
+// threat, and the props a flying item may stick into. Each walks the props the scene knows,
+// its own and the borrowed ones, as the scene's other queries do.
 #include <algorithm>
 #include <cmath>
 
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
+#include "battle/KnownEntries.h"
 #include "data/SkillInfo.h"
 #include "fighter/VavareraraRodida.h"
 
@@ -21,11 +23,12 @@ std::vector<GameItem*> GameScene::getItemOfFuncTypeNearRole(VavareraraRodida* fi
     std::vector<GameItem*> found;
     if (!fighter) return found;
     const eng::Vec2 at = fighter->getPosition();
-    for (GameItem* item : gameItems) {
-        if (item->functionalType != kind) continue;
+    battlescene::walkKnown(gameItems, items, [&](GameItem* item) {
+        if (item->functionalType != kind) return false;
         const eng::Vec2 p = item->getPosition();
         if (std::hypot(p.x - at.x, p.y - at.y) < range) found.push_back(item);
-    }
+        return false;
+    });
     return found;
 }
 
@@ -55,22 +58,23 @@ std::vector<GameItem*> GameScene::getUsableItemForSkillNearRole(SkillInfo* skill
     const bool facingRight = fighter->getdirection() == DirectionTypeRight;
     float best = 999999;
     GameItem* nearest = nullptr;
-    for (GameItem* item : gameItems) {
-        if (!item->checkIfIsValidForTagRequirement(skill->requiredItemTagArray)) continue;
+    battlescene::walkKnown(gameItems, items, [&](GameItem* item) {
+        if (!item->checkIfIsValidForTagRequirement(skill->requiredItemTagArray)) return false;
         const eng::Vec2 c = item->getPosition() - fighter->getPosition();
-        if ((side == 1 && c.x < 0) || (side == 2 && c.x > 0)) continue;
+        if ((side == 1 && c.x < 0) || (side == 2 && c.x > 0)) return false;
         const float length = std::hypot(c.x, c.y);
-        if (length >= range) continue;
+        if (length >= range) return false;
         if (nearestOnly) {
             if (std::fabs(c.x) > a && length < best) best = length, nearest = item;
-            continue;
+            return false;
         }
         const float L = item->getPositionX() + item->usablePartStartX;
         const float R = item->getPositionX() + item->usablePartEndX;
         const bool usable =
             facingRight ? (L - a <= fx && fx <= R - bPrime) : (L + bPrime <= fx && fx <= R + a);
         if (usable) found.push_back(item);
-    }
+        return false;
+    });
     if (nearestOnly && nearest) found.push_back(nearest);
     return found;
 }
@@ -90,13 +94,14 @@ std::vector<GameItem*> GameScene::getItemOfAttriDictNearItem(GameItem* item, flo
         attributes.isObject() ? attributes.find(kKey, kKey + sizeof kKey - 1) : nullptr;
     const bool needAttachable = wanted && wanted->isBool() && wanted->asBool();
     const float x = item->getPosInSceneBaseLayer().x;
-    for (GameItem* other : gameItems) {
-        if (other == item) continue;
-        if (needAttachable && !other->canBeAttachedTo) continue;
+    battlescene::walkKnown(gameItems, items, [&](GameItem* other) {
+        if (other == item) return false;
+        if (needAttachable && !other->canBeAttachedTo) return false;
         const float limit = distance < 0 ? (item->width + other->width) / 2 : distance;
-        if (std::fabs(other->getPosInSceneBaseLayer().x - x) > limit) continue;
-        if (other->getAttachedBone() || other->getAttachedItem()) continue;
+        if (std::fabs(other->getPosInSceneBaseLayer().x - x) > limit) return false;
+        if (other->getAttachedBone() || other->getAttachedItem()) return false;
         found.push_back(other);
-    }
+        return false;
+    });
     return found;
 }

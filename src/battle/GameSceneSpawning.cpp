@@ -307,6 +307,9 @@ void GameScene::useDuelEnemyAsBoss(BattleLevelInfo& level) {
         eng::log("battle level %s: no duel enemy %zu to stand in for the boss", level.id.c_str(), index);
         return;
     }
+    // The boss is made from the level's boss record, which was built for the role
+    // "duelConfig", a role no configuration has: a new record of the duel enemy's role
+    // takes its place, with the strength the level worked out for its boss.
     const std::string& roleId = level.enemyRoleIdArray[index];
     eng::RefPtr<BattleRoleInfo> boss(new BattleRoleInfo(roleId));
     boss->release();

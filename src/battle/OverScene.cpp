@@ -31,7 +31,7 @@ eng::Scene* OverScene::createScene(bool openKungfuPage) {
         scene->addChild(layer);
     }
     layer->release();  // the scene keeps it, or it goes now
-    eng::Scene* fade = eng::TransitionFade::create(kFadeIn, scene);
+    eng::Scene* fade = eng::TransitionCrossFade::create(kFadeIn, scene);
     return fade ? fade : scene;
 }
 
@@ -72,6 +72,6 @@ void OverScene::prepareEnterMainscene() {
         eng::log("OverScene: the hub could not be made");
         return;
     }
-    eng::Scene* fade = eng::TransitionFade::create(kFadeOut, hub);
+    eng::Scene* fade = eng::TransitionCrossFade::create(kFadeOut, hub);
     director->replaceScene(fade ? fade : hub);
 }

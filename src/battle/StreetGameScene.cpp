@@ -197,17 +197,18 @@ void StreetGameScene::loadItemsAtPage(int page) {
         eng::RefPtr<GameItem> kept(prop);
         if (configured) prop->release();
 
+        // Placed by its full height: a prop that "scale" hides stands where it would show.
         const float y = jsonread::getFloat(entry, "y");
+        prop->setPosition(offsetX + jsonread::getFloat(entry, "x"), prop->height * 0.5f + y);
+        prop->setBaseLine(y);
+        if (entry.isMember("flip") && jsonread::getBool(entry, "flip") && prop->picture)
+            prop->picture->setFlippedX(true);
         if (entry.isMember("scale")) {
             const float s = jsonread::getBool(entry, "scale") ? 1.0f : 0.0f;
             prop->setScale(s);
             prop->width *= s;
             prop->height *= s;
         }
-        prop->setPosition(offsetX + jsonread::getFloat(entry, "x"), prop->height * 0.5f + y);
-        prop->setBaseLine(y);
-        if (entry.isMember("flip") && jsonread::getBool(entry, "flip") && prop->picture)
-            prop->picture->setFlippedX(true);
         if (entry.isMember("rotate")) prop->setRotation(jsonread::getFloat(entry, "rotate"));
         const int z = depthOf(jsonread::getInt(entry, "z"));
         baseLayer->addChild(prop, z);

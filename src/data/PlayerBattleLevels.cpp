@@ -46,8 +46,9 @@ void PlayerInfo::initBattleLevelInfoData() {
         if (!base || base->diffLevel != 1) continue;
         for (int j = 2; j <= 3; ++j) {
             const std::string variantId = eng::formatString("%s_%d", id.c_str(), j);
-            // A variant the table lists itself was read above; a made one is made again.
-            if (config.isMember(variantId)) continue;
+            // A variant the table holds already stays: one the configuration lists itself,
+            // and one made at an earlier load, which keeps the progress the save gave it.
+            if (getOneBattleLevelInfo(variantId)) continue;
             Json::Value record = jsonread::member(config, id);
             if (!record.isObject()) continue;  // a base level stored under another name
             record["diffLevel"] = j;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "data/JsonRead.h"
@@ -99,6 +100,21 @@ int mapNoviceGuide(int step) {
     return 13;
 }
 
+// Coins and gold are never negative and fit the saved int.
+std::int32_t savedMoney(const Json::Value& doc, const char* key) {
+    return static_cast<std::int32_t>(GM::clampRead<std::int64_t>(
+        jsonread::getInt64(doc, key), 0, std::numeric_limits<std::int32_t>::max(), key));
+}
+
+// The battle controls know only the three modes; anything else would leave them with none.
+int savedControlMode(const Json::Value& doc) {
+    const int mode = jsonread::getInt(doc, "recentAtkMode");
+    if (mode == GM::HandleModeAuto || mode == GM::HandleModeSemiAuto || mode == GM::HandleModeManual)
+        return mode;
+    eng::log("recentAtkMode: %d is no control mode, %d used", mode, static_cast<int>(GM::HandleModeAuto));
+    return GM::HandleModeAuto;
+}
+
 }  // namespace
 
 void PlayerInfo::loadDataFromPlayerJson() {
@@ -114,16 +130,16 @@ void PlayerInfo::loadDataFromPlayerJson() {
     };
 
     noviceGuide = mapNoviceGuide(getInt(doc, "noviceGuide"));
-    coin = getInt(doc, "coin");
+    coin = savedMoney(doc, "coin");
     uuid = getString(doc, "uuid");
     if (uuid.empty()) uuid = GM::OC::getDeviceUUID();
     name = getString(doc, "name");
     if (name.empty()) name = GM::OC::getDeviceUserName();
-    gold = getInt(doc, "gold");
+    gold = savedMoney(doc, "gold");
     curExp = GM::clampRead<std::int64_t>(getInt64(doc, "curExp"), 0, kMaxSavedExp, "curExp");
     gameTime = getInt64(doc, "gameTime");
     loginTime = manager->getCurrentTime();
-    recentAtkMode = getInt(doc, "recentAtkMode");
+    recentAtkMode = savedControlMode(doc);
     lastTestSkillIndex = getInt(doc, "lastTestSkillIndex");
     curTrainSkillIndex = getInt(doc, "curTrainSkillIndex");
     trainSkillTimes = getInt(doc, "trainSkillTimes");

@@ -10,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "fighter/SkinTint.h"
 #include "fighter/VavareraraRodida.h"
 #include "fighter/GameItemBase.h"
 #include "gm/GameManager.h"
@@ -56,6 +57,7 @@ void VavareraraRodida::setSkin(const SkinInfo& skin, bool newShader) {
         weaponName.empty() ? std::string(kDefaultWeaponPicture) : "items/weapon/" + weaponName + ".png");
 
     if (!SkeletonPlayer) return;
+    installSkinTint();
     eng::RefPtr<eng::GLProgramState> state;
     if (newShader) {
         eng::GLProgram* program = mixProgram();

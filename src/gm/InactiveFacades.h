@@ -61,10 +61,17 @@ class Server {
     static void resignbindFacebookWechat() {}
     static void updateRemoteToken() {}
     static void downloadImage(const std::string&, std::function<void(const std::string&)>) {}
-    static void getRankingList(Answer) {}
-    static void getPKMessageList(Answer) {}
-    // No server answers here; a stand-in server (tests) may take the request instead.
+    // No server answers here; a stand-in server (tests, the desktop host's recorded answers)
+    // may take a request instead.
+    inline static std::function<void(Answer)> rankingListHandler;
+    inline static std::function<void(Answer)> pkMessageListHandler;
     inline static std::function<void(const std::string&, Answer)> pvpRankBeginHandler;
+    static void getRankingList(Answer answer) {
+        if (rankingListHandler) rankingListHandler(std::move(answer));
+    }
+    static void getPKMessageList(Answer answer) {
+        if (pkMessageListHandler) pkMessageListHandler(std::move(answer));
+    }
     static void pvpRankBegin(const std::string& opponentId, Answer answer) {
         if (pvpRankBeginHandler) pvpRankBeginHandler(opponentId, std::move(answer));
     }

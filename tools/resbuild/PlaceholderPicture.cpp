@@ -3,8 +3,12 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
+
+#include "engine/render/FontFaces.h"
 
 namespace resbuild {
 
@@ -22,6 +26,40 @@ bool isGuideHolePicture(const std::string& name) {
     return name.rfind("novice/dot", 0) == 0;
 }
 
+// The picture's base name (without its folder and extension) in its top-left corner, in a
+// colour that stands out from the picture's, clipped to the part of the picture it may use:
+// the whole inside, or the top-left corner cell of a nine-slice picture, which is drawn
+// unstretched.
+void drawName(cairo_t* cr, const std::string& name, double r, double g, double b, double areaWidth,
+              double areaHeight, int border) {
+    cairo_font_face_t* face = eng::fonts::face(eng::fonts::Face::LatinBold);
+    if (!face) return;
+    const std::string stem = std::filesystem::path(name).stem().string();
+    const double margin = border + 2;
+    const double roomWidth = areaWidth - 2 * margin, roomHeight = areaHeight - 2 * margin;
+    if (stem.empty() || roomWidth < 4 || roomHeight < 6) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, border, border, areaWidth - 2 * border, areaHeight - 2 * border);
+    cairo_clip(cr);
+    cairo_set_font_face(cr, face);
+    double size = std::clamp(roomHeight * 0.3, 6.0, 32.0);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t text;
+    cairo_text_extents(cr, stem.c_str(), &text);
+    if (text.x_advance > roomWidth) {
+        size = std::max(6.0, size * roomWidth / text.x_advance);
+        cairo_set_font_size(cr, size);
+    }
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    const double luminance = 0.299 * r + 0.587 * g + 0.114 * b;
+    const double ink = luminance > 0.5 ? 0.08 : 1.0;
+    cairo_set_source_rgb(cr, ink, ink, ink);
+    cairo_move_to(cr, margin, margin + font.ascent);
+    cairo_show_text(cr, stem.c_str());
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 std::uint32_t placeholderColour(const std::string& name) {
@@ -34,7 +72,7 @@ std::uint32_t placeholderColour(const std::string& name) {
     return (channel(0) << 16) | (channel(8) << 8) | channel(16);
 }
 
-std::string placeholderPng(const std::string& name, std::uint32_t width, std::uint32_t height) {
+std::string placeholderPng(const std::string& name, std::uint32_t width, std::uint32_t height, bool nineSlice) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
     cairo_t* cr = cairo_create(surface);
@@ -55,6 +93,12 @@ std::string placeholderPng(const std::string& name, std::uint32_t width, std::ui
     cairo_rectangle(cr, border, border, static_cast<double>(width) - 2 * border,
                     static_cast<double>(height) - 2 * border);
     cairo_fill(cr);
+    if (!isGuideHolePicture(name)) {
+        // A nine-slice picture stretches all but its corners, so its name fits in one.
+        const double areaWidth = nineSlice ? std::floor(width / 3.0) : width;
+        const double areaHeight = nineSlice ? std::floor(height / 3.0) : height;
+        drawName(cr, name, r, g, b, areaWidth, areaHeight, border);
+    }
     cairo_destroy(cr);
     std::string png;
     cairo_surface_write_to_png_stream(surface, appendTo, &png);
@@ -65,8 +109,12 @@ std::string placeholderPng(const std::string& name, std::uint32_t width, std::ui
 std::optional<PictureEntry> parsePictureLine(const std::string& line) {
     std::istringstream fields(line);
     PictureEntry entry;
-    std::string size, rest;
-    if (!(fields >> entry.name >> size) || (fields >> rest)) return std::nullopt;
+    std::string size, kind, rest;
+    if (!(fields >> entry.name >> size)) return std::nullopt;
+    if (fields >> kind) {
+        if (kind != "nine" || (fields >> rest)) return std::nullopt;
+        entry.nineSlice = true;
+    }
     const auto cross = size.find('x');
     if (cross == std::string::npos || cross == 0 || cross + 1 == size.size()) return std::nullopt;
     auto number = [](const std::string& text, std::uint32_t& out) {

@@ -2,15 +2,21 @@
 //   inkfist_resbuild merge-lang OUT FRAGMENT...   merge language-table fragments
 //   inkfist_resbuild sounds LIST OUTDIR           a silent placeholder for each name in LIST
 //   inkfist_resbuild pictures LIST OUTDIR         a placeholder PNG of each listed name and size
+//   inkfist_resbuild glyphs LIST OUTDIR TEXT...   each listed bitmap font's ".fnt" and glyph
+//                                                 page, with the Chinese characters of TEXT
+//   inkfist_resbuild charmaps LIST OUTDIR         each listed character map's picture
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "GlyphPage.h"
 #include "LanguageMerge.h"
 #include "PlaceholderPicture.h"
 #include "SilentWave.h"
+#include "engine/render/FontFaces.h"
 
 namespace {
 
@@ -18,7 +24,9 @@ int usage() {
     std::fprintf(stderr,
                  "usage: inkfist_resbuild merge-lang OUT FRAGMENT...\n"
                  "       inkfist_resbuild sounds LIST OUTDIR\n"
-                 "       inkfist_resbuild pictures LIST OUTDIR\n");
+                 "       inkfist_resbuild pictures LIST OUTDIR\n"
+                 "       inkfist_resbuild glyphs LIST OUTDIR TEXT...\n"
+                 "       inkfist_resbuild charmaps LIST OUTDIR\n");
     return 2;
 }
 
@@ -108,9 +116,99 @@ int makePictures(const std::string& listPath, const std::string& outDir) {
             return 1;
         }
         if (!writeFile(std::filesystem::path(outDir) / entry->name,
-                       resbuild::placeholderPng(entry->name, entry->width, entry->height))) {
+                       resbuild::placeholderPng(entry->name, entry->width, entry->height, entry->nineSlice))) {
             std::fprintf(stderr, "inkfist_resbuild: cannot write %s/%s\n", outDir.c_str(),
                          entry->name.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// LIST holds "FNT-PATH PIXEL-SIZE regular|bold latin|latin+cn" per line (path relative to
+// OUTDIR); a "latin+cn" font also gets every character above ASCII found in the TEXT files
+// (the Chinese language tables and the layouts), so a new text is covered by the next build.
+int makeGlyphs(const std::string& listPath, const std::string& outDir, const std::vector<std::string>& texts) {
+    std::u32string chinese;
+    for (const std::string& path : texts) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "inkfist_resbuild: cannot read %s\n", path.c_str());
+            return 1;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        resbuild::collectCharacters(text, chinese);
+    }
+    std::ifstream list(listPath);
+    if (!list) {
+        std::fprintf(stderr, "inkfist_resbuild: cannot read %s\n", listPath.c_str());
+        return 1;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(list, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+        const auto entry = resbuild::parseFontLine(line);
+        if (!entry || !staysInside(entry->fntPath)) {
+            std::fprintf(stderr,
+                         "inkfist_resbuild: %s:%d: expected \"FNT-PATH PIXEL-SIZE regular|bold latin|latin+cn\"\n",
+                         listPath.c_str(), number);
+            return 1;
+        }
+        const std::filesystem::path fnt(entry->fntPath);
+        resbuild::BitmapFontRequest request;
+        request.face = fnt.stem().string();
+        request.pageFile = fnt.stem().string() + ".png";
+        request.pixelSize = entry->pixelSize;
+        request.bold = entry->bold;
+        if (entry->chinese) request.characters = chinese;
+        std::string error;
+        const auto font = resbuild::renderBitmapFont(
+            request, eng::fonts::face(entry->bold ? eng::fonts::Face::LatinBold : eng::fonts::Face::Latin),
+            eng::fonts::face(eng::fonts::Face::Cjk), error);
+        if (!font) {
+            std::fprintf(stderr, "inkfist_resbuild: %s:%d: %s\n", listPath.c_str(), number, error.c_str());
+            return 1;
+        }
+        const std::filesystem::path out = std::filesystem::path(outDir) / fnt;
+        if (!writeFile(out, font->fnt) || !writeFile(out.parent_path() / request.pageFile, font->png)) {
+            std::fprintf(stderr, "inkfist_resbuild: cannot write %s\n", out.string().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// LIST holds "PNG-PATH CELLWxCELLH FIRST-CHAR COUNT" per line (path relative to OUTDIR).
+int makeCharMaps(const std::string& listPath, const std::string& outDir) {
+    std::ifstream list(listPath);
+    if (!list) {
+        std::fprintf(stderr, "inkfist_resbuild: cannot read %s\n", listPath.c_str());
+        return 1;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(list, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+        const auto entry = resbuild::parseCharMapLine(line);
+        if (!entry || !staysInside(entry->pngPath)) {
+            std::fprintf(stderr, "inkfist_resbuild: %s:%d: expected \"PNG-PATH CELLWxCELLH FIRST-CHAR COUNT\"\n",
+                         listPath.c_str(), number);
+            return 1;
+        }
+        std::string error;
+        const auto png = resbuild::renderCharMap(eng::fonts::face(eng::fonts::Face::LatinBold), entry->cellWidth,
+                                                 entry->cellHeight, entry->first, entry->count, error);
+        if (!png) {
+            std::fprintf(stderr, "inkfist_resbuild: %s:%d: %s\n", listPath.c_str(), number, error.c_str());
+            return 1;
+        }
+        if (!writeFile(std::filesystem::path(outDir) / entry->pngPath, *png)) {
+            std::fprintf(stderr, "inkfist_resbuild: cannot write %s/%s\n", outDir.c_str(), entry->pngPath.c_str());
             return 1;
         }
     }
@@ -126,5 +224,8 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 3 && args[0] == "sounds") return makeSounds(args[1], args[2]);
     if (args.size() == 3 && args[0] == "pictures") return makePictures(args[1], args[2]);
+    if (args.size() == 3 && args[0] == "charmaps") return makeCharMaps(args[1], args[2]);
+    if (args.size() >= 3 && args[0] == "glyphs")
+        return makeGlyphs(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
     return usage();
 }

@@ -1,5 +1,8 @@
 #include "tools/skelgen/FighterRig.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace skelgen {
 
 // Node origin at the hips' height: the feet stand 137.5 below it, and "roleRoot" sits
@@ -67,12 +70,43 @@ const std::vector<RigSlot>& rigSlots() {
     return slots;
 }
 
+// Thicker toward the body, as a brush would draw them. The body line runs from the hips up
+// past the neck (head2, 160 up) into the head, whose disc sits on the head bone.
 const std::vector<RigRegion>& rigRegions() {
+    using Shape = RigRegion::Shape;
     static const std::vector<RigRegion> regions = {
-        {"body", 24, 160}, {"head", 48, 48}, {"upperArm", 45, 12}, {"forearm", 40, 10}, {"hand", 14, 14},
-        {"thigh", 55, 16}, {"shin", 54, 12}, {"foot", 24, 10},     {"weapon", 90, 12},
+        {"body", Shape::Stroke, 176, 15},   {"head", Shape::Disc, 46, 46, -4},
+        {"upperArm", Shape::Stroke, 45, 11}, {"forearm", Shape::Stroke, 40, 10},
+        {"hand", Shape::Disc, 14, 14, -2},   {"thigh", Shape::Stroke, 55, 13},
+        {"shin", Shape::Stroke, 54.2f, 12},  {"foot", Shape::Stroke, 20, 10},
+        {"weapon", Shape::Stroke, 90, 7},
     };
     return regions;
+}
+
+int RigRegion::width() const {
+    const float w = shape == Shape::Disc ? thickness : along + thickness;
+    return static_cast<int>(std::ceil(w)) + 2;
+}
+
+int RigRegion::height() const {
+    return static_cast<int>(std::ceil(thickness)) + 2;
+}
+
+float RigRegion::centre() const {
+    return start + along / 2;
+}
+
+std::vector<PlacedRegion> placeRegions() {
+    std::vector<PlacedRegion> placed;
+    int x = 2, y = 2, rowHeight = 0;
+    for (const RigRegion& r : rigRegions()) {
+        if (x + r.width() > kAtlasPageSide - 2) x = 2, y += rowHeight + 2, rowHeight = 0;
+        placed.push_back({&r, x, y});
+        x += r.width() + 2;
+        rowHeight = std::max(rowHeight, r.height());
+    }
+    return placed;
 }
 
 }  // namespace skelgen

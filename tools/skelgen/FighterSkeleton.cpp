@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/base/JsonFields.h"
+#include "tools/skelgen/AtlasPage.h"
 #include "tools/skelgen/FighterRig.h"
 
 namespace skelgen {
@@ -138,9 +139,9 @@ Json::Value buildSetup() {
         const RigRegion& region = *regions.at(s.region);
         Json::Value& attachment = skin[s.name][s.name];
         if (std::string(s.name) != s.region) attachment["path"] = s.region;
-        attachment["x"] = region.width / 2.0f;
-        attachment["width"] = region.width;
-        attachment["height"] = region.height;
+        attachment["x"] = region.centre();
+        attachment["width"] = region.width();
+        attachment["height"] = region.height();
     }
     // The weapon's reach as a hit outline.
     Json::Value& box = skin["weapon"]["weaponBox"];
@@ -152,14 +153,13 @@ Json::Value buildSetup() {
 
 std::string buildAtlas() {
     std::ostringstream out;
-    out << kAtlasPage << "\nsize: 512, 512\nformat: RGBA8888\nfilter: Linear, Linear\nrepeat: none\n";
-    int x = 2, y = 2, rowHeight = 0;
-    for (const RigRegion& r : rigRegions()) {
-        if (x + r.width > 510) x = 2, y += rowHeight + 2, rowHeight = 0;
-        out << r.name << "\n  rotate: false\n  xy: " << x << ", " << y << "\n  size: " << r.width << ", "
-            << r.height << "\n  orig: " << r.width << ", " << r.height << "\n  offset: 0, 0\n  index: -1\n";
-        x += r.width + 2;
-        rowHeight = std::max(rowHeight, r.height);
+    out << kAtlasPage << "\nsize: " << kAtlasPageSide << ", " << kAtlasPageSide
+        << "\nformat: RGBA8888\nfilter: Linear, Linear\nrepeat: none\n";
+    for (const PlacedRegion& placed : placeRegions()) {
+        const RigRegion& r = *placed.region;
+        out << r.name << "\n  rotate: false\n  xy: " << placed.x << ", " << placed.y << "\n  size: " << r.width()
+            << ", " << r.height() << "\n  orig: " << r.width() << ", " << r.height()
+            << "\n  offset: 0, 0\n  index: -1\n";
     }
     return out.str();
 }
@@ -382,6 +382,7 @@ FighterSkeleton buildFighterSkeleton(const Json::Value& skills) {
     writer["precision"] = 6;
     result.skeletonJson = Json::writeString(writer, root);
     result.atlasText = buildAtlas();
+    result.atlasPagePng = paintAtlasPage();
     return result;
 }
 
@@ -415,8 +416,14 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& err) {
     std::error_code ec;
     std::filesystem::create_directories(args[1], ec);
     const std::filesystem::path dir(args[1]);
+    if (skeleton.atlasPagePng.empty()) {
+        err << "inkfist_skelgen: cannot draw the atlas page\n";
+        return 1;
+    }
+    std::string page(skeleton.atlasPagePng.begin(), skeleton.atlasPagePng.end());
     for (auto [name, contents] : {std::pair{"totalAnimSL.json", &skeleton.skeletonJson},
-                                  std::pair{"common_tex.atlas", &skeleton.atlasText}}) {
+                                  std::pair{"common_tex.atlas", &skeleton.atlasText},
+                                  std::pair{kAtlasPage, &page}}) {
         std::filesystem::path path = dir / name;
         std::filesystem::path temp = path;
         temp += ".tmp";

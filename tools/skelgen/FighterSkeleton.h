@@ -7,6 +7,7 @@
 
 #include <json/json.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace skelgen {
 struct FighterSkeleton {
     std::string skeletonJson;  // our skeleton JSON format, plain
     std::string atlasText;
+    std::vector<std::uint8_t> atlasPagePng;  // the page the atlas names, "common_tex.png"
     std::vector<std::string> warnings;  // skipped records and names
 };
 
@@ -61,8 +63,8 @@ struct RootMotion {
 };
 RootMotion rootMotion(const std::string& id, const Json::Value& skill, float duration);
 
-// The command line: inkfist_skelgen SKILL_JSON OUT_DIR. Writes OUT_DIR/totalAnimSL.json
-// and OUT_DIR/common_tex.atlas; 0 on success, else a message on `err` and 1.
+// The command line: inkfist_skelgen SKILL_JSON OUT_DIR. Writes OUT_DIR/totalAnimSL.json,
+// OUT_DIR/common_tex.atlas and its page OUT_DIR/common_tex.png; 0 on success, else a message on `err` and 1.
 int runCommandLine(const std::vector<std::string>& args, std::ostream& err);
 
 }  // namespace skelgen

@@ -1,10 +1,14 @@
 #include "BattleReport.h"
 
+#include "TutorialGestures.h"
+
 #include <cstdio>
 
+#include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "data/BattleLevelInfo.h"
 #include "data/PlayerInfo.h"
+#include "data/TutorialInfo.h"
 #include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
 
@@ -29,6 +33,7 @@ void BattleReport::afterFrame(int frame) {
         scene_ = scene;
         fighters_.clear();
         paused_ = false;
+        tutorialIndexSaid_ = -1;
         if (scene && player) {
             seenBattle_ = true;
             result_ = 0;
@@ -44,6 +49,7 @@ void BattleReport::afterFrame(int frame) {
             std::printf("frame %d: battle %s\n", frame, paused_ ? "paused" : "resumed");
         }
         reportFighters(scene, frame);
+        reportTutorialStep(scene, frame);
     }
     if (!player || !seenBattle_) return;
     const BattleLevelInfo* level = player->curBattleLevelInfo;
@@ -60,6 +66,41 @@ void BattleReport::afterFrame(int frame) {
         coins_ = player->getCoin();
         exp_ = player->getExp();
     }
+}
+
+void BattleReport::reportTutorialStep(GameScene* scene, int frame) {
+    PlayerInfo* player = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    if (!player || player->battleTutorialIsFinished()) return;
+    // A step waits for the player once it is shown and the input is free.
+    if (!player->isWaitingForTutorialOp || player->isBattleInputBlocked) {
+        tutorialPausedSaid_ = scene->isPaused;
+        return;
+    }
+    // Said once per step, and again when a gesture let go too early pauses it once more.
+    // (The pause that comes with a step a frame after it is shown is not a new one.)
+    const bool pausedAgain = scene->isPaused && !tutorialPausedSaid_ && frame > tutorialFrameSaid_ + 30;
+    tutorialPausedSaid_ = scene->isPaused;
+    if (player->curTutorialIndex == tutorialIndexSaid_ && !pausedAgain) return;
+    tutorialIndexSaid_ = player->curTutorialIndex;
+    tutorialFrameSaid_ = frame;
+    TutorialStepWait wait{player->curTutorialId, player->tutorialOpType, player->tutorialOpDirection, 1024, 300};
+    if (VavareraraRodida* hero = scene->mainRolePlayer; hero && hero->getParent()) {
+        const eng::Vec2 at = hero->getParent()->convertToWorldSpace(hero->getPosition());
+        wait.heroX = at.x;
+        wait.heroY = at.y;
+    }
+    if (const TutorialInfo* step = player->curTutorialInfo; step && step->targetItem &&
+                                                          scene->gameItems.contains(step->targetItem)) {
+        GameItem* prop = step->targetItem;
+        if (prop->getParent()) {
+            const eng::Vec2 at = prop->getParent()->convertToWorldSpace(prop->getPosition());
+            wait.hasProp = true;
+            wait.propX = at.x;
+            wait.propY = at.y;
+        }
+    }
+    std::printf("frame %d: tutorial step %s: %s\n", frame, wait.stepId.c_str(),
+                describeTutorialGesture(wait).c_str());
 }
 
 void BattleReport::reportFighters(GameScene* scene, int frame) {

@@ -1,5 +1,6 @@
 // Prints a running battle as it goes: fighters as they come, the hero's skills, hits with their damage,
-// knock-downs, deaths, the result, and the coins and experience the player is granted.
+// knock-downs, deaths, each tutorial step with the gesture it waits for, the result, and the coins and
+// experience the player is granted.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ class BattleReport {
 
   private:
     void reportFighters(GameScene* scene, int frame);
+    void reportTutorialStep(GameScene* scene, int frame);
 
     struct Seen {
         float hp = 0;
@@ -30,6 +32,9 @@ class BattleReport {
     bool seenBattle_ = false;
     bool paused_ = false;
     int result_ = 0;
+    int tutorialIndexSaid_ = -1;  // the tutorial step whose gesture was said last
+    bool tutorialPausedSaid_ = false;
+    int tutorialFrameSaid_ = 0;
     std::int64_t coins_ = 0;
     std::int64_t exp_ = 0;
 };

@@ -75,7 +75,7 @@ bool parseSwipe(const std::string& text, ScriptedSwipe& swipe) {
            parseFloat(rest.substr(second + 1), swipe.seconds) && swipe.seconds > 0 && swipe.seconds <= 60;
 }
 
-// A battle level id as the configuration names them: letters, digits and underscores.
+// A battle level or style id as the configuration names them: letters, digits and underscores.
 bool isLevelId(const std::string& text) {
     if (text.empty() || text.size() > 64) return false;
     for (char c : text)
@@ -112,6 +112,18 @@ const char* hostUsage() {
            "  --level ID       once the launch screen has loaded, go straight into the battle level ID\n"
            "                   (e.g. mapLevel_0001); the battle is printed as it goes: spawns, hits with\n"
            "                   their damage, knock-downs, deaths, the result, coins and experience granted\n"
+           "  --learn STYLE    the player learns the style (a skill book id such as whole_book_0002)\n"
+           "                   before --level goes in; a duel needs as many learned styles as fighters\n"
+           "  --coins N        the player is given N coins before --level goes in (a challenge costs 500)\n"
+           "  --server-answers FILE\n"
+           "                   the game server's answers played back from FILE (a JSON object with\n"
+           "                   \"rankingList\", \"pkMessageList\", \"pvpRankBegin\"), so the PvP map, a\n"
+           "                   challenge and the PvP battle can be played; --level pkLevel_0001 then\n"
+           "                   opens the PvP map: tap an opponent by its uuid, then the challenge's\n"
+           "                   okbtn (e.g. --tap 200:rival --tap 260:okbtn with\n"
+           "                   tests/platform/host/server-answers.json and --coins 1000)\n"
+           "  --back-to-hub    after the battle's result, tap a second after each shows through the\n"
+           "                   level-up view and the victory or defeat view, back to the hub\n"
            "  --seed N         seed the random source (a whole number), for a repeatable run\n"
            "  --auto           the hero fights by itself (automatic control) instead of by touches\n"
            "  --snapshot F:FILE.png\n"
@@ -123,6 +135,8 @@ const char* hostUsage() {
            "  --window         show the frames in a window at the game's speed, fitted show-all, the\n"
            "                   mouse as a finger (press, drag, release); runs until the window is\n"
            "                   closed unless --frames is given (only where the host was built with SDL2)\n"
+           "  --hold           with --window: after the last frame, keep showing it (the game stands\n"
+           "                   still) until the window is closed or the host is stopped\n"
            "  --help           this text\n"
            "example: the practice level won by touches alone (manual control), a finger held 2 s on\n"
            "the opponent's side, then a tap on the tap grid's cell (2, 1) every half second, in a shell:\n"
@@ -182,6 +196,22 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
                 error = "--level needs a battle level id such as mapLevel_0001";
                 return std::nullopt;
             }
+        } else if (option == "--learn" && hasValue) {
+            const std::string style = argv[++i];
+            if (!isLevelId(style)) {
+                error = "--learn needs a style id such as whole_book_0002";
+                return std::nullopt;
+            }
+            options.learnedStyles.push_back(style);
+        } else if (option == "--coins" && hasValue) {
+            if (!parseInt(argv[++i], options.extraCoins) || options.extraCoins > 100000000) {
+                error = "--coins needs a whole number of coins";
+                return std::nullopt;
+            }
+        } else if (option == "--server-answers" && hasValue) {
+            options.serverAnswers = argv[++i];
+        } else if (option == "--back-to-hub") {
+            options.backToHub = true;
         } else if (option == "--seed" && hasValue) {
             char* end = nullptr;
             const std::string text = argv[++i];
@@ -193,6 +223,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             options.seed = static_cast<std::uint32_t>(parsed);
         } else if (option == "--window") {
             options.window = true;
+        } else if (option == "--hold") {
+            options.hold = true;
         } else if (option == "--auto") {
             options.autoFight = true;
         } else if (option == "--writable" && hasValue) {

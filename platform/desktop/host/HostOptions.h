@@ -40,6 +40,10 @@ struct HostOptions {
     std::vector<ScriptedTap> taps;      // in the order given
     std::vector<ScriptedSwipe> swipes;  // in the order given
     std::string levelId;                // empty: the game's own way from the launch screen
+    std::vector<std::string> learnedStyles;  // styles the player learns before the level
+    int extraCoins = 0;                 // coins the player is given before the level
+    std::string serverAnswers;          // the game server's answers, played back from this file
+    bool backToHub = false;             // after the result, tap through the views that follow
     std::optional<std::uint32_t> seed;
     bool autoFight = false;
     std::vector<SnapshotRequest> snapshots;
@@ -48,6 +52,7 @@ struct HostOptions {
     // ---- window ----
     bool window = false;       // show the frames in a window, the mouse as a finger
     bool framesGiven = false;  // --frames was given; a window otherwise runs until closed
+    bool hold = false;         // --hold: after the last frame the window keeps showing it until closed
 };
 
 // Nothing (and a message in `error`) for an unknown option or a bad value.

@@ -21,10 +21,14 @@
 #include <typeinfo>
 #include <vector>
 
+#include "BackToHub.h"
 #include "BattleReport.h"
 #include "HostOptions.h"
 #include "HostWindow.h"
+#include "LevelEntry.h"
+#include "ServerAnswers.h"
 #include "Snapshots.h"
+#include "WidgetPath.h"
 #include "app/AppDelegate.h"
 #include "app/LaunchScene.h"
 #include "battle/GameScene.h"
@@ -173,28 +177,6 @@ std::string describeScene(eng::Scene* scene) {
     return sceneName(scene);
 }
 
-// The widget at the end of a name path ("a/b/c": each name looked up among the
-// descendants of the one before), from the running scene; none when a name is missing.
-eng::ui::Widget* widgetAtPath(eng::Node* root, const std::string& path) {
-    std::function<eng::Node*(eng::Node*, const std::string&)> find =
-        [&](eng::Node* node, const std::string& name) -> eng::Node* {
-        for (eng::Node* child : node->getChildren()) {
-            if (child->getName() == name) return child;
-            if (eng::Node* found = find(child, name)) return found;
-        }
-        return nullptr;
-    };
-    eng::Node* node = root;
-    std::size_t start = 0;
-    while (node && start <= path.size()) {
-        const std::size_t slash = path.find('/', start);
-        node = find(node, path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return dynamic_cast<eng::ui::Widget*>(node);
-}
-
 // Fingers from the command line: taps at points or on widgets, and swipes over frames.
 class ScriptedInput {
   public:
@@ -207,13 +189,12 @@ class ScriptedInput {
             if (tap.frame != frame) continue;
             eng::Vec2 at(tap.x, tap.y);
             if (!tap.widgetPath.empty()) {
-                eng::ui::Widget* widget = widgetAtPath(director->getRunningScene(), tap.widgetPath);
+                eng::ui::Widget* widget = host::widgetAtPath(director->getRunningScene(), tap.widgetPath);
                 if (!widget) {
                     std::printf("frame %d: no widget %s to tap\n", frame, tap.widgetPath.c_str());
                     continue;
                 }
-                at = widget->convertToWorldSpace(
-                    eng::Vec2(widget->getContentSize().width / 2, widget->getContentSize().height / 2));
+                at = host::widgetCentre(widget);
                 std::printf("frame %d: tap on %s at (%.1f, %.1f)\n", frame, tap.widgetPath.c_str(), at.x,
                             at.y);
             } else {
@@ -260,23 +241,6 @@ class ScriptedInput {
     std::vector<Moving> moving_;
     int nextId_ = 0;
 };
-
-// Goes straight into a battle level once the launch screen has loaded; false (with the
-// reason printed) when the level cannot be entered.
-bool enterLevel(const std::string& id, int frame) {
-    PlayerInfo* player = GM::GameManager::sharedManager()->m_pPlayerInfo;
-    BattleLevelInfo* level =
-        player ? player->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(id, "") : nullptr;
-    eng::Scene* stage = level ? player->getSceneWithBattleLevelInfo(level) : nullptr;
-    if (!stage) {
-        std::fprintf(stderr, "inkfist_host: no battle level %s in the configuration\n", id.c_str());
-        return false;
-    }
-    std::printf("frame %d: entering battle level %s (%s, mode \"%s\")\n", frame, id.c_str(),
-                level->sceneId.c_str(), level->battleMode.c_str());
-    eng::Director::getInstance()->replaceScene(stage);
-    return true;
-}
 
 // Nothing (with a message) when the settings file named by --settings cannot be read or is not settings:
 // running on with the defaults would hide the mistake.
@@ -353,6 +317,17 @@ int main(int argc, char** argv) {
     desktop::installStandIns(settings);
     desktop::setNativeAppCallback([](const std::string& tag) { GM::appCallback(tag); });
 
+    std::optional<host::ServerAnswers> server;
+    if (!options->serverAnswers.empty()) {
+        server = host::ServerAnswers::load(options->serverAnswers, error);
+        if (!server) {
+            std::fprintf(stderr, "inkfist_host: %s\n", error.c_str());
+            return 2;
+        }
+        server->install();
+        std::printf("server answers: %s\n", options->serverAnswers.c_str());
+    }
+
     if (options->seed) {
         eng::seedRandom(*options->seed);
         std::printf("random seed: %u\n", *options->seed);
@@ -388,6 +363,8 @@ int main(int argc, char** argv) {
     int frame = 0;
     ScriptedInput input(*options);
     host::BattleReport battle;
+    host::LevelEntry entry;
+    host::BackToHub backToHub;
     bool levelEntered = options->levelId.empty();
     int exitCode = 0;
     int launchReported = 0;
@@ -396,27 +373,43 @@ int main(int argc, char** argv) {
             std::printf("frame %d: the window was closed\n", frame + 1);
             break;
         }
+        if (server) server->deliverPending();
         input.beforeFrame(frame + 1, director);
-        // The hero's control mode: the player record sets its own at each start; --auto wins.
-        if (options->autoFight && GameScene::getCurrent() && GM::AtkMode != GM::HandleModeAuto)
+        // The hero's control mode: the player record sets its own at each start; --auto wins,
+        // once a tutorial has had the gestures it waits for.
+        PlayerInfo* player = GM::GameManager::sharedManager()->m_pPlayerInfo;
+        if (options->autoFight && GameScene::getCurrent() && GM::AtkMode != GM::HandleModeAuto &&
+            (!player || player->battleTutorialIsFinished()))
             GM::AtkMode = GM::HandleModeAuto;
         director->mainLoop(step);
         LaunchScene* launch = launchLayerOf(director->getRunningScene());
         reportLaunchProgress(launch, launchReported, frame + 1);
         if (!levelEntered && launch && launch->getLoadStep() > LaunchScene::kLastLoadStep) {
             levelEntered = true;
-            if (!enterLevel(options->levelId, frame + 1)) {
+            const host::LevelEntry::Request request{options->levelId, options->learnedStyles,
+                                                    options->extraCoins, server.has_value()};
+            if (!entry.begin(request, frame + 1, error)) {
+                std::fprintf(stderr, "inkfist_host: %s\n", error.c_str());
                 exitCode = 1;
                 break;
             }
         }
+        entry.afterFrame(frame + 1);
         battle.afterFrame(frame + 1);
+        if (options->backToHub) backToHub.afterFrame(frame + 1, battle.hasResult(), director);
         host::takeSnapshots(options->snapshots, frame + 1);
         if (window) window->present();
         if (director->getRunningScene() != shown) {
             shown = director->getRunningScene();
             std::printf("frame %d: scene %s\n", frame + 1, describeScene(shown).c_str());
         }
+    }
+    if (window && options->hold && !stopRequested && !director->isEndRequested()) {
+        // The last frame stays on the screen, the game standing still, for whoever looks at it.
+        std::printf("frame %d: holding the last frame\n", frame);
+        std::fflush(stdout);
+        while (!stopRequested && window->pumpEvents())
+            window->present();
     }
     app.applicationDidEnterBackground();
     desktop::AppBridge::joinReportThreads();
@@ -425,5 +418,6 @@ int main(int argc, char** argv) {
                                                  : "";
     std::printf("ran %d frames (%.1f s of game time)%s\n", frame, frame * step, why);
     eng::setLogSink({});
+    host::ServerAnswers::uninstall();
     return exitCode;
 }

@@ -140,6 +140,25 @@ TEST_F(GameItemFlightTest, FlyingItemsHitItemsOnlyPastSixHundredPointsAndAcrossG
     }
 }
 
+TEST_F(GameItemFlightTest, AnItemStuckInOneItemGoesOnStrikingTheOthersItPasses) {
+    VavareraraRodida* thrower = spawn(TeamIdPlayer, 0);
+    GameItem* first = placeProp(R"({"width": 60, "height": 300, "canBeAttachedTo": true})", 2000);
+    GameItem* second = placeProp(R"({"width": 60, "height": 300, "canBeAttachedTo": true})", 1995);
+    GameItem* dart = placeProp(R"({"category": "weapon", "type": "throwingWeapon", "width": 40, "height": 10,
+                                   "canAttachToOtherItem": true, "ignoreGravity": true})",
+                               0);
+    dart->setPosition(1960, first->getPositionY());
+    dart->velocity = eng::Vec2(60, 0);
+    dart->flownDistance = 700;
+    dart->setTrigger(thrower);
+    level.dodgedThrowingWeaponNum = 0;
+    dart->update(kFrame);
+    EXPECT_EQ(dart->hitItems.count(first->autoId), 1u);
+    EXPECT_EQ(dart->hitItems.count(second->autoId), 1u) << "struck after it stuck";
+    EXPECT_EQ(dart->getAttachedItem(), first) << "it stays in the first";
+    EXPECT_EQ(level.dodgedThrowingWeaponNum, 1) << "one weapon, one dodge";
+}
+
 TEST_F(GameItemFlightTest, StickingKeepsARotationInRangeAndSinksIntoTheFacingSide) {
     GameItem* post = placeProp(R"({"width": 60, "height": 300})", 1000);
     GameItem* knife = placeProp(R"({"width": 100, "height": 10})", 0);

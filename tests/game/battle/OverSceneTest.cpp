@@ -40,7 +40,7 @@ class OverSceneTest : public stagetest::StageTest {
     GameScene* battle = nullptr;
 };
 
-TEST_F(OverSceneTest, LeavingABattleFadesThroughThePictureIntoANewHubInOneAndAHalfSeconds) {
+TEST_F(OverSceneTest, LeavingABattleCrossFadesThroughThePictureIntoANewHubInOneAndAHalfSeconds) {
     runStreetBattle();
     bool hubLivedAtPurge = true;
     int purges = 0;
@@ -53,7 +53,7 @@ TEST_F(OverSceneTest, LeavingABattleFadesThroughThePictureIntoANewHubInOneAndAHa
     runFrames(1);
     OverScene* over = overOf(running());
     ASSERT_NE(over, nullptr);
-    ASSERT_NE(dynamic_cast<eng::TransitionFade*>(running()), nullptr);
+    ASSERT_NE(dynamic_cast<eng::TransitionCrossFade*>(running()), nullptr) << "a cross-fade, not through black";
     EXPECT_FLOAT_EQ(dynamic_cast<eng::TransitionScene*>(running())->getDuration(), 0.5f);
     ASSERT_NE(over->overPicture, nullptr);
     EXPECT_NE(over->overPicture->getTextureName().find("public/over.jpg"), std::string::npos);
@@ -74,7 +74,7 @@ TEST_F(OverSceneTest, LeavingABattleFadesThroughThePictureIntoANewHubInOneAndAHa
     runFrames(2);
     EXPECT_EQ(purges, 2) << "purged again before the hub";
     EXPECT_FALSE(hubLivedAtPurge);
-    ASSERT_NE(dynamic_cast<eng::TransitionFade*>(running()), nullptr);
+    ASSERT_NE(dynamic_cast<eng::TransitionCrossFade*>(running()), nullptr) << "a cross-fade, not through black";
     EXPECT_FLOAT_EQ(dynamic_cast<eng::TransitionScene*>(running())->getDuration(), 0.8f);
     runFrames(45);
     EXPECT_NE(running()->getName(), "MainScene") << "still fading in at 1.5 s";

@@ -127,6 +127,10 @@ TEST_F(SampleBattleTest, ADuelBringsEachSideOneAfterAnother) {
     EXPECT_FLOAT_EQ(first->curHP, first->getMaxHP());
     EXPECT_FALSE(first->keepBodyAfterDeath);
     EXPECT_EQ(level->enemiesOnFieldNum, 1);
+    // The level also queues four soldiers, whom a duel never sends: counted, they would
+    // keep the duel from ever being won.
+    EXPECT_EQ(level->rolesToAdd.size(), 4u);
+    EXPECT_EQ(level->enemiesToAddNum, 1) << "the duel enemy still to come";
     // The first enemy fells the first hero; the second hero comes and wins the duel.
     bool felled = false;
     auto unharmed = unharmedHero();
@@ -156,6 +160,7 @@ TEST_F(SampleBattleTest, ADuelBringsEachSideOneAfterAnother) {
 TEST_F(SampleBattleTest, AGroupFightBringsTheHerosSideInTurnAndTheEnemiesInWaves) {
     BattleLevelInfo* level = enter("mapLevel_0007");
     ASSERT_NE(level, nullptr);
+    level->spawnEnemyMode = "duelFightTeam";  // the sample's group fight spawns as "normal"
     level->setSelfRolesSkillBookIdArrayForDuelMode({"whole_book_0001", "whole_book_0001", "whole_book_0001"});
     battletest::SampleStage* s = show();
     ASSERT_NE(s->mainRolePlayer, nullptr);
@@ -166,6 +171,20 @@ TEST_F(SampleBattleTest, AGroupFightBringsTheHerosSideInTurnAndTheEnemiesInWaves
     EXPECT_EQ(s->killedEnemyCount, queued);
     EXPECT_EQ(counter("RD02"), 1);
     expectSaveHoldsTheRecord();
+}
+
+TEST_F(SampleBattleTest, TheSampleGroupFightsHeroFightsBesideFellowsOfThePickedStyle) {
+    BattleLevelInfo* level = enter("mapLevel_0007");
+    ASSERT_NE(level, nullptr);
+    level->setSelfFellowsSkillBookIdArray({"whole_book_0002"});
+    battletest::SampleStage* s = show();
+    ASSERT_NE(s->mainRolePlayer, nullptr) << "the hero comes without a duel pick";
+    const std::vector<VavareraraRodida*> fellows = s->getFellowsArrayForMainRole();
+    ASSERT_EQ(fellows.size(), 2u);
+    for (VavareraraRodida* fellow : fellows) {
+        ASSERT_NE(fellow->theSkillBookInfo, nullptr);
+        EXPECT_EQ(fellow->theSkillBookInfo->constId, "whole_book_0002");
+    }
 }
 
 TEST_F(SampleBattleTest, APvpWinPaysThePvpRewardScaledByTheOpponent) {

@@ -16,10 +16,12 @@
 #include "battle/GameScene.h"
 #include "battle/OverScene.h"
 #include "battle/StreetGameScene.h"
+#include "battle/stages/BambooforestGameScene.h"
 #include "data/BattleLevelInfo.h"
 #include "data/PlayerInfo.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transitions.h"
+#include "engine/services/FileUtils.h"
 #include "gm/GameTypes.h"
 #include "screens/BattleLoseView.h"
 #include "screens/BattleWinView.h"
@@ -88,6 +90,25 @@ void finishingBlow(GameScene* scene, VavareraraRodida* attacker, VavareraraRodid
     target->lastHitInfo.hitPart = GM::HitPartBody;
     attacker->curAtkIndex = attacker->atkEventCount;
     scene->playerAttackDidReachBody(attacker, target, attacker->curSkillInfo, target->getPosition());
+}
+
+TEST_F(StageBattleTest, TheBambooForestsStalksAreTheConfiguredStalkRecords) {
+    eng::FileUtils::getInstance()->addSearchPath("res");  // as the app's start-up adds it
+    enterLevel("mapLevel_0003", "");
+    ASSERT_TRUE(runUntil([this] { return battle() && battle()->battleStarted; }, 15));
+    auto* forest = dynamic_cast<BambooforestGameScene*>(battle());
+    ASSERT_NE(forest, nullptr);
+    ASSERT_FALSE(forest->pillarItems.empty());
+    for (GameItem* stalk : forest->pillarItems) {
+        SCOPED_TRACE(stalk->id);
+        EXPECT_EQ(stalk->id.rfind("item_bamboo_000", 0), 0u);
+        EXPECT_EQ(stalk->category, "bamboo") << "it stays where it stands";
+        EXPECT_NE(stalk->picture, nullptr);
+        EXPECT_GT(stalk->width, 0);
+        EXPECT_TRUE(stalk->canBeAttachedTo) << "darts stick into it";
+    }
+    runFrames(120);
+    EXPECT_FALSE(loggedLineContaining("no entry \"item_bamboo_"));
 }
 
 struct StageCase {

@@ -8,6 +8,7 @@
 #include "battle/GameItem.h"
 #include "battle/SceneObject.h"
 #include "data/SkillInfo.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -155,6 +156,9 @@ TEST_F(StreetGameSceneTest, PropEntriesGiveDepthSizeMirrorAndRegistration) {
     for (int i = 0; i < 7; ++i)
         zero.append(prop("thstool1", 100.0f + 100 * static_cast<float>(i),
                          R"({"z": )" + std::to_string(zClasses[i]) + "}"));
+    // A picture of its own, so the sized props have a height to lose.
+    const std::vector<std::uint8_t> stool = eng::makePlaceholderPng(70, 90);
+    writeResource("items/thstool2.png", std::string(stool.begin(), stool.end()));
     one.append(prop("thstool2", 100, R"({"scale": 0.5})"));
     one.append(prop("thstool2", 200, R"({"scale": 0})"));
     one.append(prop("thstool2", 300, R"({"scale": false, "flip": true})"));
@@ -177,7 +181,10 @@ TEST_F(StreetGameSceneTest, PropEntriesGiveDepthSizeMirrorAndRegistration) {
     ASSERT_EQ(sized.size(), 4u);
     EXPECT_FLOAT_EQ(sized[0]->getScale(), 1) << "a scale is a truth value";
     EXPECT_FLOAT_EQ(sized[1]->getScale(), 0);
-    EXPECT_FLOAT_EQ(sized[1]->getPositionY(), 115) << "a sizeless prop sits on its line";
+    EXPECT_FLOAT_EQ(sized[1]->height, 0);
+    EXPECT_FLOAT_EQ(sized[1]->getPositionY(), 115 + 90 / 2) << "a hidden prop stands where it would show";
+    EXPECT_FLOAT_EQ(sized[2]->getPositionY(), 115 + 90 / 2);
+    EXPECT_FLOAT_EQ(sized[0]->height, 90);
     EXPECT_FLOAT_EQ(sized[2]->getScale(), 0);
     EXPECT_FLOAT_EQ(sized[3]->getRotation(), 30);
     EXPECT_FLOAT_EQ(sized[0]->getPositionY(), 115 + sized[0]->getContentSize().height / 2);

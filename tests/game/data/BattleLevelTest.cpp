@@ -63,6 +63,22 @@ TEST_F(BattleLevelTest, VariantsKeepRewardsAndEnemiesButNotTheTutorialAndAnAutho
     EXPECT_FLOAT_EQ(level("mapLevel_0002_2")->enemyBattlePower, level("mapLevel_0002_2")->battlePower * authored);
 }
 
+TEST_F(BattleLevelTest, AReloadedConfigurationKeepsTheMadeVariantsAndTheirProgress) {
+    BattleLevelInfo* hard = level("mapLevel_0001_2");
+    BattleLevelInfo* hardest = level("mapLevel_0001_3");
+    ASSERT_TRUE(hard && hardest);
+    hard->winTimes = 3;
+    hard->hasEarnedUnlockReward = true;
+    hardest->hasFinishedTutorial = true;
+    player()->initBattleLevelInfoData();
+    EXPECT_EQ(level("mapLevel_0001_2"), hard) << "the table held it already";
+    EXPECT_EQ(level("mapLevel_0001_3"), hardest);
+    EXPECT_EQ(hard->winTimes, 3);
+    EXPECT_TRUE(hard->hasEarnedUnlockReward);
+    EXPECT_TRUE(hardest->hasFinishedTutorial);
+    EXPECT_FLOAT_EQ(level("mapLevel_0002_2")->diffFac, 1.4f) << "the authored variant stays too";
+}
+
 TEST_F(BattleLevelTest, BattlePowerTablesAndTheLevelsPlaceInTheCampaign) {
     PlayerInfo* p = player();
     const float base1 = p->getBattlePowerWithArgs("role_main_0001", 1, 1, "");

@@ -9,6 +9,7 @@
 
 #include "DataTestSupport.h"
 #include "gm/AES.h"
+#include "gm/GameTypes.h"
 #include "gm/InactiveFacades.h"
 
 using datatest::parse;
@@ -89,6 +90,42 @@ TEST_F(EditedSaveTest, TheLargestSavedNumbersStayInRange) {
     p->addExp(kIntMax);
     EXPECT_EQ(p->curExp, PlayerInfo::kMaxSavedExp);
     EXPECT_EQ(p->getLevel(), PlayerInfo::kMaxLevel);
+}
+
+TEST_F(EditedSaveTest, MoneyAndTheControlModeAreHeldToWhatTheGameKnows) {
+    struct Case {
+        const char* save;
+        std::int32_t coin, gold;
+        int mode;
+        const char* logged;  // empty: nothing said
+    };
+    const Case cases[] = {
+        {R"({"coin": 120, "gold": 7, "recentAtkMode": 1})", 120, 7, GM::HandleModeSemiAuto, ""},
+        {R"({"coin": -5, "gold": 3, "recentAtkMode": 2})", 0, 3, GM::HandleModeManual, "coin: -5 is out of range"},
+        {R"({"coin": 9999999999, "gold": -2147483648})", kIntMax, 0, GM::HandleModeAuto,
+         "coin: 9999999999 is out of range"},
+        {R"({"gold": 9223372036854775807})", 0, kIntMax, GM::HandleModeAuto, "gold: 9223372036854775807 is"},
+        {R"({"recentAtkMode": 3})", 0, 0, GM::HandleModeAuto, "recentAtkMode: 3 is no control mode"},
+        {R"({"recentAtkMode": -1})", 0, 0, GM::HandleModeAuto, "recentAtkMode: -1 is no control mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save);
+        relaunch();
+        useSampleConfig();
+        GM::AtkMode = 7;
+        writeWritableDataFile("playerInfo.json", parse(c.save));
+        PlayerInfo* p = startPlayer();
+        EXPECT_EQ(p->coin, c.coin);
+        EXPECT_EQ(p->gold, c.gold);
+        EXPECT_EQ(p->recentAtkMode, c.mode);
+        EXPECT_EQ(GM::AtkMode, c.mode);
+        if (*c.logged) {
+            EXPECT_TRUE(loggedLineContaining(c.logged));
+        }
+        EXPECT_TRUE(p->saveJsonData());
+        EXPECT_EQ(savedDocument()["recentAtkMode"].asInt(), c.mode);
+        EXPECT_EQ(savedDocument()["coin"].asInt(), c.coin);
+    }
 }
 
 TEST_F(EditedSaveTest, StatisticsThatAreNotAnObjectStartAfresh) {
@@ -181,7 +218,10 @@ TEST_F(EditedSaveTest, AConfigurationReloadInTheMiddleOfASequenceKeepsItsRecords
     ASSERT_NE(p->curBattleLevelInfo, nullptr);
     const std::string playing = p->curBattleLevelInfo->id;
 
-    // The second difficulty made from a base level is read again from the new table.
+    // A difficulty made from a base level stays as it was made: the table holds it already.
+    BattleLevelInfo* made = p->getOneBattleLevelInfo("mapLevel_0001_2");
+    ASSERT_NE(made, nullptr);
+    const int madeCoins = made->coinReward;
     Json::Value config = datatest::sampleConfig(5);
     config["mapLevel_0001"]["coinReward"] = 4321;
     setConfig(5, config);
@@ -191,9 +231,10 @@ TEST_F(EditedSaveTest, AConfigurationReloadInTheMiddleOfASequenceKeepsItsRecords
     EXPECT_EQ(p->curBattleLevelInfo, p->getOneBattleLevelInfo(playing)) << "re-pointed to the new record";
     for (BattleLevelInfo* level : p->battleLevelSequence)
         EXPECT_EQ(level, p->getOneBattleLevelInfo(level->id)) << level->id;
-    ASSERT_NE(p->getOneBattleLevelInfo("mapLevel_0001_2"), nullptr);
-    EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001_2")->coinReward, 4321);
-    EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001_2")->diffLevel, 2);
+    EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001")->coinReward, 4321);
+    EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001_2"), made);
+    EXPECT_EQ(made->coinReward, madeCoins);
+    EXPECT_EQ(made->diffLevel, 2);
     EXPECT_NO_THROW(p->restartBattle());
     EXPECT_EQ(p->curBattleLevelInfo->id, p->battleLevelSequence[1]->id);
     p->battleWin();

@@ -138,7 +138,9 @@ TEST_F(SampleConfigTest, BooksRolesLevelsAndItemsNameWhatExists) {
             }
         }
     }
-    EXPECT_EQ(spawnModes, (std::set<std::string>{"normal", "pk", "byTime", "duel", "duelFightTeam"}));
+    // No sample level spawns as "duelFightTeam": its own side comes from the duel pick, which
+    // only a duel shows, so the group fight spawns its hero and fellows as "normal" does.
+    EXPECT_EQ(spawnModes, (std::set<std::string>{"normal", "pk", "byTime", "duel"}));
     for (const char* mode : {"pk", "duel", "groupFight", "fightBoss", "timeLimited", "dodgeThrowingWeapon",
                              "practice", "lastStand", ""})
         EXPECT_EQ(battleModes.count(mode), 1u) << mode;

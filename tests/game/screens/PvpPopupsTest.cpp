@@ -232,6 +232,25 @@ TEST_F(PvpPopupsTest, ATouchOutsideTheAlertClosesItAndStillReachesTheMap) {
     EXPECT_EQ(onHub<PKAlert>(), nullptr);
 }
 
+// A finger on an opponent of the map, through the touch dispatch, opens its challenge.
+TEST_F(PvpPopupsTest, AFingerOnAShownOpponentOpensItsChallenge) {
+    Json::Value answer(Json::objectValue);
+    answer["code"] = 1;
+    answer["rank"] = 40;
+    for (int i = 0; i < 15; ++i) {
+        Json::Value entry(Json::objectValue);
+        entry["uuid"] = "rival" + std::to_string(i);
+        entry["kungfu_id"] = "whole_book_0002";
+        entry["coin"] = 1000;
+        answer["data"].append(entry);
+    }
+    hub->receiveRankingList(Json::FastWriter().write(answer));
+    auto* map = dynamic_cast<RankLayer*>(hub->getRankView());
+    ASSERT_NE(map, nullptr);
+    tapWidget(dynamic_cast<eng::ui::Widget*>(map->getRootNode()->getChildByName("rival14")));
+    EXPECT_NE(onHub<PKAlert>(), nullptr);
+}
+
 // The price is taken when the server starts the fight. An answer that carries no opponent
 // starts nothing and costs nothing.
 TEST_F(PvpPopupsTest, AcceptingAChallengeTakesThePriceOnlyForAFightThatStarts) {

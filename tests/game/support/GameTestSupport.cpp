@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "app/SceneHooks.h"
+#include "battle/GameScene.h"
+#include "battle/PreBattleIntro.h"
 #include "data/PlayerInfo.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -81,7 +83,11 @@ void GameTest::SetUp() {
     // The stand-in's call log lives for the whole process; each test starts with none.
     desktop::AppBridge::clearCallLog();
     forgetGameSingletons();
-    installSceneHooks();  // the stage scenes and the hub, as the app's start-up wires them
+    installSceneHooks();  // every upward hook, as the app's start-up wires them
+    // A test's battle starts at once and pauses without a view, unless the test installs
+    // the round banner or the pause view itself.
+    PreBattleIntro::install(nullptr);
+    GameScene::pauseViewMaker = nullptr;
 }
 
 void GameTest::TearDown() {

@@ -57,7 +57,11 @@ TEST(HostOptionsTest, BadValuesAreRefusedWithAMessage) {
                                                {"--tap", "10:a b"},
                                                {"--tap", "10:/root"},
                                                {"--tap", "x:1,2"},
-                                               {"--level"}}) {
+                                               {"--level"},
+                                               {"--learn", "../book"},
+                                               {"--coins", "-5"},
+                                               {"--coins", "lots"},
+                                               {"--server-answers"}}) {
         std::string error;
         EXPECT_FALSE(parse(args, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(error.empty());
@@ -67,8 +71,27 @@ TEST(HostOptionsTest, BadValuesAreRefusedWithAMessage) {
 TEST(HostOptionsTest, TheHelpTextNamesEveryOption) {
     const std::string usage = host::hostUsage();
     for (const char* option :
-         {"--level", "--seed", "--tap F:X,Y", "--tap F:PATH", "--swipe", "--auto", "--frames"})
+         {"--level", "--seed", "--tap F:X,Y", "--tap F:PATH", "--swipe", "--auto", "--frames", "--learn",
+          "--coins", "--server-answers", "--back-to-hub"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(HostOptionsTest, ThePlayerMadeReadyForALevelOfAnyKind) {
+    std::string error;
+    const auto options = parse({"--level", "pkLevel_0001", "--learn", "whole_book_0002", "--learn",
+                                "whole_book_0003", "--coins", "1000", "--server-answers", "answers.json",
+                                "--back-to-hub"},
+                               error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->learnedStyles, (std::vector<std::string>{"whole_book_0002", "whole_book_0003"}));
+    EXPECT_EQ(options->extraCoins, 1000);
+    EXPECT_EQ(options->serverAnswers, "answers.json");
+    EXPECT_TRUE(options->backToHub);
+    const auto plain = parse({"--level", "mapLevel_0001"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_TRUE(plain->learnedStyles.empty());
+    EXPECT_EQ(plain->extraCoins, 0);
+    EXPECT_FALSE(plain->backToHub);
 }
 
 // ---- window and snapshots ----

@@ -41,7 +41,7 @@ play_run(new_player
     --tap 170:1024,90
     --snapshot 290:${OUT}/hub.png
     --tap 300:mapLevel_0001
-    --tap 330:13,607
+    --tap 330:11,639
     --snapshot 800:${OUT}/battle.png
   EXPECT
     "frame 160: snapshot ${OUT}/launch.png (2048x1152)"

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <cstdint>
@@ -92,6 +93,61 @@ TEST(PlaceholderPictureTest, EveryPictureDecodesToItsSizeAsItsNamesColourInsideA
         }
     }
     EXPECT_LT(resbuild::placeholderPng("bg.png", 2048, 1152).size(), 40000u) << "a flat picture stays small";
+}
+
+// Pixels of a region that are not the picture's flat colour: the name's ink.
+int inkIn(const Decoded& picture, std::uint32_t colour, int x0, int y0, int x1, int y1) {
+    int ink = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (picture.at(x, y) != colour) ++ink;
+    return ink;
+}
+
+TEST(PlaceholderPictureTest, APictureCarriesItsBaseNameInItsCornerAndANineSliceOneKeepsItInItsCornerCell) {
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+        bool nine;
+    };
+    const Case cases[] = {{"mainscene/btn_shop.png", 160, 160, false},
+                          {"startbtn.png", 300, 120, false},
+                          {"arena/bg_0.png", 2048, 1152, false},
+                          {"hintTextBg.png", 400, 100, true},
+                          {"res/curOpHintArrowBg.png", 300, 60, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = decode(resbuild::placeholderPng(c.name, c.width, c.height, c.nine));
+        ASSERT_TRUE(picture.has_value());
+        const std::uint32_t colour = resbuild::placeholderColour(c.name);
+        const int w = static_cast<int>(c.width), h = static_cast<int>(c.height);
+        const int cornerW = c.nine ? w / 3 : w, cornerH = c.nine ? h / 3 : h;
+        EXPECT_GT(inkIn(*picture, colour, 1, 1, cornerW, cornerH), 20) << "the name is written";
+        // Outside the corner cell of a nine-slice picture (or below the name's line) the
+        // picture is its plain colour, so stretching it smears nothing.
+        const int below = c.nine ? cornerH : std::min(h / 2, 80);
+        EXPECT_EQ(inkIn(*picture, colour, 1, below, w - 1, h - 1), 0);
+        if (c.nine) {
+            EXPECT_EQ(inkIn(*picture, colour, cornerW, 1, w - 1, h - 1), 0);
+        }
+    }
+    // The name, not the folder: two pictures of one base name in two folders look alike
+    // apart from their colours, and a different base name writes different ink.
+    const auto shop = decode(resbuild::placeholderPng("a/btn_shop.png", 160, 160));
+    const auto back = decode(resbuild::placeholderPng("a/btn_back.png", 160, 160));
+    ASSERT_TRUE(shop && back);
+    EXPECT_NE(inkIn(*shop, resbuild::placeholderColour("a/btn_shop.png"), 1, 1, 159, 60),
+              inkIn(*back, resbuild::placeholderColour("a/btn_back.png"), 1, 1, 159, 60));
+}
+
+TEST(PlaceholderPictureTest, AListLineMayMarkAPictureNineSliced) {
+    const auto nine = resbuild::parsePictureLine("hintTextBg.png 400x100 nine");
+    ASSERT_TRUE(nine.has_value());
+    EXPECT_TRUE(nine->nineSlice);
+    EXPECT_EQ(nine->width, 400u);
+    EXPECT_FALSE(resbuild::parsePictureLine("hintTextBg.png 400x100")->nineSlice);
+    for (const char* bad : {"a.png 4x4 nine more", "a.png 4x4 ten", "a.png nine 4x4"})
+        EXPECT_FALSE(resbuild::parsePictureLine(bad).has_value()) << bad;
 }
 
 TEST(PlaceholderPictureTest, SameNameSameBytesOtherNamesOtherColours) {

@@ -13,6 +13,7 @@
 #include "data/TutorialInfo.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transitions.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
 #include "gm/GameTypes.h"
 
@@ -24,6 +25,8 @@ class TutorialBattleTest : public stagetest::StageTest {
 
     void SetUp() override {
         StageTest::SetUp();
+        // As the app's start-up adds it: the stage props' pictures are found there.
+        eng::FileUtils::getInstance()->addSearchPath("res");
         eng::seedRandom(kSeed);
     }
     void TearDown() override {

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "TutorialBattleSupport.h"
+#include "battle/GameItem.h"
 #include "battle/hud/SkillOpGridPanel.h"
 #include "data/BattleLevelInfo.h"
 #include "data/BattleRoleInfo.h"
 #include "data/PlayerInfo.h"
+#include "data/TutorialInfo.h"
 #include "gm/GameManager.h"
 #include "menus/SettingView.h"
 #include "screens/MainScene.h"
@@ -35,6 +37,10 @@ class TutorialPacksBattleTest : public TutorialBattleTest {
                     runFrames(10);
                     tap(hero + eng::Vec2(200, 0));
                 }
+            } else if (id == "useItemForAttack") {
+                GameItem* prop = player()->curTutorialInfo ? player()->curTutorialInfo->targetItem : nullptr;
+                if (!prop) return false;
+                tap(prop->getParent()->convertToWorldSpace(prop->getPosition()));
             } else if (id == "slidePanelHint" || id == "clickPanelHint") {
                 tap(eng::Vec2(1000, 500));
             } else if (player()->tutorialOpType == 1) {
@@ -117,9 +123,9 @@ TEST_F(TutorialPacksBattleTest, TheOtherPacksRunToTheirEnd) {
     const Case cases[] = {
         {"tutorialPack2", {"comboAttack", "dodgeThrowingWeapon"}},
         {"tutorialPack3", {"clickToAttack", "clickToAttack", "clickToAttack"}},
-        // The tutorial stage here has no prop to the right of the hero: both steps are
-        // passed over instead of blocking the battle.
-        {"tutorialPack4", {}},
+        // The tutorial stage holds a table right of the hero: its step plays. The bamboo
+        // step after it finds the hero still bound to the table attack and is passed over.
+        {"tutorialPack4", {"useItemForAttack"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pack);

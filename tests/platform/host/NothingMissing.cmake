@@ -1,0 +1,35 @@
+# Fails on any file the game asked for and did not find: the engine's "not found" lines and
+# the renderer's pictures it could not draw, in the printouts of the given host runs.
+# Either -DLOGS="<log>;<log>..." (runs made before), or -DHOST=<inkfist_host> -DOUT=<folder>
+# -DARGS="<host options>" for one run of its own, with -DSAVE=<writable folder> to start from
+# a copy of that player's save.
+if(HOST)
+  file(REMOVE_RECURSE "${OUT}")
+  file(MAKE_DIRECTORY "${OUT}")
+  if(SAVE)
+    file(COPY "${SAVE}/" DESTINATION "${OUT}/writable")
+  endif()
+  separate_arguments(args UNIX_COMMAND "${ARGS}")
+  execute_process(COMMAND "${HOST}" --writable "${OUT}/writable" ${args}
+    OUTPUT_VARIABLE printed ERROR_VARIABLE printed RESULT_VARIABLE status)
+  file(WRITE "${OUT}/run.log" "${printed}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "host run exited with ${status}; its printout is in ${OUT}/run.log")
+  endif()
+  set(LOGS "${OUT}/run.log")
+endif()
+set(missing "")
+foreach(log IN LISTS LOGS)
+  if(NOT EXISTS "${log}")
+    message(FATAL_ERROR "no printout ${log}")
+  endif()
+  file(STRINGS "${log}" lines REGEX "not found|cannot draw picture")
+  foreach(line IN LISTS lines)
+    list(APPEND missing "${line}")
+  endforeach()
+endforeach()
+if(missing)
+  list(REMOVE_DUPLICATES missing)
+  list(JOIN missing "\n  " text)
+  message(FATAL_ERROR "the sample set lacks files the game asked for:\n  ${text}")
+endif()

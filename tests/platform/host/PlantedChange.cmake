@@ -1,0 +1,37 @@
+# Shows that the reference-picture comparison sees a change a player would see: a copy of
+# the resource folder with one planted change in the hub's layout, the first picture run on
+# it, and the comparison, which must find the hub different from its reference.
+# -DHOST=<inkfist_host> -DRES=<resource folder> -DOUT=<folder> -DCOMPARE=<host_picture_compare>
+# -DREFERENCE=<reference folder> -DCHANGE=hidden_label|moved_button
+foreach(var HOST RES OUT COMPARE REFERENCE CHANGE)
+  if(NOT ${var})
+    message(FATAL_ERROR "PlantedChange.cmake needs -D${var}=...")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${OUT}")
+file(COPY "${RES}/" DESTINATION "${OUT}/res")
+file(READ "${OUT}/res/MainScene.csb" layout)
+if(CHANGE STREQUAL "hidden_label")
+  set(from "\"text\": \"hub_shop\",")
+  set(to "\"text\": \"hub_shop\", \"visible\": false,")
+elseif(CHANGE STREQUAL "moved_button")
+  set(from "\"name\": \"btn_setting\", \"image\": \"mainscene/btn_setting.png\", \"position\": [1540, 1400]")
+  set(to "\"name\": \"btn_setting\", \"image\": \"mainscene/btn_setting.png\", \"position\": [1500, 1400]")
+else()
+  message(FATAL_ERROR "unknown planted change ${CHANGE}")
+endif()
+string(FIND "${layout}" "${from}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the hub layout no longer has ${from}; plant the change elsewhere")
+endif()
+string(REPLACE "${from}" "${to}" layout "${layout}")
+file(WRITE "${OUT}/res/MainScene.csb" "${layout}")
+execute_process(COMMAND ${CMAKE_COMMAND} -DHOST=${HOST} -DOUT=${OUT}/pictures -DRES=${OUT}/res -DRUNS=first
+  -P "${CMAKE_CURRENT_LIST_DIR}/ScreenPictures.cmake" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the picture run on the planted change failed")
+endif()
+execute_process(COMMAND "${COMPARE}" --expect-different "${REFERENCE}" "${OUT}/pictures" hub RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the comparison did not see the planted change (${CHANGE}) in the hub")
+endif()
