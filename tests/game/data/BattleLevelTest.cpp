@@ -76,7 +76,8 @@ TEST_F(BattleLevelTest, AReloadedConfigurationKeepsTheMadeVariantsAndTheirProgre
     EXPECT_EQ(hard->winTimes, 3);
     EXPECT_TRUE(hard->hasEarnedUnlockReward);
     EXPECT_TRUE(hardest->hasFinishedTutorial);
-    EXPECT_FLOAT_EQ(level("mapLevel_0002_2")->diffFac, 1.4f) << "the authored variant stays too";
+    EXPECT_FLOAT_EQ(level("mapLevel_0002_2")->diffFac, datatest::sampleConfig(5)["mapLevel_0002_2"]["diffFac"].asFloat())
+        << "the authored variant stays too";
 }
 
 TEST_F(BattleLevelTest, BattlePowerTablesAndTheLevelsPlaceInTheCampaign) {
