@@ -140,9 +140,13 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
             reference = fighters.createPlayerForData("role_main_0001", expectedMainRoleLevel);
         if (reference) coolDown = std::max(roleNumbersOf(reference.get()).cdTime, 0.2f);
     }
-    const int enemyLevel = levellimits::roleLevel(
-        GM::narrowSaturated(std::int64_t{expectedMainRoleLevel} + 10 * std::int64_t{diffLevel} - 10),
-        levellimits::recordName(id), "expectedMainRoleLevel + 10 x (diffLevel - 1)");
+    // A level without a difficulty sends its enemies at the hero's expected level, as the
+    // first difficulty does; no fighter's level falls below 1.
+    const int enemyLevel = std::max(
+        levellimits::roleLevel(GM::narrowSaturated(std::int64_t{expectedMainRoleLevel} +
+                                                   10 * std::int64_t{std::max(diffLevel, 1)} - 10),
+                               levellimits::recordName(id), "expectedMainRoleLevel + 10 x (diffLevel - 1)"),
+        1);
     for (auto& role : rolesToAdd) {
         float ratio = role->hpAtkScale;
         if (ratio <= 0) ratio = hasBoss ? 2.0f : (n > 4 ? 5.0f : kLoneRatio);

@@ -139,11 +139,17 @@ void BattleLevelInfo::resetData() {
 
 void BattleLevelInfo::initBattleRolesConfigData() {
     PlayerInfo* p = player();
-    // Levels without a difficulty (0) have no row of the power tables; they get no power.
-    if (!p || diffLevel < 1 || diffLevel > 3) {
+    // Levels without a difficulty (0) have no row of the power tables. A trial is a
+    // challenge, and the soldiers and opponents of duels and group fights must be able to
+    // hurt the hero: they take the first difficulty's power at their place in the campaign.
+    // The others (practice, the tutorial, PvP) get no power: practice and the tutorial stay
+    // gentle, their soldiers' blows the least a blow does, and a PvP opponent brings its own.
+    const bool fights = isTrial || battleMode == "duel" || battleMode == "groupFight";
+    const int difficulty = diffLevel == 0 && fights ? 1 : diffLevel;
+    if (!p || difficulty < 1 || difficulty > 3) {
         battlePower = 0;
     } else {
-        const auto row = static_cast<std::size_t>(diffLevel - 1);
+        const auto row = static_cast<std::size_t>(difficulty - 1);
         battlePower = p->battlePowerBase[row] +
                       p->battlePowerStep[row] * static_cast<float>(GM::toIntSaturated<int>(battleOrder));
     }

@@ -185,7 +185,11 @@ TEST_P(WholeBattleTest, SoldiersComeTheCameraFollowsAndTheBattleEndsInTheHub) {
         },
         15));
     BattleLevelInfo* level = player()->curBattleLevelInfo;
-    if (won) {
+    // A last stand is won by lasting out its clock, with soldiers still standing.
+    const bool outlasted = c.timeLimited && level->winIfTimeOver && scene->battleTime >= level->timeLimit;
+    if (won && outlasted) {
+        EXPECT_GT(hero->curHP, 0);
+    } else if (won) {
         EXPECT_EQ(level->enemiesToAddNum, 0) << "the whole queue came";
         EXPECT_EQ(scene->killedEnemyCount, static_cast<int>(enemiesSeen.size()));
         EXPECT_GT(hero->curHP, 0);

@@ -17,8 +17,8 @@ namespace {
 
 class TouchStageMovesTest : public touchstage::TouchStageTest {
   protected:
-    // The first soldiers of this seed come from the right, past the bench beside the hero.
-    static constexpr std::uint32_t kSeed = 45;
+    // The first soldier of this seed comes past the bench beside the hero.
+    static constexpr std::uint32_t kSeed = 2;
 
     // The battle without the soldiers' own blows: they come and stand, the hero acts.
     void startQuietBattle() {

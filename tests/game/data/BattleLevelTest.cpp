@@ -55,9 +55,12 @@ TEST_F(BattleLevelTest, VariantsKeepRewardsAndEnemiesButNotTheTutorialAndAnAutho
     EXPECT_EQ(level("mapLevel_0003_3")->bossId, level("mapLevel_0003")->bossId);
     EXPECT_EQ(level("mapLevel_0003")->spawnEnemyMode, "normal");
     EXPECT_EQ(level("mapLevel_0003")->spawnEnemyPos, "random");
-    EXPECT_FLOAT_EQ(level("mapLevel_0002_2")->diffFac, 1.4f) << "authored by hand, not generated";
-    EXPECT_FLOAT_EQ(level("mapLevel_0002_3")->diffFac, 1.0f);
-    EXPECT_FLOAT_EQ(level("mapLevel_0002_2")->enemyBattlePower, level("mapLevel_0002_2")->battlePower * 1.4f);
+    // The hand-made variant has its own difficulty factor; the made one copies the base's.
+    const float authored = levels["mapLevel_0002_2"]["diffFac"].asFloat();
+    ASSERT_NE(authored, level("mapLevel_0002")->diffFac);
+    EXPECT_FLOAT_EQ(level("mapLevel_0002_2")->diffFac, authored) << "authored by hand, not generated";
+    EXPECT_FLOAT_EQ(level("mapLevel_0002_3")->diffFac, level("mapLevel_0002")->diffFac);
+    EXPECT_FLOAT_EQ(level("mapLevel_0002_2")->enemyBattlePower, level("mapLevel_0002_2")->battlePower * authored);
 }
 
 TEST_F(BattleLevelTest, AReloadedConfigurationKeepsTheMadeVariantsAndTheirProgress) {
@@ -73,7 +76,8 @@ TEST_F(BattleLevelTest, AReloadedConfigurationKeepsTheMadeVariantsAndTheirProgre
     EXPECT_EQ(hard->winTimes, 3);
     EXPECT_TRUE(hard->hasEarnedUnlockReward);
     EXPECT_TRUE(hardest->hasFinishedTutorial);
-    EXPECT_FLOAT_EQ(level("mapLevel_0002_2")->diffFac, 1.4f) << "the authored variant stays too";
+    EXPECT_FLOAT_EQ(level("mapLevel_0002_2")->diffFac, datatest::sampleConfig(5)["mapLevel_0002_2"]["diffFac"].asFloat())
+        << "the authored variant stays too";
 }
 
 TEST_F(BattleLevelTest, BattlePowerTablesAndTheLevelsPlaceInTheCampaign) {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kSoldiers = 8;
 constexpr int kFrames = 1200;
-constexpr std::uint64_t kRecordedDigest = 18376449827394280110ull;
+constexpr std::uint64_t kRecordedDigest = 13502098066634387952ull;
 
 // FNV-1a over the event texts.
 class Digest {

@@ -2,7 +2,8 @@
 # on one phone share its save:
 #  1. a new player: the launch screen; a tap on its start button leads to the hub; a tap on the
 #     first lantern opens the level alert under its first-use guide; a tap in the guide's hole
-#     starts the first level, a street fight of the hero (left alone) against three enemies.
+#     starts the first level, a street fight of the hero (left alone) against the first of its
+#     soldiers, who come one at a time.
 #  2. the same player again, straight into the practice level "mapLevel_0009", fighting by
 #     itself (--auto) against an opponent that does not attack: the win, the level-up view
 #     closed by its button, the victory view, its close button back to the hub, and the level
@@ -47,7 +48,7 @@ play_run(new_player
     "scene MainScene"
     "frame 290: snapshot ${OUT}/hub.png (2048x1152)"
     "battle: level mapLevel_0001"
-    "spawn: role_13, team 2"
+    "spawn: role_11, team 2"
     "frame 800: snapshot ${OUT}/battle.png (2048x1152)")
 
 play_run(returning_player
