@@ -412,7 +412,8 @@ void GameScene::checkAndSpawnEnemyForDuelMode() {
     // The duel is won once the enemy side has no one left; its soldier queue plays no part.
     level->enemiesToAddNum = std::max(n, 0);
     if (n < 1) return;
-    const int enemyLevel = level->expectedMainRoleLevel + 10 * level->diffLevel - 10;
+    // A duel has no difficulty of its own: it counts as the first, and no level falls below 1.
+    const int enemyLevel = std::max(level->expectedMainRoleLevel + 10 * std::max(level->diffLevel, 1) - 10, 1);
     eng::RefPtr<BattleRoleInfo> role(
         new BattleRoleInfo(level->enemyRoleIdArray[static_cast<std::size_t>(i)]));
     role->release();
