@@ -129,7 +129,9 @@ TEST_F(SampleBattleTest, ADuelBringsEachSideOneAfterAnother) {
     EXPECT_EQ(level->enemiesOnFieldNum, 1);
     // The duel has no difficulty of its own: its enemy comes at the hero's expected level.
     for (VavareraraRodida* fighter : s->PlayersArray)
-        if (fighter->teamId == 2) EXPECT_EQ(fighter->getLevel(), level->expectedMainRoleLevel);
+        if (fighter->teamId == 2) {
+            EXPECT_EQ(fighter->getLevel(), level->expectedMainRoleLevel);
+        }
     // The level also queues four soldiers, whom a duel never sends: counted, they would
     // keep the duel from ever being won.
     EXPECT_EQ(level->rolesToAdd.size(), 4u);
