@@ -49,6 +49,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The battle reaches the screens above it only through these hooks.
     installSceneHooks();
 
+    setUpFrameAndResourcePaths();
+    RateView::countLaunch();
+    eng::Director::getInstance()->runWithScene(LaunchScene::createScene());
+    return true;
+}
+
+void AppDelegate::setUpFrameAndResourcePaths() {
     eng::Director* director = eng::Director::getInstance();
     const float designHeight = GM::UI::getDeviceHeight();
     // Headless, the window is the frame the host gave; without one it is the design frame.
@@ -61,11 +68,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     files->addSearchPath("res/ver20GameScene");
     // The first text lookup: it chooses the language, whose table names this folder.
     files->addSearchPath(GM::Local::localString("enRes"));
-
-    RateView::countLaunch();
-
-    director->runWithScene(LaunchScene::createScene());
-    return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -14,4 +14,8 @@ class AppDelegate : public eng::Application {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The design frame of the device's height and the folders pictures and layouts are looked
+    // up in, as the launch sets them; also for whatever runs the game without the launch.
+    static void setUpFrameAndResourcePaths();
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/AppDelegate.h"
 #include "app/SceneHooks.h"
 #include "battle/GameScene.h"
 #include "data/PlayerInfo.h"
@@ -139,16 +140,8 @@ void Environment::installGame() {
     desktop::setNativeAppCallback([](const std::string& tag) { GM::appCallback(tag); });
     installSceneHooks();  // the result views, the intro and the pause view with the others
 
-    eng::Director* director = eng::Director::getInstance();
-    const float designHeight = GM::UI::getDeviceHeight();
-    director->setFrameSize(eng::Size(2048.0f, designHeight));
-    director->setDesignResolutionSize(2048.0f, designHeight, eng::ResolutionPolicy::SHOW_ALL);
-    director->setAnimationInterval(1.0 / 60.0);
-    eng::FileUtils* files = eng::FileUtils::getInstance();
-    files->addSearchPath("res");
-    files->addSearchPath("res/ver20GameScene");
-    files->addSearchPath(GM::Local::localString("enRes"));
-    director->runWithScene(eng::Scene::create());
+    AppDelegate::setUpFrameAndResourcePaths();
+    eng::Director::getInstance()->runWithScene(eng::Scene::create());
     runFrames(1);
 }
 
