@@ -22,8 +22,6 @@
 #include "gm/Admob.h"
 #include "gm/GameManager.h"
 #include "gm/GameTypes.h"
-#include "gm/Local.h"
-#include "gm/UI.h"
 #include "platform/desktop/AESUtils.h"
 #include "platform/desktop/AppBridge.h"
 #include "platform/desktop/StandIns.h"
