@@ -199,6 +199,7 @@ TEST_P(LevelEndsTest, EndsWithinTenMinutesInEverySeed) {
     const LevelRow row = rowOf(GetParam(), outcomes);
     std::printf("%s\n", describe(row).c_str());
     EXPECT_EQ(row.unfinished, 0) << describe(row);
+    EXPECT_GE(row.wins, 1) << "a level nobody wins by fighting on is no level: " << describe(row);
 
     // A dodge level's soldiers bring enough throwing weapons to reach its count, and throw them.
     const BattleLevelInfo* level = player()->getOneBattleLevelInfo(GetParam());
