@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -68,36 +69,9 @@ bool staysInside(const std::string& name) {
     return true;
 }
 
-// LIST holds one file name per line (relative to OUTDIR); blank lines and lines starting
-// with '#' are skipped.
-int makeSounds(const std::string& listPath, const std::string& outDir) {
-    std::ifstream list(listPath);
-    if (!list) {
-        std::fprintf(stderr, "inkfist_resbuild: cannot read %s\n", listPath.c_str());
-        return 1;
-    }
-    const std::string wave = resbuild::silentWave();
-    std::string name;
-    while (std::getline(list, name)) {
-        if (!name.empty() && name.back() == '\r') name.pop_back();
-        if (name.empty() || name[0] == '#') continue;
-        if (!staysInside(name)) {
-            std::fprintf(stderr, "inkfist_resbuild: %s: \"%s\" would be written outside %s\n",
-                         listPath.c_str(), name.c_str(), outDir.c_str());
-            return 1;
-        }
-        if (!writeFile(std::filesystem::path(outDir) / name, wave)) {
-            std::fprintf(stderr, "inkfist_resbuild: cannot write %s/%s\n", outDir.c_str(), name.c_str());
-            return 1;
-        }
-    }
-    return 0;
-}
-
-// LIST holds "name WIDTHxHEIGHT" per line (name relative to OUTDIR); blank lines and lines
-// starting with '#' are skipped. A malformed line stops the build: a picture silently
-// missing would only show up as a wrong size somewhere far away.
-int makePictures(const std::string& listPath, const std::string& outDir) {
+// Calls `visit` with each line of LIST and its number, blank lines and lines starting with
+// '#' skipped; the first non-zero answer stops the walk and is returned.
+int forEachListLine(const std::string& listPath, const std::function<int(const std::string&, int)>& visit) {
     std::ifstream list(listPath);
     if (!list) {
         std::fprintf(stderr, "inkfist_resbuild: cannot read %s\n", listPath.c_str());
@@ -109,6 +83,34 @@ int makePictures(const std::string& listPath, const std::string& outDir) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+        if (const int status = visit(line, number)) return status;
+    }
+    return 0;
+}
+
+// LIST holds one file name per line (relative to OUTDIR); blank lines and lines starting
+// with '#' are skipped.
+int makeSounds(const std::string& listPath, const std::string& outDir) {
+    const std::string wave = resbuild::silentWave();
+    return forEachListLine(listPath, [&](const std::string& name, int) {
+        if (!staysInside(name)) {
+            std::fprintf(stderr, "inkfist_resbuild: %s: \"%s\" would be written outside %s\n",
+                         listPath.c_str(), name.c_str(), outDir.c_str());
+            return 1;
+        }
+        if (!writeFile(std::filesystem::path(outDir) / name, wave)) {
+            std::fprintf(stderr, "inkfist_resbuild: cannot write %s/%s\n", outDir.c_str(), name.c_str());
+            return 1;
+        }
+        return 0;
+    });
+}
+
+// LIST holds "name WIDTHxHEIGHT" per line (name relative to OUTDIR); blank lines and lines
+// starting with '#' are skipped. A malformed line stops the build: a picture silently
+// missing would only show up as a wrong size somewhere far away.
+int makePictures(const std::string& listPath, const std::string& outDir) {
+    return forEachListLine(listPath, [&](const std::string& line, int number) {
         const auto entry = resbuild::parsePictureLine(line);
         if (!entry || !staysInside(entry->name)) {
             std::fprintf(stderr, "inkfist_resbuild: %s:%d: expected \"name WIDTHxHEIGHT\"\n",
@@ -121,8 +123,8 @@ int makePictures(const std::string& listPath, const std::string& outDir) {
                          entry->name.c_str());
             return 1;
         }
-    }
-    return 0;
+        return 0;
+    });
 }
 
 // LIST holds "FNT-PATH PIXEL-SIZE regular|bold latin|latin+cn" per line (path relative to
@@ -139,17 +141,7 @@ int makeGlyphs(const std::string& listPath, const std::string& outDir, const std
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         resbuild::collectCharacters(text, chinese);
     }
-    std::ifstream list(listPath);
-    if (!list) {
-        std::fprintf(stderr, "inkfist_resbuild: cannot read %s\n", listPath.c_str());
-        return 1;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(list, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+    return forEachListLine(listPath, [&](const std::string& line, int number) {
         const auto entry = resbuild::parseFontLine(line);
         if (!entry || !staysInside(entry->fntPath)) {
             std::fprintf(stderr,
@@ -177,23 +169,13 @@ int makeGlyphs(const std::string& listPath, const std::string& outDir, const std
             std::fprintf(stderr, "inkfist_resbuild: cannot write %s\n", out.string().c_str());
             return 1;
         }
-    }
-    return 0;
+        return 0;
+    });
 }
 
 // LIST holds "PNG-PATH CELLWxCELLH FIRST-CHAR COUNT" per line (path relative to OUTDIR).
 int makeCharMaps(const std::string& listPath, const std::string& outDir) {
-    std::ifstream list(listPath);
-    if (!list) {
-        std::fprintf(stderr, "inkfist_resbuild: cannot read %s\n", listPath.c_str());
-        return 1;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(list, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+    return forEachListLine(listPath, [&](const std::string& line, int number) {
         const auto entry = resbuild::parseCharMapLine(line);
         if (!entry || !staysInside(entry->pngPath)) {
             std::fprintf(stderr, "inkfist_resbuild: %s:%d: expected \"PNG-PATH CELLWxCELLH FIRST-CHAR COUNT\"\n",
@@ -211,8 +193,8 @@ int makeCharMaps(const std::string& listPath, const std::string& outDir) {
             std::fprintf(stderr, "inkfist_resbuild: cannot write %s/%s\n", outDir.c_str(), entry->pngPath.c_str());
             return 1;
         }
-    }
-    return 0;
+        return 0;
+    });
 }
 
 }  // namespace
