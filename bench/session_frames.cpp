@@ -53,6 +53,7 @@
 #include "platform/desktop/StandIns.h"
 #include "screens/BattleLoseView.h"
 #include "screens/BattleWinView.h"
+#include "screens/GuideViewLayer.h"
 #include "screens/LevelUpView.h"
 #include "screens/MainScene.h"
 #include "screens/TaskAlertView.h"
@@ -139,7 +140,10 @@ class Session {
     // worker threads run in that time; on one core they get no other. Running the frames
     // back to back would leave them no time, so while one has work the rest of the frame
     // is left idle, as on the phone.
+    // The loop always sleeps a little, as it does waiting for the refresh: a thread that
+    // never sleeps uses up its scheduler slice and is put aside for a worker mid-frame.
     static void idleUntil(std::chrono::steady_clock::time_point next) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
         while (std::chrono::steady_clock::now() < next && backgroundBusy())
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -180,6 +184,19 @@ class Session {
             touches->dispatchTouchEnded(nextTouch_, at);
             ++nextTouch_;
         });
+    }
+    // A tap in the hole of the guide overlay shown on the running scene.
+    bool tapGuideHole(const std::string& what) {
+        GuideViewLayer* guide = findNode<GuideViewLayer>(director_->getRunningScene());
+        eng::Sprite* hole = guide ? guide->getHolePicture() : nullptr;
+        if (!hole) {
+            std::fprintf(stderr, "session: no guide to tap (in %s)\n", section().c_str());
+            return false;
+        }
+        tapAt(hole->convertToWorldSpace(
+                  eng::Vec2(hole->getContentSize().width / 2, hole->getContentSize().height / 2)),
+              what);
+        return true;
     }
     bool inSection(const std::string& name) const { return section() == name; }
     bool settledIn(const std::string& name) const {
@@ -257,7 +274,7 @@ bool playSession(Session& s, eng::FrameTimes& times) {
             "level alert", [&] { return s.inSection("level alert"); }, 120))
         return false;
     s.frames(30);
-    s.tapAt(eng::Vec2(13, 607), "tap in the guide's hole (the challenge)");
+    if (!s.tapGuideHole("tap in the guide's hole (the challenge)")) return false;
     if (!s.until(
             "intro", [&] { return s.inSection("intro"); }, 300))
         return false;
@@ -371,7 +388,8 @@ int main() {
     files->setResourceRoot(INKFIST_RES_DIR);
     files->setWritablePath(writable.string() + "/");
     desktop::installStandIns(desktop::DesktopSettings{});
-    eng::seedRandom(2);
+    // A seed in which the first battle is lost, so that the defeat view is timed too.
+    eng::seedRandom(3);
     eng::setMillisecondClock([] { return std::int64_t{0}; });
     eng::setWallClock([] { return kStartWallClock; });
 
