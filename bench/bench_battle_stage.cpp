@@ -2,7 +2,7 @@
 // foreground bamboo, falling leaves): the hero and N computer fighters fighting by
 // themselves, the camera, the scenery fade and the page check running. Nobody can fall, so
 // every frame is a frame of the fight. Goals: under 1 ms with 12 fighters, and a cost per
-// fighter ("per_fighter", seconds) that stays flat from 4 to 100 fighters: no term grows
+// fighter ("per_fighter", seconds) that stays flat from 4 to 400 fighters: no term grows
 // faster than the number of fighters.
 //
 // And the start of a battle after one was played: the stage made, the intro run and the
@@ -43,6 +43,8 @@ BENCHMARK(BM_BattleFrameOnTheLargestStage)
     ->Arg(24)
     ->Arg(50)
     ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_SecondBattleStart(benchmark::State& state) {

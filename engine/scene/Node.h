@@ -64,10 +64,22 @@ class Node : public Ref {
     float getGlobalZOrder() const { return globalZOrder_; }
 
     // --- geometry
-    void setPosition(const Vec2& position) { position_ = position; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPosition(const Vec2& position) {
+        position_ = position;
+        reportMove();
+    }
+    void setPosition(float x, float y) {
+        position_ = {x, y};
+        reportMove();
+    }
+    void setPositionX(float x) {
+        position_.x = x;
+        reportMove();
+    }
+    void setPositionY(float y) {
+        position_.y = y;
+        reportMove();
+    }
     const Vec2& getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
@@ -178,7 +190,16 @@ class Node : public Ref {
 
     virtual void addChildInternal(Node* child, int localZOrder);
 
+    // A node whose owner keeps it indexed by place turns this on; moved() then runs after
+    // every change of its position. Off, a move costs nothing more than the store.
+    void setReportsMoves(bool on) { reportsMoves_ = on; }
+    virtual void moved() {}
+
   private:
+    void reportMove() {
+        if (reportsMoves_) moved();
+    }
+
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
 
@@ -196,6 +217,7 @@ class Node : public Ref {
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchorPointForPosition_ = false;
+    bool reportsMoves_ = false;
 
     bool visible_ = true;
     std::uint8_t opacity_ = 255;

@@ -413,19 +413,9 @@ VavareraraRodida* GameScene::getBestFTGPlayer(VavareraraRodida* fighter) {
     if (!fighter) return nullptr;
     const bool busy = fighter->isBusyDoingCurSkill();
     const float x = fighter->getPositionX();
-    VavareraraRodida* best = nullptr;
-    float bestScore = 999999;
-    walkKnown(PlayersArray, fighters, [&](VavareraraRodida* other) {
-        if (other->getDead() || other->teamId == fighter->teamId) return false;
-        if (other->getToBeDead() && !busy) return false;
-        float score = std::fabs(other->getPositionX() - x);
-        if (!fighter->checkIfIsOnTheSameGroundWithRole(other)) score += 10000;
-        if (score < bestScore) {
-            bestScore = score;
-            best = other;
-        }
-        return false;
-    });
+    const targeting::Choice nearest = nearestOpponent(fighter, busy);
+    VavareraraRodida* best = nearest.fighter;
+    const float bestScore = nearest.score;
     VavareraraRodida* current = fighter->curTarget;
     VavareraraRodida* chosen = nullptr;
     if (!current || current->getDead() || (current->getToBeDead() && !busy)) {
@@ -437,6 +427,35 @@ VavareraraRodida* GameScene::getBestFTGPlayer(VavareraraRodida* fighter) {
     if (!chosen) return nullptr;
     if (chosen->needDismiss || chosen->getDead()) return chosen->getisBoss() ? chosen : nullptr;
     return chosen;
+}
+
+targeting::Choice GameScene::nearestOpponent(VavareraraRodida* fighter, bool busy) {
+    // A fighter that joined since the index was opened is indexed with the rest.
+    if (targetIndex.isOpen() && targetIndex.openedWith() != PlayersArray.size() + fighters.size())
+        targetIndex.open(knownFighters());
+    const auto walk = [&] {
+        targeting::Choice best;
+        const float x = fighter->getPositionX();
+        walkKnown(PlayersArray, fighters, [&](VavareraraRodida* other) {
+            targeting::offer(best, other, fighter, x, busy);
+            return false;
+        });
+        return best;
+    };
+    if (!targetIndex.isOpen()) return walk();
+    const targeting::Choice found = targetIndex.nearest(fighter, busy);
+#ifndef NDEBUG
+    // Debug builds hold every answer of the index to the walk's.
+    const targeting::Choice walked = walk();
+    if (walked.fighter != found.fighter || walked.score != found.score) {
+        ++targeting::disagreements();
+        eng::log("target index: %s chose %s where the walk chose %s", fighter->roleInstanceName.c_str(),
+                 found.fighter ? found.fighter->roleInstanceName.c_str() : "nobody",
+                 walked.fighter ? walked.fighter->roleInstanceName.c_str() : "nobody");
+        return walked;
+    }
+#endif
+    return found;
 }
 
 VavareraraRodida* GameScene::getOneRoleOfId(const std::string& id) {

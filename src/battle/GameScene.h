@@ -21,6 +21,7 @@
 #include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
 #include "battle/GameItem.h"
+#include "battle/TargetIndex.h"
 
 class BattleLevelInfo;
 class SkillOpGridPanel;
@@ -453,7 +454,10 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     VavareraraRodida* getAimPlayer() const { return AimPlayer; }
     void setAimPlayer(VavareraraRodida* fighter) { AimPlayer = fighter; }
     eng::Vector<VavareraraRodida*> getPlayersArray() const { return PlayersArray; }
-    void setPlayersArray(const eng::Vector<VavareraraRodida*>& list) { PlayersArray = list; }
+    void setPlayersArray(const eng::Vector<VavareraraRodida*>& list) {
+        PlayersArray = list;
+        targetIndex.close();
+    }
     eng::Vector<VavareraraRodida*> getdeadPlayersArray() const { return deadPlayersArray; }
     void setdeadPlayersArray(const eng::Vector<VavareraraRodida*>& list) { deadPlayersArray = list; }
     VavareraraRodida* getWinner() const { return Winner; }
@@ -594,6 +598,10 @@ class GameScene : public eng::Layer, public PlayerDelegate {
 
     // Every fighter the scene knows: its own in spawn order, then the borrowed ones.
     std::vector<VavareraraRodida*> knownFighters() const;
+    // The opponents by place while the fighters make their decisions; closed otherwise,
+    // when the choice walks every fighter.
+    targeting::TargetIndex targetIndex;
+    targeting::Choice nearestOpponent(VavareraraRodida* fighter, bool busy);
     std::vector<GameItem*> knownItems() const;
     void scheduleFrameStep();
     void unscheduleFrameStep();

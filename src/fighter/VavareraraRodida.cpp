@@ -32,6 +32,7 @@ eng::Label* makeStateLabel(const char* text, const eng::Color4B& color, float y)
 VavareraraRodida::VavareraraRodida(bool cpu)
     : roleInstanceName(eng::formatString("role_%d", nextFighterNumber++)) {
     isCPU = cpu;
+    setReportsMoves(true);
     curSkillInfo = new SkillInfo();
     nextSkillInfo = new SkillInfo();
     defSkillInfo = new SkillInfo();

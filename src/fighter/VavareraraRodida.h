@@ -29,6 +29,7 @@
 #include "engine/scene/Node.h"
 #include "fighter/BoneInfo.h"
 #include "fighter/FighterTypes.h"
+#include "fighter/FighterWatcher.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
 #include "fighter/RoleTask.h"
@@ -533,8 +534,25 @@ class VavareraraRodida : public eng::Node {
     eng::SkeletonAnimation* getSkeletonPlayer() const { return SkeletonPlayer.get(); }
     virtual void setSkeletonPlayer(eng::SkeletonAnimation* skeleton);
     FIGHTER_PROPERTY(bool, isCPU, isCPU, false)
-    FIGHTER_PROPERTY(bool, Dead, Dead, false)
-    FIGHTER_PROPERTY(bool, ToBeDead, ToBeDead, false)
+    // Dead and about to die: the watcher hears of each change.
+    virtual bool getDead() const { return Dead; }
+    virtual void setDead(bool value) {
+        Dead = value;
+        tellWatcher();
+    }
+    virtual bool getToBeDead() const { return ToBeDead; }
+    virtual void setToBeDead(bool value) {
+        ToBeDead = value;
+        tellWatcher();
+    }
+    // One watcher at a time hears of the fighter's moves and deaths; the token is the
+    // watcher's own (where it keeps the fighter). None: nobody is told.
+    void setWatcher(FighterWatcher* watcher, std::size_t token = 0) {
+        watcher_ = watcher;
+        watcherToken_ = token;
+    }
+    FighterWatcher* getWatcher() const { return watcher_; }
+    std::size_t getWatcherToken() const { return watcherToken_; }
     FIGHTER_PROPERTY(DirectionType, direction, direction, DirectionTypeRight)
     FIGHTER_PROPERTY(bool, ATKBreak, ATKBreak, false)
     FIGHTER_PROPERTY(bool, Busying, Busying, false)
@@ -815,8 +833,17 @@ class VavareraraRodida : public eng::Node {
 
   protected:
     ~VavareraraRodida() override;
+    void moved() override { tellWatcher(); }
+    // The two flags the watcher hears of, kept apart from the property pairs.
+    bool Dead = false;
+    bool ToBeDead = false;
 
   private:
+    void tellWatcher() {
+        if (watcher_) watcher_->fighterChanged(this);
+    }
+    FighterWatcher* watcher_ = nullptr;  // not owned; the watcher clears itself
+    std::size_t watcherToken_ = 0;
     // ---- the frame step's parts, in update's order ----
     void runPendingFinalSkill();
     void showReadyPoseAfterWeaponBreak();

@@ -8,6 +8,7 @@
 #include "app/SceneHooks.h"
 #include "battle/GameScene.h"
 #include "battle/PreBattleIntro.h"
+#include "battle/TargetIndex.h"
 #include "data/PlayerInfo.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -91,6 +92,9 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    // Debug builds check every choice of the battle's target index against the walk.
+    EXPECT_EQ(targeting::disagreements(), 0u) << "the target index chose otherwise than the walk";
+    targeting::disagreements() = 0;
     desktop::AppBridge::joinReportThreads();
     forgetGameSingletons();
     eng::Director::resetInstance();
