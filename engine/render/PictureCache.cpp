@@ -14,6 +14,7 @@
 #include "engine/services/BackgroundThread.h"
 #include "engine/services/CachePurge.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FrameGate.h"
 
 namespace eng {
 
@@ -69,7 +70,14 @@ PictureCache* PictureCache::getInstance() {
     return &cache;
 }
 
+PictureCache::PictureCache()
+    : gateWaker_(FrameGate::shared().addWaker([this] {
+          { const std::lock_guard<std::mutex> wake(mutex_); }  // a worker testing the gate waits first
+          changed_.notify_all();
+      })) {}
+
 PictureCache::~PictureCache() {
+    FrameGate::shared().removeWaker(gateWaker_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -151,7 +159,18 @@ bool PictureCache::prefetching() const {
     return !decoding_.empty();
 }
 
+std::size_t PictureCache::prefetchCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return decoding_.size();
+}
+
+std::size_t PictureCache::prefetchWaiting() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jobs_.size();
+}
+
 void PictureCache::waitForPrefetch() {
+    const FrameGate::Opening waiting;
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return decoding_.empty(); });
 }
@@ -159,7 +178,10 @@ void PictureCache::waitForPrefetch() {
 void PictureCache::workerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-        changed_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !discarded_.empty(); });
+        // Decoding and freeing wait for the frame to end.
+        changed_.wait(lock, [this] {
+            return stopping_ || ((!jobs_.empty() || !discarded_.empty()) && !FrameGate::shared().closed());
+        });
         if (stopping_) return;
         if (!discarded_.empty()) {
             std::vector<cairo_surface_t*> freed = std::move(discarded_);

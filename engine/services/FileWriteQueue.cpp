@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/BackgroundThread.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FrameGate.h"
 
 namespace eng {
 
@@ -24,6 +25,12 @@ FileWriteQueue::Mode FileWriteQueue::mode() const {
 void FileWriteQueue::setMode(Mode mode) {
     drain();
     stopWorker();
+    // Registered before the queue's lock is taken: the gate calls wakers under its own.
+    if (mode == Mode::Background && !gateWaker_)
+        gateWaker_ = FrameGate::shared().addWaker([this] {
+            { const std::lock_guard<std::mutex> wake(mutex_); }  // a worker testing the gate waits first
+            changed_.notify_all();
+        });
     std::lock_guard<std::mutex> lock(mutex_);
     // The queue changes hands (the app ends, a test begins): a write that still fails
     // after its last try is given up, said once, and not carried into what follows.
@@ -171,13 +178,16 @@ bool FileWriteQueue::runOne() {
 void FileWriteQueue::workerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+        // A write waits for the frame to end; one asked for when the loop stops is done.
+        changed_.wait(lock,
+                      [this] { return stopping_ || (!queued_.empty() && !FrameGate::shared().closed()); });
         if (queued_.empty()) return;  // stopping, with nothing left to write
         runOneLocked(lock);
     }
 }
 
 bool FileWriteQueue::drain() {
+    const FrameGate::Opening waiting;
     std::unique_lock<std::mutex> lock(mutex_);
     for (auto& [path, produce] : failed_)
         queued_.push_back({path, std::move(produce)});
@@ -203,6 +213,7 @@ bool FileWriteQueue::pathBusyLocked(const std::string& path) const {
 }
 
 void FileWriteQueue::settle(const std::string& path) {
+    const FrameGate::Opening waiting;
     std::unique_lock<std::mutex> lock(mutex_);
     if (worker_.joinable()) {
         changed_.wait(lock, [&] { return !pathBusyLocked(path); });
