@@ -138,7 +138,7 @@ void PictureCache::prefetch(const std::vector<std::string>& paths) {
     }
     if (!jobs_.empty() && !worker_.joinable())
         worker_ = std::thread([this] {
-            yieldToTheGameLoop();
+            yieldToTheGameLoop("pictures");
             workerLoop();
         });
     changed_.notify_all();

@@ -41,7 +41,7 @@ void FileWriteQueue::setMode(Mode mode) {
     if (mode == Mode::Background) {
         stopping_ = false;
         worker_ = std::thread([this] {
-            yieldToTheGameLoop();
+            yieldToTheGameLoop("file writes");
             workerLoop();
         });
     }
@@ -213,9 +213,12 @@ bool FileWriteQueue::pathBusyLocked(const std::string& path) const {
 }
 
 void FileWriteQueue::settle(const std::string& path) {
-    const FrameGate::Opening waiting;
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!pathBusyLocked(path)) return;  // the loop reads files all the time: only a wait opens the gate
     if (worker_.joinable()) {
+        lock.unlock();
+        const FrameGate::Opening waiting;  // taken without the queue's lock, which its waker takes
+        lock.lock();
         changed_.wait(lock, [&] { return !pathBusyLocked(path); });
         return;
     }
