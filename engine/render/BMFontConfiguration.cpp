@@ -164,6 +164,13 @@ void BMFontConfiguration::purgeCache() {
     fontCache().fonts.clear();
 }
 
+std::vector<std::string> BMFontConfiguration::loadedFiles() {
+    std::vector<std::string> files;
+    for (const auto& [name, font] : fontCache().fonts)
+        files.push_back(name);
+    return files;
+}
+
 const BMFontGlyph* BMFontConfiguration::getGlyph(char32_t code) const {
     auto it = glyphs_.find(code);
     return it == glyphs_.end() ? nullptr : &it->second;

@@ -105,7 +105,8 @@ void PictureCache::clear() {
     }
     pictures_.clear();
     lock.unlock();
-    if (handOver) changed_.notify_all();
+    // In a frame the worker would only wake to find the gate closed: the frame's end wakes it.
+    if (handOver && !FrameGate::shared().closed()) changed_.notify_all();
 }
 
 std::size_t PictureCache::size() const {
@@ -141,7 +142,7 @@ void PictureCache::prefetch(const std::vector<std::string>& paths) {
             yieldToTheGameLoop("pictures");
             workerLoop();
         });
-    changed_.notify_all();
+    if (!FrameGate::shared().closed()) changed_.notify_all();  // else the frame's end wakes it
 }
 
 cairo_surface_t* PictureCache::findDecoded(const std::string& path) {
@@ -179,9 +180,17 @@ void PictureCache::workerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
         // Decoding and freeing wait for the frame to end.
-        changed_.wait(lock, [this] {
+        const auto ready = [this] {
             return stopping_ || ((!jobs_.empty() || !discarded_.empty()) && !FrameGate::shared().closed());
-        });
+        };
+        if (!ready()) {
+            changed_.wait(lock, ready);
+            // Woken as the frame ends: the loop still finishes its frame before this starts.
+            lock.unlock();
+            letTheLoopGoFirst();
+            lock.lock();
+            if (!ready()) continue;
+        }
         if (stopping_) return;
         if (!discarded_.empty()) {
             std::vector<cairo_surface_t*> freed = std::move(discarded_);

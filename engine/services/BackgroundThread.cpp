@@ -1,6 +1,7 @@
 #include "engine/services/BackgroundThread.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -16,6 +17,10 @@ void yieldToTheGameLoop(const char* name) {
     if (name) pthread_setname_np(pthread_self(), name);
     // Linux gives each thread its own nice value, under its thread id.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+}
+
+void letTheLoopGoFirst() {
+    sched_yield();
 }
 
 }  // namespace eng

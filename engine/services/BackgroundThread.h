@@ -12,3 +12,12 @@ namespace eng {
 void yieldToTheGameLoop(const char* name);
 
 }  // namespace eng
+
+namespace eng {
+
+// A worker woken as a frame ends takes the core from the loop at once, for a whole slice of
+// the scheduler, while the loop still has the end of its frame to do (its swap on a phone):
+// the worker lets it go first.
+void letTheLoopGoFirst();
+
+}  // namespace eng

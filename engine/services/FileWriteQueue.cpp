@@ -133,7 +133,8 @@ bool FileWriteQueue::submit(const std::string& path, Producer produce) {
     }
     queueLocked({path, std::move(produce)});
     lock.unlock();
-    changed_.notify_all();
+    // In a frame the worker would only wake to find the gate closed: the frame's end wakes it.
+    if (!FrameGate::shared().closed()) changed_.notify_all();
     deliverOutcomes();
     return true;
 }
@@ -179,8 +180,15 @@ void FileWriteQueue::workerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         // A write waits for the frame to end; one asked for when the loop stops is done.
-        changed_.wait(lock,
-                      [this] { return stopping_ || (!queued_.empty() && !FrameGate::shared().closed()); });
+        const auto ready = [this] { return stopping_ || (!queued_.empty() && !FrameGate::shared().closed()); };
+        if (!ready()) {
+            changed_.wait(lock, ready);
+            // Woken as the frame ends: the loop still finishes its frame before this starts.
+            lock.unlock();
+            letTheLoopGoFirst();
+            lock.lock();
+            if (!ready()) continue;
+        }
         if (queued_.empty()) return;  // stopping, with nothing left to write
         runOneLocked(lock);
     }
