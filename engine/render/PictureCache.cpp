@@ -193,11 +193,12 @@ void PictureCache::workerLoop() {
         }
         if (stopping_) return;
         if (!discarded_.empty()) {
-            std::vector<cairo_surface_t*> freed = std::move(discarded_);
-            discarded_.clear();
+            // One at a time: freeing a stage's backgrounds takes milliseconds, and a frame
+            // that begins meanwhile holds the rest back.
+            cairo_surface_t* surface = discarded_.back();
+            discarded_.pop_back();
             lock.unlock();
-            for (cairo_surface_t* surface : freed)
-                cairo_surface_destroy(surface);
+            cairo_surface_destroy(surface);
             lock.lock();
             continue;
         }
