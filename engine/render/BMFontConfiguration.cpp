@@ -55,6 +55,7 @@ class LineFields {
     // The value read as strtof reads it (0 when absent or not a number).
     float number(std::string_view key) const {
         const std::string_view value = text(key);
+        if (value.empty()) return 0.0f;
         char buffer[64];
         if (value.size() < sizeof buffer) {
             std::memcpy(buffer, value.data(), value.size());
