@@ -186,10 +186,13 @@ void PictureCache::workerLoop() {
         if (!ready()) {
             changed_.wait(lock, ready);
             // Woken as the frame ends: the loop still finishes its frame before this starts.
-            lock.unlock();
-            letTheLoopGoFirst();
-            lock.lock();
-            if (!ready()) continue;
+            // (When the loop waits for the worker, the worker goes at once.)
+            if (!FrameGate::shared().loopWaiting()) {
+                lock.unlock();
+                letTheLoopGoFirst();
+                lock.lock();
+                if (!ready()) continue;
+            }
         }
         if (stopping_) return;
         if (!discarded_.empty()) {

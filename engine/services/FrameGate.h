@@ -34,6 +34,9 @@ class FrameGate {
         return frameRunning_.load(std::memory_order_acquire) && openings_.load(std::memory_order_acquire) == 0;
     }
 
+    // True while a wait of the loop holds the gate open: a worker then goes at once.
+    bool loopWaiting() const { return openings_.load(std::memory_order_acquire) > 0; }
+
     // Called (on the loop's thread) whenever the gate opens.
     using Waker = std::function<void()>;
     std::size_t addWaker(Waker wake);
