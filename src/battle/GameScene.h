@@ -16,7 +16,6 @@
 #include "data/OpInfoStruct.h"
 #include "data/SkillInfo.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Layer.h"
 #include "fighter/PlayerDelegate.h"
