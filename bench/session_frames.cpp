@@ -13,7 +13,9 @@
 // again by the loop thread's own time (on a shared machine the wall time also holds other
 // programs' turns on the core). Meant for the release build, on one core:
 // `taskset -c 3 build/release/bench/bench_session_frames` (SESSION_LONGEST=N lists the N
-// longest frames instead of ten).
+// longest frames instead of ten; SESSION_NO_IDLE=1 runs the frames back to back, with no
+// idling after them, for a quick check that the script plays to its end, as the dev build's
+// test does).
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -89,7 +91,8 @@ eng::ui::Widget* widgetNamed(eng::Node* root, const std::string& name) {
 
 class Session {
   public:
-    explicit Session(eng::FrameTimes& times) : times_(times), director_(eng::Director::getInstance()) {}
+    Session(eng::FrameTimes& times, bool idling)
+        : times_(times), director_(eng::Director::getInstance()), idling_(idling) {}
 
     // The scene or screen the player is looking at.
     std::string section() const {
@@ -126,7 +129,7 @@ class Session {
             }
         });
         cpuMs_.push_back(threadCpuMs() - cpuBefore);
-        idleUntil(began + std::chrono::microseconds(16667));
+        if (idling_) idleUntil(began + std::chrono::microseconds(16667));
     }
     // The loop thread's own time in each frame: on a shared machine a frame's wall time also
     // holds the time other programs had the core.
@@ -236,6 +239,7 @@ class Session {
 
     eng::FrameTimes& times_;
     eng::Director* director_;
+    bool idling_;
     int frames_ = 0;
     int nextTouch_ = 0;
     std::vector<double> cpuMs_;
@@ -404,7 +408,8 @@ int main() {
         }
         eng::Director* director = eng::Director::getInstance();
         times.watch(director, false);
-        Session session(times);
+        const char* noIdle = std::getenv("SESSION_NO_IDLE");
+        Session session(times, !(noIdle && *noIdle && std::string(noIdle) != "0"));
         std::size_t launchEnd = 0;
         const bool played = playSession(session, times);
         for (std::size_t i = 0; i < times.frames().size(); ++i)

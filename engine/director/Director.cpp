@@ -7,6 +7,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/services/CachePurge.h"
+#include "engine/services/FrameGate.h"
 #include "engine/director/Transitions.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/NodeHosts.h"
@@ -124,6 +125,11 @@ void Director::switchToNextScene() {
 void Director::mainLoop(float dt) {
     if (animationStopped_ || endRequested_) return;
     deltaTime_ = std::isfinite(dt) && dt > 0 ? dt : 0.0f;  // the scheduler takes bad times as 0 too
+    // The workers take new work only after the frame, so they never cut into it.
+    struct FrameRunning {
+        FrameRunning() { FrameGate::shared().frameBegins(); }
+        ~FrameRunning() { FrameGate::shared().frameEnds(); }
+    } const running;
     scheduler_->runFunctionsQueuedForMainLoop();
     const float scaled = scheduler_->update(dt);
     actionManager_->update(scaled);

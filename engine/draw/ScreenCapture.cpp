@@ -1,5 +1,6 @@
 #include "engine/draw/ScreenCapture.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/draw/Renderer.h"
+#include "engine/render/BMFontConfiguration.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -18,6 +20,16 @@
 namespace eng::utils {
 
 namespace {
+
+// The renderer's rule for a bitmap font's page pictures: beside the font's file.
+void collectFontPages(const std::string& fntFile, std::vector<std::string>& paths) {
+    const std::shared_ptr<const BMFontConfiguration> font = BMFontConfiguration::load(fntFile);
+    if (!font) return;
+    const std::filesystem::path folder =
+        std::filesystem::path(FileUtils::getInstance()->fullPathForFilename(fntFile)).parent_path();
+    for (const std::string& page : font->getPages())
+        paths.push_back((folder / page).string());
+}
 
 void collectPictures(Node* node, std::vector<std::string>& paths) {
     if (auto* sprite = dynamic_cast<Sprite*>(node)) {
@@ -40,6 +52,8 @@ std::optional<std::string> pngOf(const Canvas& picture) {
 void prefetchCapturePictures(Node* root) {
     if (!root) return;
     std::vector<std::string> paths = TextureCache::getInstance()->getPictureFiles();
+    for (const std::string& fntFile : BMFontConfiguration::loadedFiles())
+        collectFontPages(fntFile, paths);
     collectPictures(root, paths);
     PictureCache::getInstance()->prefetch(paths);
 }

@@ -12,7 +12,8 @@ class Node;
 namespace eng::utils {
 
 // Starts decoding, off the game loop, the pictures the sprites under `root` draw and those
-// of every texture loaded (a screen loads its textures before it shows them), so that a
+// of every texture and bitmap font loaded (a screen loads its textures and fonts before it
+// shows them), so that a
 // capture later finds them decoded (a capture waits for a picture still being decoded; it
 // never draws a different one).
 void prefetchCapturePictures(Node* root);

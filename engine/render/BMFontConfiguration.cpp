@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/services/CachePurge.h"
@@ -11,40 +15,59 @@ namespace eng {
 
 namespace {
 
-// key=value pairs of one line; values may be quoted.
-std::map<std::string, std::string> fieldsOf(std::string_view line) {
-    std::map<std::string, std::string> fields;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
-            ++at;
-        std::size_t eq = line.find('=', at);
-        if (eq == std::string_view::npos) break;
-        std::string key(line.substr(at, eq - at));
-        // a word without "=" before the key is ignored
-        if (auto blank = key.find_last_of(" \t"); blank != std::string::npos) key.erase(0, blank + 1);
-        at = eq + 1;
-        std::string value;
-        if (at < line.size() && line[at] == '"') {
-            std::size_t close = line.find('"', at + 1);
-            if (close == std::string_view::npos) close = line.size();
-            value = std::string(line.substr(at + 1, close - at - 1));
-            at = close + 1;
-        } else {
-            std::size_t end = line.find_first_of(" \t", at);
-            if (end == std::string_view::npos) end = line.size();
-            value = std::string(line.substr(at, end - at));
-            at = end;
+// key=value pairs of one line; values may be quoted. A font has a line per character, and
+// a big one thousands: the pairs are views into the text, with nothing allocated.
+class LineFields {
+  public:
+    explicit LineFields(std::string_view line) {
+        std::size_t at = 0;
+        while (at < line.size()) {
+            while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+                ++at;
+            std::size_t eq = line.find('=', at);
+            if (eq == std::string_view::npos) break;
+            std::string_view key = line.substr(at, eq - at);
+            // a word without "=" before the key is ignored
+            if (auto blank = key.find_last_of(" \t"); blank != std::string_view::npos) key.remove_prefix(blank + 1);
+            at = eq + 1;
+            std::string_view value;
+            if (at < line.size() && line[at] == '"') {
+                std::size_t close = line.find('"', at + 1);
+                if (close == std::string_view::npos) close = line.size();
+                value = line.substr(at + 1, close - at - 1);
+                at = close + 1;
+            } else {
+                std::size_t stop = line.find_first_of(" \t", at);
+                if (stop == std::string_view::npos) stop = line.size();
+                value = line.substr(at, stop - at);
+                at = stop;
+            }
+            fields_.emplace_back(key, value);
         }
-        fields[key] = value;
     }
-    return fields;
-}
 
-float number(const std::map<std::string, std::string>& fields, const char* key) {
-    auto it = fields.find(key);
-    return it == fields.end() ? 0.0f : std::strtof(it->second.c_str(), nullptr);
-}
+    // The value of the key's last pair; empty when it has none.
+    std::string_view text(std::string_view key) const {
+        for (auto it = fields_.rbegin(); it != fields_.rend(); ++it)
+            if (it->first == key) return it->second;
+        return {};
+    }
+    // The value read as strtof reads it (0 when absent or not a number).
+    float number(std::string_view key) const {
+        const std::string_view value = text(key);
+        if (value.empty()) return 0.0f;
+        char buffer[64];
+        if (value.size() < sizeof buffer) {
+            std::memcpy(buffer, value.data(), value.size());
+            buffer[value.size()] = '\0';
+            return std::strtof(buffer, nullptr);
+        }
+        return std::strtof(std::string(value).c_str(), nullptr);
+    }
+
+  private:
+    std::vector<std::pair<std::string_view, std::string_view>> fields_;
+};
 
 struct FontCache {
     std::map<std::string, std::shared_ptr<const BMFontConfiguration>> fonts;
@@ -107,30 +130,29 @@ std::optional<BMFontConfiguration> BMFontConfiguration::parse(std::string_view t
         std::size_t space = line.find_first_of(" \t");
         std::string_view tag = line.substr(0, space);
         if (space == std::string_view::npos) continue;
-        auto fields = fieldsOf(line.substr(space));
+        const LineFields fields(line.substr(space));
         if (tag == "info") {
-            font.face_ = fields["face"];
-            font.fontSize_ = std::abs(number(fields, "size"));
+            font.face_ = std::string(fields.text("face"));
+            font.fontSize_ = std::abs(fields.number("size"));
         } else if (tag == "common") {
-            font.lineHeight_ = number(fields, "lineHeight");
-            font.base_ = number(fields, "base");
+            font.lineHeight_ = fields.number("lineHeight");
+            font.base_ = fields.number("base");
             haveCommon = true;
         } else if (tag == "page") {
-            auto id = static_cast<std::size_t>(std::max(0.0f, number(fields, "id")));
+            auto id = static_cast<std::size_t>(std::max(0.0f, fields.number("id")));
             if (font.pages_.size() <= id) font.pages_.resize(id + 1);
-            font.pages_[id] = fields["file"];
+            font.pages_[id] = std::string(fields.text("file"));
         } else if (tag == "char") {
             BMFontGlyph glyph;
-            glyph.rect = Rect(number(fields, "x"), number(fields, "y"), number(fields, "width"),
-                              number(fields, "height"));
-            glyph.xOffset = number(fields, "xoffset");
-            glyph.yOffset = number(fields, "yoffset");
-            glyph.xAdvance = number(fields, "xadvance");
-            glyph.page = static_cast<int>(number(fields, "page"));
-            font.glyphs_[static_cast<char32_t>(number(fields, "id"))] = glyph;
+            glyph.rect = Rect(fields.number("x"), fields.number("y"), fields.number("width"), fields.number("height"));
+            glyph.xOffset = fields.number("xoffset");
+            glyph.yOffset = fields.number("yoffset");
+            glyph.xAdvance = fields.number("xadvance");
+            glyph.page = static_cast<int>(fields.number("page"));
+            font.glyphs_[static_cast<char32_t>(fields.number("id"))] = glyph;
         } else if (tag == "kerning") {
-            font.kernings_[{static_cast<char32_t>(number(fields, "first")),
-                            static_cast<char32_t>(number(fields, "second"))}] = number(fields, "amount");
+            font.kernings_[{static_cast<char32_t>(fields.number("first")),
+                            static_cast<char32_t>(fields.number("second"))}] = fields.number("amount");
         }
     }
     if (!haveCommon || font.lineHeight_ <= 0) return std::nullopt;
@@ -162,6 +184,13 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::
 
 void BMFontConfiguration::purgeCache() {
     fontCache().fonts.clear();
+}
+
+std::vector<std::string> BMFontConfiguration::loadedFiles() {
+    std::vector<std::string> files;
+    for (const auto& [name, font] : fontCache().fonts)
+        files.push_back(name);
+    return files;
 }
 
 const BMFontGlyph* BMFontConfiguration::getGlyph(char32_t code) const {

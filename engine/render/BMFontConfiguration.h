@@ -30,6 +30,8 @@ class BMFontConfiguration {
     // a log line when the file is missing or malformed.
     static std::shared_ptr<const BMFontConfiguration> load(const std::string& fntFile);
     static void purgeCache();
+    // The font files loaded and cached, by the names they were loaded under.
+    static std::vector<std::string> loadedFiles();
 
     float getLineHeight() const { return lineHeight_; }
     float getBase() const { return base_; }

@@ -14,6 +14,7 @@
 #include "engine/services/BackgroundThread.h"
 #include "engine/services/CachePurge.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FrameGate.h"
 
 namespace eng {
 
@@ -69,7 +70,14 @@ PictureCache* PictureCache::getInstance() {
     return &cache;
 }
 
+PictureCache::PictureCache()
+    : gateWaker_(FrameGate::shared().addWaker([this] {
+          { const std::lock_guard<std::mutex> wake(mutex_); }  // a worker testing the gate waits first
+          changed_.notify_all();
+      })) {}
+
 PictureCache::~PictureCache() {
+    FrameGate::shared().removeWaker(gateWaker_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -97,7 +105,8 @@ void PictureCache::clear() {
     }
     pictures_.clear();
     lock.unlock();
-    if (handOver) changed_.notify_all();
+    // In a frame the worker would only wake to find the gate closed: the frame's end wakes it.
+    if (handOver && !FrameGate::shared().closed()) changed_.notify_all();
 }
 
 std::size_t PictureCache::size() const {
@@ -130,10 +139,10 @@ void PictureCache::prefetch(const std::vector<std::string>& paths) {
     }
     if (!jobs_.empty() && !worker_.joinable())
         worker_ = std::thread([this] {
-            yieldToTheGameLoop();
+            yieldToTheGameLoop("pictures");
             workerLoop();
         });
-    changed_.notify_all();
+    if (!FrameGate::shared().closed()) changed_.notify_all();  // else the frame's end wakes it
 }
 
 cairo_surface_t* PictureCache::findDecoded(const std::string& path) {
@@ -151,7 +160,18 @@ bool PictureCache::prefetching() const {
     return !decoding_.empty();
 }
 
+std::size_t PictureCache::prefetchCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return decoding_.size();
+}
+
+std::size_t PictureCache::prefetchWaiting() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jobs_.size();
+}
+
 void PictureCache::waitForPrefetch() {
+    const FrameGate::Opening waiting;
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return decoding_.empty(); });
 }
@@ -159,14 +179,29 @@ void PictureCache::waitForPrefetch() {
 void PictureCache::workerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-        changed_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !discarded_.empty(); });
+        // Decoding and freeing wait for the frame to end.
+        const auto ready = [this] {
+            return stopping_ || ((!jobs_.empty() || !discarded_.empty()) && !FrameGate::shared().closed());
+        };
+        if (!ready()) {
+            changed_.wait(lock, ready);
+            // Woken as the frame ends: the loop still finishes its frame before this starts.
+            // (When the loop waits for the worker, the worker goes at once.)
+            if (!FrameGate::shared().loopWaiting()) {
+                lock.unlock();
+                letTheLoopGoFirst();
+                lock.lock();
+                if (!ready()) continue;
+            }
+        }
         if (stopping_) return;
         if (!discarded_.empty()) {
-            std::vector<cairo_surface_t*> freed = std::move(discarded_);
-            discarded_.clear();
+            // One at a time: freeing a stage's backgrounds takes milliseconds, and a frame
+            // that begins meanwhile holds the rest back.
+            cairo_surface_t* surface = discarded_.back();
+            discarded_.pop_back();
             lock.unlock();
-            for (cairo_surface_t* surface : freed)
-                cairo_surface_destroy(surface);
+            cairo_surface_destroy(surface);
             lock.lock();
             continue;
         }

@@ -5,7 +5,8 @@
 // is known to come (the battle's stage picture) asks for its pictures beforehand: prefetch
 // decodes them on a worker thread; getPicture of a picture being decoded there waits for
 // it rather than decoding it twice, and of one still waiting its turn decodes it at once.
-// Everything else runs on the game loop.
+// The worker starts a picture only between the loop's frames (FrameGate), or at once while
+// the loop waits for it. Everything else runs on the game loop.
 #pragma once
 
 #include <condition_variable>
@@ -36,6 +37,10 @@ class PictureCache {
     // Whether the worker has pictures left to decode, and waiting until it has none
     // (tests, benchmarks).
     bool prefetching() const;
+    // Pictures queued for the worker or being decoded there, and of those the ones it has
+    // not begun.
+    std::size_t prefetchCount() const;
+    std::size_t prefetchWaiting() const;
     void waitForPrefetch();
     // Drops every decoded picture (cache purges, tests).
     void clear();
@@ -44,7 +49,7 @@ class PictureCache {
     ~PictureCache();
 
   private:
-    PictureCache() = default;
+    PictureCache();
 
     struct Entry {
         cairo_surface_t* surface = nullptr;
@@ -65,6 +70,7 @@ class PictureCache {
     std::vector<cairo_surface_t*> discarded_;  // cleared pictures the worker frees
     std::thread worker_;
     bool stopping_ = false;
+    std::size_t gateWaker_ = 0;  // the worker's waker at the frame gate
 };
 
 // A decoded picture as a premultiplied cairo surface; nullptr when the bytes are not a

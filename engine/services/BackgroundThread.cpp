@@ -1,5 +1,7 @@
 #include "engine/services/BackgroundThread.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,9 +12,15 @@ namespace {
 constexpr int kWorkerNice = 10;
 }
 
-void yieldToTheGameLoop() {
+void yieldToTheGameLoop(const char* name) {
+    // Named, so that a scheduler trace of a frame says which worker had the core.
+    if (name) pthread_setname_np(pthread_self(), name);
     // Linux gives each thread its own nice value, under its thread id.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+}
+
+void letTheLoopGoFirst() {
+    sched_yield();
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/BackgroundThread.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FrameGate.h"
 
 namespace eng {
 
@@ -24,6 +25,12 @@ FileWriteQueue::Mode FileWriteQueue::mode() const {
 void FileWriteQueue::setMode(Mode mode) {
     drain();
     stopWorker();
+    // Registered before the queue's lock is taken: the gate calls wakers under its own.
+    if (mode == Mode::Background && !gateWaker_)
+        gateWaker_ = FrameGate::shared().addWaker([this] {
+            { const std::lock_guard<std::mutex> wake(mutex_); }  // a worker testing the gate waits first
+            changed_.notify_all();
+        });
     std::lock_guard<std::mutex> lock(mutex_);
     // The queue changes hands (the app ends, a test begins): a write that still fails
     // after its last try is given up, said once, and not carried into what follows.
@@ -34,7 +41,7 @@ void FileWriteQueue::setMode(Mode mode) {
     if (mode == Mode::Background) {
         stopping_ = false;
         worker_ = std::thread([this] {
-            yieldToTheGameLoop();
+            yieldToTheGameLoop("file writes");
             workerLoop();
         });
     }
@@ -126,7 +133,8 @@ bool FileWriteQueue::submit(const std::string& path, Producer produce) {
     }
     queueLocked({path, std::move(produce)});
     lock.unlock();
-    changed_.notify_all();
+    // In a frame the worker would only wake to find the gate closed: the frame's end wakes it.
+    if (!FrameGate::shared().closed()) changed_.notify_all();
     deliverOutcomes();
     return true;
 }
@@ -171,13 +179,26 @@ bool FileWriteQueue::runOne() {
 void FileWriteQueue::workerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+        // A write waits for the frame to end; one asked for when the loop stops is done.
+        const auto ready = [this] { return stopping_ || (!queued_.empty() && !FrameGate::shared().closed()); };
+        if (!ready()) {
+            changed_.wait(lock, ready);
+            // Woken as the frame ends: the loop still finishes its frame before this starts.
+            // (When the loop waits for the worker, the worker goes at once.)
+            if (!FrameGate::shared().loopWaiting()) {
+                lock.unlock();
+                letTheLoopGoFirst();
+                lock.lock();
+                if (!ready()) continue;
+            }
+        }
         if (queued_.empty()) return;  // stopping, with nothing left to write
         runOneLocked(lock);
     }
 }
 
 bool FileWriteQueue::drain() {
+    const FrameGate::Opening waiting;
     std::unique_lock<std::mutex> lock(mutex_);
     for (auto& [path, produce] : failed_)
         queued_.push_back({path, std::move(produce)});
@@ -204,7 +225,11 @@ bool FileWriteQueue::pathBusyLocked(const std::string& path) const {
 
 void FileWriteQueue::settle(const std::string& path) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!pathBusyLocked(path)) return;  // the loop reads files all the time: only a wait opens the gate
     if (worker_.joinable()) {
+        lock.unlock();
+        const FrameGate::Opening waiting;  // taken without the queue's lock, which its waker takes
+        lock.lock();
         changed_.wait(lock, [&] { return !pathBusyLocked(path); });
         return;
     }

@@ -9,6 +9,9 @@
 // background and at exit; reading, removing or writing a file directly first waits for
 // its queued writes (FileUtils does), so the game never sees a file older than its writes.
 //
+// The worker starts a write only between the game loop's frames (FrameGate); a wait of the
+// loop for the queue (drain, settle) lets it start one at once.
+//
 // What became of each write (written, or not and why) is told back on the game loop: the
 // outcomes wait in the queue until deliverOutcomes, which the game loop calls (submit and
 // drain call it too), hands them to the file's listener.
@@ -115,6 +118,7 @@ class FileWriteQueue {
     std::map<std::string, Listener> listeners_;  // the game loop's alone
     Writer writer_;
     std::map<std::string, std::string> loggedCause_;  // the last failure logged per path
+    std::size_t gateWaker_ = 0;  // the worker's waker at the frame gate, once it has one
 };
 
 }  // namespace eng

@@ -1,11 +1,13 @@
 #include "engine/services/UserDefault.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FileWriteQueue.h"
 #include "engine/services/PropertyList.h"
 
 namespace eng {
@@ -116,7 +118,12 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 bool UserDefault::flush() {
     if (readOnly_) return false;
-    return FileUtils::getInstance()->writeValueMapToFile(values_, filePath_);
+    if (filePath_.empty() || filePath_.front() != '/')
+        return FileUtils::getInstance()->writeValueMapToFile(values_, filePath_);
+    // Through the file-write queue, as the game's saves: in the running game an atomic write
+    // (with its fsync) takes milliseconds that a frame does not have.
+    return FileWriteQueue::shared().submit(
+        filePath_, [text = writePropertyList(Value(values_))]() -> std::optional<std::string> { return text; });
 }
 
 }  // namespace eng

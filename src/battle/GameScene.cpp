@@ -142,17 +142,33 @@ void GameScene::onEnterTransitionDidFinish() {
     eng::utils::prefetchCapturePictures(this);
     // The layouts of the display the fight begins with are read and parsed while the intro
     // plays, one in each of the next frames, so the frame that starts the fight only builds
-    // them from the layout cache (the trees made here are released at the end of the frame).
+    // the smaller ones from the layout cache (their trees made here are released at the end
+    // of the frame); the battle display's own tree is kept for it. The frame after them
+    // reads the display's bitmap fonts, and the one after that has the pictures of all these
+    // decoded for the stage picture, which draws them.
     std::vector<const char*> layouts{kBattleDisplayLayout, kDebugPanelLayout};
     if (level && level->battleMode == "practice") layouts.push_back(kPracticeListLayout);
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         const char* layout = layouts[i];
         scheduleOnce(
             [this, layout](float) {
-                if (!battleStarted) eng::ui::LayoutLoader::createNode(layout);
+                if (battleStarted) return;
+                eng::Node* tree = eng::ui::LayoutLoader::createNode(layout);
+                if (layout == kBattleDisplayLayout) preparedBattleDisplay = tree;
             },
             kOneFrame * static_cast<float>(i), "readLayout" + std::to_string(i));
     }
+    const float afterLayouts = kOneFrame * static_cast<float>(layouts.size());
+    scheduleOnce(
+        [this](float) {
+            if (!battleStarted) readBattleDisplayFonts();
+        },
+        afterLayouts, "readFonts");
+    scheduleOnce(
+        [this](float) {
+            if (!battleStarted) eng::utils::prefetchCapturePictures(this);
+        },
+        afterLayouts + kOneFrame, "prefetchDisplayPictures");
 }
 
 void GameScene::skipVSView() {

@@ -592,6 +592,13 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     VavareraraRodida*& hero = mainRolePlayer;
     bool& paused = isPaused;
     bool& pauseSecondFlag = updateItemsWhilePaused;
+    // The battle display's tree, built from its layout while the intro plays; the fight's
+    // start takes it rather than building it again. The bitmap fonts of the display's
+    // labels are read then too.
+    eng::RefPtr<eng::Node> preparedBattleDisplay;
+    static constexpr const char* kRoundLabelFont = "ui/font/gameFontHand_0.fnt";
+    static constexpr const char* kLevelBannerFont = "font/zhSong.fnt";
+    void readBattleDisplayFonts() const;
 
   protected:
     ~GameScene() override;

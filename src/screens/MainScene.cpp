@@ -321,6 +321,19 @@ void MainScene::menuCallback(eng::Ref* sender) {
             eng::Director::getInstance()->getEventDispatcher()->setEnabled(true);
         },
         kMenuDelay, "__DelayAction__");
+    // The screen's layout is read in a frame of the wait, so the frame that opens the screen
+    // builds it from the layout cache (the tree made here is released at the end of the frame).
+    if (const char* layout = layoutOpenedBy(name))
+        scheduleOnce([layout](float) { eng::ui::LayoutLoader::createNode(layout); }, kMenuDelay / 2,
+                     "__ReadLayout__");
+}
+
+const char* MainScene::layoutOpenedBy(const std::string& buttonName) {
+    if (buttonName == "avatar") return ProfileView::kLayoutFile;
+    if (buttonName == "btn_shop") return ShopView::kLayoutFile;
+    if (buttonName == "btn_kungfu") return KungfuView::kLayoutFile;
+    if (buttonName == "btn_setting") return SettingView::kLayoutFile;
+    return nullptr;
 }
 
 void MainScene::addPopup(eng::Node* popup) {

@@ -121,6 +121,8 @@ class MainScene : public eng::Layer, public MapLayerDelegate {
     void setUpAvatarPanel();
     void setUpMapViewport(bool tall, float inverseScale);
     void runMenuAction(const std::string& name);
+    // The layout of the screen a menu button opens; nullptr for the other buttons.
+    static const char* layoutOpenedBy(const std::string& buttonName);
     void addPopup(eng::Node* popup);
     void setUpPvPHealthPanel();
     void updatePvPHealthPanel();

@@ -15,6 +15,7 @@
 #include "data/SkillBookInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/render/BMFontConfiguration.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/scene/Label.h"
@@ -93,7 +94,8 @@ void GameScene::initBattleUI() {
     if (!p || p->battleTutorialIsFinished()) SoundManager::sharedManager()->playBGM();
     logEvent();
 
-    eng::Node* root = eng::ui::LayoutLoader::createNode(kBattleDisplayLayout);
+    const eng::RefPtr<eng::Node> prepared = std::move(preparedBattleDisplay);
+    eng::Node* root = prepared ? prepared.get() : eng::ui::LayoutLoader::createNode(kBattleDisplayLayout);
     if (!root) return;
     battleUIRoot = root;
     const eng::Size size = getContentSize().width > 0 ? getContentSize() : winSize;
@@ -199,6 +201,11 @@ void GameScene::initBattleUI() {
             if (eng::Node* btn = child(root, name)) btn->setVisible(false);
 }
 
+void GameScene::readBattleDisplayFonts() const {
+    for (const char* font : {kRoundLabelFont, kLevelBannerFont})
+        eng::BMFontConfiguration::load(font);
+}
+
 void GameScene::addHintPieces() {
     auto hidden = [this](eng::Node* node, int z) {
         if (!node) return node;
@@ -228,7 +235,7 @@ void GameScene::addRoundLabel() {
     }
     const int round = p ? p->curBattleLevelIndex + p->levelsPerGameRound * (p->curGameRound - 1) + 1 : 1;
     const std::string text = hudtexts::fillNumber(GM::Local::localString("第%d回合"), round);
-    if (eng::Label* label = eng::Label::createWithBMFont("ui/font/gameFontHand_0.fnt", text)) {
+    if (eng::Label* label = eng::Label::createWithBMFont(kRoundLabelFont, text)) {
         label->setPosition(at);
         label->setScale(1.2f);
         label->setColor(eng::Color3B(228, 228, 228));
@@ -242,7 +249,7 @@ void GameScene::showLevelBanner(const std::string& text) {
     eng::Node* value = child(root, "value");
     const eng::Vec2 target(rootSize.width / 2, (value ? value->getPositionY() : rootSize.height) - 200);
     eng::Sprite* picture = eng::Sprite::create("playerinfobar/remindbg.png");
-    eng::Label* label = eng::Label::createWithBMFont("font/zhSong.fnt", text);
+    eng::Label* label = eng::Label::createWithBMFont(kLevelBannerFont, text);
     if (!picture || !label) return;
     const float pw = picture->getContentSize().width;
     const float tw = label->getContentSize().width;

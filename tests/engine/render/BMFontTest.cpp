@@ -51,6 +51,35 @@ TEST_F(BMFontTest, MissingOrMalformedFontFileLoadsNothing) {
     EXPECT_TRUE(logged("font/bad.fnt"));
 }
 
+// How a line's key=value pairs are read, as font tools write them.
+TEST_F(BMFontTest, LineFieldsAreReadAsTheToolsWriteThem) {
+    struct Case {
+        const char* charLine;
+        float x, width, xAdvance;
+    } cases[] = {
+        {"char id=65 x=3 width=7 xadvance=9", 3, 7, 9},
+        {"char id=65 x=3 x=5 width=7 xadvance=9", 5, 7, 9},              // the last of a repeated key
+        {"char id=65 stray x=3 width=7 xadvance=9", 3, 7, 9},            // a word without "=" is skipped
+        {"char id=65\tx=+3\twidth=7.5 xadvance=-1\r", 3, 7.5f, -1},     // tabs, signs, a CRLF end
+        {"char id=65 x= width=7 xadvance=1e1", 0, 7, 10},                // an empty value is 0
+        {"char id=65 x=0x10 width=12px xadvance=9", 16, 12, 9},          // read as strtof reads them
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charLine);
+        const std::string text = std::string("info face=\"a b\" size=-12\ncommon lineHeight=20 base=16\n") +
+                                 c.charLine + "\n";
+        auto font = BMFontConfiguration::parse(text);
+        ASSERT_TRUE(font.has_value());
+        EXPECT_EQ(font->getFace(), "a b");
+        EXPECT_EQ(font->getFontSize(), 12);
+        const BMFontGlyph* glyph = font->getGlyph(U'A');
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph->rect.origin.x, c.x);
+        EXPECT_EQ(glyph->rect.size.width, c.width);
+        EXPECT_EQ(glyph->xAdvance, c.xAdvance);
+    }
+}
+
 TEST_F(BMFontTest, MalformedUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(utf8ToUtf32("a\xff"
                           "b\xe4\xbd"),

@@ -1,6 +1,12 @@
 // The decoded pictures the renderer draws, and their decoding ahead of time on a worker.
 #include <cairo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -12,6 +18,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/FrameGate.h"
 
 namespace {
 
@@ -101,6 +108,58 @@ TEST_F(PictureCacheTest, ACaptureToComeHasTheSpritesPicturesDecodedAhead) {
     utils::prefetchCapturePictures(scene);
     PictureCache::getInstance()->waitForPrefetch();
     EXPECT_EQ(PictureCache::getInstance()->size(), 2u);
+}
+
+// The pictures are pipes, so the test sees when the worker opens one (it reads a picture's
+// file first thing): the worker is busy with the first when the frame begins, finishes it
+// during the frame, and leaves the second, asked for in the frame, until the frame ends.
+TEST_F(PictureCacheTest, APictureAskedForInAFrameIsDecodedOnlyAfterTheFrame) {
+    const std::string first = (sandbox() / "first.png").string();
+    const std::string second = (sandbox() / "second.png").string();
+    ASSERT_EQ(mkfifo(first.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(second.c_str(), 0600), 0);
+    PictureCache* cache = PictureCache::getInstance();
+    cache->prefetch({first});
+    const int firstPipe = open(first.c_str(), O_WRONLY);  // returns once the worker reads it
+    ASSERT_GE(firstPipe, 0);
+    FrameGate& gate = FrameGate::shared();
+    gate.frameBegins();
+    cache->prefetch({second});
+    close(firstPipe);
+    // The first picture done, the worker tests the gate under the cache's lock before it
+    // can take the second: with one picture left it has decided.
+    while (cache->prefetchCount() != 1)
+        std::this_thread::yield();
+    EXPECT_EQ(cache->prefetchWaiting(), 1u) << "the worker took the second picture during the frame";
+    const int early = open(second.c_str(), O_WRONLY | O_NONBLOCK);
+    const int earlyError = errno;
+    gate.frameEnds();
+    if (early >= 0) {
+        close(early);
+        ADD_FAILURE() << "the worker opened the second picture during the frame";
+        return;
+    }
+    EXPECT_EQ(earlyError, ENXIO);
+    const int secondPipe = open(second.c_str(), O_WRONLY);  // woken by the frame's end
+    ASSERT_GE(secondPipe, 0);
+    close(secondPipe);
+    cache->waitForPrefetch();
+    EXPECT_FALSE(cache->prefetching());
+}
+
+TEST_F(PictureCacheTest, WaitingForThePrefetchInsideAFrameCompletes) {
+    writePicture("inframe.png", Color4B(1, 2, 3, 255));
+    FrameGate& gate = FrameGate::shared();
+    gate.frameBegins();
+    PictureCache* cache = PictureCache::getInstance();
+    cache->prefetch({"inframe.png"});
+    cache->waitForPrefetch();
+    const bool closedAfterTheWait = gate.closed();
+    gate.frameEnds();
+    EXPECT_TRUE(closedAfterTheWait);
+    EXPECT_EQ(cache->size(), 1u);
+    ASSERT_NE(cache->findDecoded("inframe.png"), nullptr);
+    EXPECT_EQ(pixelOf(cache->findDecoded("inframe.png")), Color4B(1, 2, 3, 255));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FileWriteQueue.h"
 #include "tests/engine/services/Sandbox.h"
 
 namespace {
@@ -52,6 +53,19 @@ class UserDefaultTest : public ::testing::Test {
 
     TempDir dir;
 };
+
+// The store is written by the file-write queue, as the game's saves are, so a flush in the
+// running game costs its frame no disk write; a new process still reads the newest store.
+TEST_F(UserDefaultTest, AFlushIsWrittenByTheFileWriteQueue) {
+    eng::FileWriteQueue& queue = eng::FileWriteQueue::shared();
+    queue.setMode(eng::FileWriteQueue::Mode::Manual);
+    storeSomeSettings();
+    EXPECT_EQ(queue.queuedCount(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.file(UserDefault::kFileName)));
+    expectTheStoredSettings(relaunch());  // its read waits for the queued write
+    EXPECT_EQ(queue.queuedCount(), 0u);
+    queue.setMode(eng::FileWriteQueue::Mode::Immediate);
+}
 
 TEST_F(UserDefaultTest, FlushedValuesSurviveARelaunchAndAbsentKeysGiveTheDefault) {
     storeSomeSettings();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,7 +13,10 @@
 #include "data/LevelInfo.h"
 #include "data/PlayerInfo.h"
 #include "engine/director/Director.h"
+#include "engine/render/BMFontConfiguration.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/ImageHeader.h"
+#include "engine/render/PictureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/FileUtils.h"
@@ -195,6 +199,43 @@ TEST_F(GameSceneLifecycleTest, TheDisplayLayoutsAreReadWhileTheIntroPlaysNotWhen
         EXPECT_EQ(eng::ui::LayoutLoader::getCachedLayoutCount(), c.parsedByTheIntro)
             << "the fight's start finds them all parsed";
     }
+    PreBattleIntro::install(nullptr);
+}
+
+// The frame that starts the fight takes the display built while the intro played, finds its
+// fonts read and the pictures the stage picture draws of it decoded.
+TEST_F(GameSceneLifecycleTest, TheIntroPreparesTheBattleDisplayItsFontsAndTheirPictures) {
+    const std::string layout = R"({"root": {"type": "Node", "name": "root", "size": [100, 100]}})";
+    writeResource(GameScene::kBattleDisplayLayout, layout);
+    writeResource(GameScene::kDebugPanelLayout, layout);
+    writeResource(GameScene::kRoundLabelFont,
+                  "common lineHeight=20 base=16 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"hand.png\"\n");
+    auto canvas = eng::Canvas::create(8, 8);
+    canvas->fill(eng::Color4B(200, 10, 10, 255));
+    const auto png = canvas->encodePng();
+    const std::string page = std::filesystem::path(GameScene::kRoundLabelFont).parent_path() / "hand.png";
+    writeResource(page, std::string(png.begin(), png.end()));
+    eng::BMFontConfiguration::purgeCache();
+    eng::PictureCache::getInstance()->clear();
+    PreBattleIntro::install([](eng::Node*, eng::Sprite*, const PreBattleIntro::Completion&) {});  // plays on
+    RecordingStage* s = makeScene();
+    eng::Scene* stage = eng::Scene::create();
+    stage->addChild(s);
+    eng::Director::getInstance()->replaceScene(stage);
+    runFrames(6);
+    ASSERT_FALSE(s->battleStarted);
+    eng::Node* prepared = s->preparedBattleDisplay.get();
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->getParent(), nullptr) << "not shown before the fight";
+    const auto fonts = eng::BMFontConfiguration::loadedFiles();
+    EXPECT_NE(std::find(fonts.begin(), fonts.end(), GameScene::kRoundLabelFont), fonts.end());
+    eng::PictureCache::getInstance()->waitForPrefetch();
+    const std::string pagePath = eng::FileUtils::getInstance()->fullPathForFilename(page);
+    EXPECT_NE(eng::PictureCache::getInstance()->findDecoded(pagePath), nullptr);
+    s->skipVSView();
+    EXPECT_EQ(s->battleUIRoot, prepared);
+    EXPECT_EQ(prepared->getParent(), s);
+    EXPECT_EQ(s->preparedBattleDisplay, nullptr);
     PreBattleIntro::install(nullptr);
 }
 

@@ -156,6 +156,29 @@ TEST_F(MainSceneTest, AClickSilencesTouchesBrieflyThenOpensItsPopup) {
     EXPECT_EQ(hub->getChildrenCount(), before + 1);
 }
 
+// The frame that opens a screen only builds its layout: it was read in a frame of the wait.
+TEST_F(MainSceneTest, AScreensLayoutIsReadDuringTheWaitBeforeItOpens) {
+    const char* buttons[] = {"avatar", "btn_shop", "btn_kungfu", "btn_setting"};
+    for (const char* name : buttons) {
+        SCOPED_TRACE(name);
+        MainScene* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        auto* button = eng::ui::Widget::create();
+        button->setName(name);
+        const std::size_t before = hub->getChildrenCount();
+        eng::ui::LayoutLoader::purgeCache();
+        const std::size_t cachedBefore = eng::ui::LayoutLoader::getCachedLayoutCount();
+        hub->menuCallback(button);
+        runFrames(2);
+        EXPECT_EQ(hub->getChildrenCount(), before) << "not open yet";
+        EXPECT_GT(eng::ui::LayoutLoader::getCachedLayoutCount(), cachedBefore);
+        const std::size_t cachedRead = eng::ui::LayoutLoader::getCachedLayoutCount();
+        runFrames(2);
+        EXPECT_EQ(hub->getChildrenCount(), before + 1) << "open, as late as before";
+        EXPECT_EQ(eng::ui::LayoutLoader::getCachedLayoutCount(), cachedRead) << "its layout read already";
+    }
+}
+
 TEST_F(MainSceneTest, TheAvatarPanelShowsLevelAndExperience) {
     MainScene* hub = openHub();
     ASSERT_NE(hub, nullptr);
