@@ -173,7 +173,35 @@ std::size_t PictureCache::prefetchWaiting() const {
 void PictureCache::waitForPrefetch() {
     const FrameGate::Opening waiting;
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return decoding_.empty(); });
+    // The worker runs only when the core is free: the waiting thread decodes what is still
+    // queued itself and waits only for the picture the worker is decoding.
+    while (!decoding_.empty()) {
+        if (jobs_.empty()) {
+            changed_.wait(lock);
+            continue;
+        }
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        decodeJob(lock, job);
+    }
+}
+
+void PictureCache::decodeJob(std::unique_lock<std::mutex>& lock, Job& job) {
+    lock.unlock();
+    job.stamp = fileStamp(job.full);
+    std::ifstream in(job.full, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    cairo_surface_t* surface = decodePicture(bytes.data(), bytes.size());
+    lock.lock();
+    // A picture the loop has decoded meanwhile stays: the loop may be drawing with it.
+    // One that failed here is tried again, and logged, by the loop when it is drawn.
+    if (surface && job.stamp != -1 && !pictures_.count(job.path)) {
+        pictures_.emplace(job.path, Entry{surface, job.stamp});
+    } else if (surface) {
+        cairo_surface_destroy(surface);
+    }
+    decoding_.erase(job.path);
+    changed_.notify_all();
 }
 
 void PictureCache::workerLoop() {
@@ -207,22 +235,7 @@ void PictureCache::workerLoop() {
         }
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
-        lock.unlock();
-        job.stamp = fileStamp(job.full);
-        std::ifstream in(job.full, std::ios::binary);
-        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                               std::istreambuf_iterator<char>()};
-        cairo_surface_t* surface = decodePicture(bytes.data(), bytes.size());
-        lock.lock();
-        // A picture the loop has decoded meanwhile stays: the loop may be drawing with it.
-        // One that failed here is tried again, and logged, by the loop when it is drawn.
-        if (surface && job.stamp != -1 && !pictures_.count(job.path)) {
-            pictures_.emplace(job.path, Entry{surface, job.stamp});
-        } else if (surface) {
-            cairo_surface_destroy(surface);
-        }
-        decoding_.erase(job.path);
-        changed_.notify_all();
+        decodeJob(lock, job);
     }
 }
 
@@ -233,13 +246,14 @@ cairo_surface_t* PictureCache::getPicture(const std::string& path) {
     const long long stamp = fileStamp(full);
     std::unique_lock<std::mutex> lock(mutex_);
     // Still waiting for the worker: the loop decodes it itself rather than wait its turn.
+    // Being decoded there now: the loop decodes it too rather than wait for a worker that
+    // runs only when the core is free; the worker then drops its own.
     const auto queued =
         std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.path == path; });
     if (queued != jobs_.end()) {
         jobs_.erase(queued);
         decoding_.erase(path);
     }
-    changed_.wait(lock, [&] { return !decoding_.count(path); });  // being decoded there now
     auto found = pictures_.find(path);
     if (found != pictures_.end() && found->second.stamp == stamp) return found->second.surface;
     lock.unlock();

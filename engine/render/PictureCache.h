@@ -60,6 +60,8 @@ class PictureCache {
         std::string full;
         long long stamp = 0;
     };
+    // Decodes a job taken from the queue (the lock released meanwhile) and files the picture.
+    void decodeJob(std::unique_lock<std::mutex>& lock, Job& job);
     void workerLoop();
 
     mutable std::mutex mutex_;

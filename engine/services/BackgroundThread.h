@@ -1,14 +1,16 @@
-// Worker threads that mostly use time the game loop leaves: on a phone's busy core a worker
+// Worker threads that use only the time the game loop leaves: on a phone's busy core a worker
 // at the loop's priority takes half of each frame it shares the core with.
 #pragma once
 
 namespace eng {
 
-// Lowers the calling thread's priority (nice 10: about a tenth of a core shared with the
-// loop), not to the idle class: the loop sometimes waits for a worker (a file read while
-// its write is queued, a picture being decoded), and a worker that never gets the core
-// would hold the loop up. Call it first thing in a worker thread, with the thread's name
-// (at most 15 characters).
+// Puts the calling thread in the idle class (Linux SCHED_IDLE; where that is refused, nice
+// 10): it runs only while the loop does not want the core, and never takes it from the loop
+// mid-frame, whatever the scheduler's slices. So the loop never waits for a worker that may
+// not get the core: where it needs a worker's job (a file read while its write is queued, a
+// picture still to decode, a drain), it does the job itself, and waits only for the one
+// already running. Call it first thing in a worker thread, with the thread's name (at most
+// 15 characters).
 void yieldToTheGameLoop(const char* name);
 
 }  // namespace eng

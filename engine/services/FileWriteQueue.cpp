@@ -180,7 +180,10 @@ void FileWriteQueue::workerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         // A write waits for the frame to end; one asked for when the loop stops is done.
-        const auto ready = [this] { return stopping_ || (!queued_.empty() && !FrameGate::shared().closed()); };
+        // One write at a time, the loop's own included: they are done in the order asked.
+        const auto ready = [this] {
+            return stopping_ || (!queued_.empty() && !runningAny_ && !FrameGate::shared().closed());
+        };
         if (!ready()) {
             changed_.wait(lock, ready);
             // Woken as the frame ends: the loop still finishes its frame before this starts.
@@ -206,7 +209,7 @@ bool FileWriteQueue::drain() {
     noteBusyLocked();
     if (worker_.joinable()) {
         changed_.notify_all();
-        changed_.wait(lock, [this] { return queued_.empty() && !runningAny_; });
+        helpUntil(lock, [this] { return queued_.empty() && !runningAny_; });
     } else {
         while (runOneLocked(lock)) {
         }
@@ -215,6 +218,17 @@ bool FileWriteQueue::drain() {
     lock.unlock();
     deliverOutcomes();
     return allWritten;
+}
+
+void FileWriteQueue::helpUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done) {
+    // The worker runs only when the core is free: the waiting thread does the queued writes
+    // itself, oldest first, and waits only for the one the worker is doing.
+    while (!done()) {
+        if (!runningAny_ && !queued_.empty())
+            runOneLocked(lock);
+        else
+            changed_.wait(lock);
+    }
 }
 
 bool FileWriteQueue::pathBusyLocked(const std::string& path) const {
@@ -230,7 +244,7 @@ void FileWriteQueue::settle(const std::string& path) {
         lock.unlock();
         const FrameGate::Opening waiting;  // taken without the queue's lock, which its waker takes
         lock.lock();
-        changed_.wait(lock, [&] { return !pathBusyLocked(path); });
+        helpUntil(lock, [&] { return !pathBusyLocked(path); });
         return;
     }
     // Manual mode: the writes before it go first, as they would on the worker.

@@ -99,6 +99,8 @@ class FileWriteQueue {
     bool runOneLocked(std::unique_lock<std::mutex>& lock);
     void queueLocked(Write write);
     bool pathBusyLocked(const std::string& path) const;
+    // Until `done`, runs queued writes on the calling thread while none runs, else waits.
+    void helpUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
     void workerLoop();
     void stopWorker();
     void noteBusyLocked() { busy_.store(queued_.size() + (runningAny_ ? 1 : 0), std::memory_order_release); }
