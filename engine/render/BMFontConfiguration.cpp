@@ -117,6 +117,13 @@ std::u32string utf8ToUtf32(std::string_view text) {
     return out;
 }
 
+namespace {
+// A font's pages are its texture files: a handful. A page id beyond this is a broken file,
+// not a font, and would make the page list as long as the id.
+constexpr int kMostPages = 256;
+constexpr float kLastCodePoint = 0x10FFFF;
+}  // namespace
+
 std::optional<BMFontConfiguration> BMFontConfiguration::parse(std::string_view text) {
     BMFontConfiguration font;
     bool haveCommon = false;
@@ -139,20 +146,33 @@ std::optional<BMFontConfiguration> BMFontConfiguration::parse(std::string_view t
             font.base_ = fields.number("base");
             haveCommon = true;
         } else if (tag == "page") {
-            auto id = static_cast<std::size_t>(std::max(0.0f, fields.number("id")));
-            if (font.pages_.size() <= id) font.pages_.resize(id + 1);
-            font.pages_[id] = std::string(fields.text("file"));
+            const float id = fields.number("id");
+            if (!(id >= 0 && id < kMostPages)) {
+                log("BMFont: page id %g is not between 0 and %d; the page is left out", id, kMostPages - 1);
+                continue;
+            }
+            const auto page = static_cast<std::size_t>(id);
+            if (font.pages_.size() <= page) font.pages_.resize(page + 1);
+            font.pages_[page] = std::string(fields.text("file"));
         } else if (tag == "char") {
+            const float id = fields.number("id");
+            if (!(id >= 0 && id <= kLastCodePoint)) {
+                log("BMFont: char id %g is no character; the glyph is left out", id);
+                continue;
+            }
+            const float page = fields.number("page");
             BMFontGlyph glyph;
             glyph.rect = Rect(fields.number("x"), fields.number("y"), fields.number("width"), fields.number("height"));
             glyph.xOffset = fields.number("xoffset");
             glyph.yOffset = fields.number("yoffset");
             glyph.xAdvance = fields.number("xadvance");
-            glyph.page = static_cast<int>(fields.number("page"));
-            font.glyphs_[static_cast<char32_t>(fields.number("id"))] = glyph;
+            glyph.page = page >= 0 && page < kMostPages ? static_cast<int>(page) : -1;
+            font.glyphs_[static_cast<char32_t>(id)] = glyph;
         } else if (tag == "kerning") {
-            font.kernings_[{static_cast<char32_t>(fields.number("first")),
-                            static_cast<char32_t>(fields.number("second"))}] = fields.number("amount");
+            const float first = fields.number("first");
+            const float second = fields.number("second");
+            if (first >= 0 && first <= kLastCodePoint && second >= 0 && second <= kLastCodePoint)
+                font.kernings_[{static_cast<char32_t>(first), static_cast<char32_t>(second)}] = fields.number("amount");
         }
     }
     if (!haveCommon || font.lineHeight_ <= 0) return std::nullopt;

@@ -80,6 +80,31 @@ TEST_F(BMFontTest, LineFieldsAreReadAsTheToolsWriteThem) {
     }
 }
 
+TEST_F(BMFontTest, IdsOutOfRangeLeaveTheirLineOutAndTheRestOfTheFontStands) {
+    const char* lines[] = {
+        "page id=4000000000 file=\"huge.png\"",  // would make the page list billions long
+        "page id=-3 file=\"negative.png\"",
+        "page id=1e39 file=\"infinite.png\"",
+        "char id=-1 x=0 y=0 width=1 height=1 xadvance=1 page=0",
+        "char id=5000000000 x=0 y=0 width=1 height=1 xadvance=1 page=0",
+        "char id=51 x=0 y=0 width=1 height=1 xadvance=9 page=99999999999",
+        "kerning first=-7 second=1e30 amount=3",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const std::string text = std::string(kFont) + line + "\n";
+        auto font = BMFontConfiguration::parse(text);
+        ASSERT_TRUE(font.has_value());
+        ASSERT_EQ(font->getPages().size(), 1u);
+        EXPECT_EQ(font->getPages()[0], "digitFont.png");
+        ASSERT_NE(font->getGlyph(U'1'), nullptr);
+    }
+    auto font = BMFontConfiguration::parse(std::string(kFont) + lines[5] + "\n");
+    ASSERT_TRUE(font.has_value());
+    ASSERT_NE(font->getGlyph(U'3'), nullptr) << "a glyph on no page still keeps its room";
+    EXPECT_EQ(font->getGlyph(U'3')->page, -1);
+}
+
 TEST_F(BMFontTest, MalformedUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(utf8ToUtf32("a\xff"
                           "b\xe4\xbd"),
