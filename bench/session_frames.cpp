@@ -30,6 +30,7 @@
 #include "app/AppDelegate.h"
 #include "app/LaunchScene.h"
 #include "battle/GameScene.h"
+#include "battle/OverScene.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -226,6 +227,7 @@ class Session {
             if (findNode<BattleLoseView>(scene)) return "defeat view";
             return battle->battleStarted ? "battle" : "intro";
         }
+        if (findNode<OverScene>(scene)) return "over scene";
         if (findNode<MainScene>(scene)) {
             if (findNode<KungfuView>(scene)) return "styles screen";
             if (findNode<ProfileView>(scene)) return "profile";
