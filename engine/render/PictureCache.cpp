@@ -211,17 +211,7 @@ void PictureCache::workerLoop() {
         const auto ready = [this] {
             return stopping_ || ((!jobs_.empty() || !discarded_.empty()) && !FrameGate::shared().closed());
         };
-        if (!ready()) {
-            changed_.wait(lock, ready);
-            // Woken as the frame ends: the loop still finishes its frame before this starts.
-            // (When the loop waits for the worker, the worker goes at once.)
-            if (!FrameGate::shared().loopWaiting()) {
-                lock.unlock();
-                letTheLoopGoFirst();
-                lock.lock();
-                if (!ready()) continue;
-            }
-        }
+        if (!FrameGate::shared().waitForTurn(lock, changed_, ready)) continue;
         if (stopping_) return;
         if (!discarded_.empty()) {
             // One at a time: freeing a stage's backgrounds takes milliseconds, and a frame

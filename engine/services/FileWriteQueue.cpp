@@ -184,17 +184,7 @@ void FileWriteQueue::workerLoop() {
         const auto ready = [this] {
             return stopping_ || (!queued_.empty() && !runningAny_ && !FrameGate::shared().closed());
         };
-        if (!ready()) {
-            changed_.wait(lock, ready);
-            // Woken as the frame ends: the loop still finishes its frame before this starts.
-            // (When the loop waits for the worker, the worker goes at once.)
-            if (!FrameGate::shared().loopWaiting()) {
-                lock.unlock();
-                letTheLoopGoFirst();
-                lock.lock();
-                if (!ready()) continue;
-            }
-        }
+        if (!FrameGate::shared().waitForTurn(lock, changed_, ready)) continue;
         if (queued_.empty()) return;  // stopping, with nothing left to write
         runOneLocked(lock);
     }

@@ -14,10 +14,13 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <mutex>
+
+#include "engine/services/BackgroundThread.h"
 
 namespace eng {
 
@@ -41,6 +44,20 @@ class FrameGate {
     using Waker = std::function<void()>;
     std::size_t addWaker(Waker wake);
     void removeWaker(std::size_t id);
+
+    // A worker's wait for its next job, under its queue's lock: until `ready` (whose test
+    // includes closed()). Woken as a frame ends, the worker first lets the loop finish the
+    // frame, unless the loop itself is waiting for it. False: the job went meanwhile; wait again.
+    template <class Ready>
+    bool waitForTurn(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, Ready ready) {
+        if (ready()) return true;
+        changed.wait(lock, ready);
+        if (loopWaiting()) return true;
+        lock.unlock();
+        letTheLoopGoFirst();
+        lock.lock();
+        return ready();
+    }
 
     // Holds the gate open while the loop waits for a worker.
     class Opening {
