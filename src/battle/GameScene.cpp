@@ -445,10 +445,14 @@ VavareraraRodida* GameScene::getBestFTGPlayer(VavareraraRodida* fighter) {
     return chosen;
 }
 
+void GameScene::openTargetIndex() {
+    targetIndex.open(knownFighters());
+    targetIndexListsLength = PlayersArray.size() + fighters.size();
+}
+
 targeting::Choice GameScene::nearestOpponent(VavareraraRodida* fighter, bool busy) {
     // A fighter that joined since the index was opened is indexed with the rest.
-    if (targetIndex.isOpen() && targetIndex.openedWith() != PlayersArray.size() + fighters.size())
-        targetIndex.open(knownFighters());
+    if (targetIndex.isOpen() && targetIndexListsLength != PlayersArray.size() + fighters.size()) openTargetIndex();
     const auto walk = [&] {
         targeting::Choice best;
         const float x = fighter->getPositionX();

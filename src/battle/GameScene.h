@@ -608,6 +608,8 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     // The opponents by place while the fighters make their decisions; closed otherwise,
     // when the choice walks every fighter.
     targeting::TargetIndex targetIndex;
+    std::size_t targetIndexListsLength = 0;  // the fighter lists' lengths when it was opened
+    void openTargetIndex();
     targeting::Choice nearestOpponent(VavareraraRodida* fighter, bool busy);
     std::vector<GameItem*> knownItems() const;
     void scheduleFrameStep();

@@ -98,7 +98,7 @@ void GameScene::update(float dt) {
     if (mainRolePlayer && !mainRolePlayer->getDead()) {
         // Every fighter asks for its nearest opponent in these steps: in a crowd, the
         // index answers; a few fighters are walked quicker than indexed.
-        if (PlayersArray.size() + fighters.size() >= targeting::kIndexedCrowd) targetIndex.open(knownFighters());
+        if (PlayersArray.size() + fighters.size() >= targeting::kIndexedCrowd) openTargetIndex();
         PlayerUpdate(dt);
         AIPlayersUpdate(dt);
         targetIndex.close();

@@ -55,7 +55,6 @@ TargetIndex::~TargetIndex() { close(); }
 void TargetIndex::open(const std::vector<VavareraraRodida*>& known) {
     close();
     open_ = true;
-    openedWith_ = known.size();
     slots_.reserve(known.size());
     for (VavareraraRodida* fighter : known) {
         // A fighter listed twice is met first at its first place; the second meeting can
@@ -87,7 +86,6 @@ void TargetIndex::close() {
     slots_.clear();
     teams_.clear();
     dirty_.clear();
-    openedWith_ = 0;
     open_ = false;
 }
 

@@ -49,9 +49,6 @@ class TargetIndex final : public FighterWatcher {
     void open(const std::vector<VavareraraRodida*>& known);
     void close();
     bool isOpen() const { return open_; }
-    // The fighter lists the index was opened with were this long (the scene reopens it
-    // when a fighter joins meanwhile).
-    std::size_t openedWith() const { return openedWith_; }
 
     // The same choice as nearestByWalk over the fighters the index was opened with.
     Choice nearest(const VavareraraRodida* chooser, bool busy);
@@ -83,7 +80,6 @@ class TargetIndex final : public FighterWatcher {
     std::vector<Slot> slots_;
     std::vector<Team> teams_;
     std::vector<std::uint32_t> dirty_;
-    std::size_t openedWith_ = 0;
     bool open_ = false;
 };
 
