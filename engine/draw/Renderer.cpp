@@ -602,12 +602,9 @@ class SceneDrawer {
     void drawBMFontText(Label* label, const Size& box, const Paint& paint) {
         const BMFontConfiguration* font = label->getBMFontConfiguration();
         if (!font) return;
-        FileUtils* files = FileUtils::getInstance();
-        const std::filesystem::path folder =
-            std::filesystem::path(files->fullPathForFilename(label->getBMFontFilePath())).parent_path();
         std::vector<cairo_surface_t*> pages;
-        for (const std::string& page : font->getPages())
-            pages.push_back(picture((folder / page).string()));
+        for (const std::string& path : font->pagePicturePaths(label->getBMFontFilePath()))
+            pages.push_back(picture(path));
         const auto lines = splitLines(label->getString());
         double top =
             blockTop(label->getVerticalAlignment(), box.height, font->getLineHeight() * lines.size());

@@ -1,9 +1,9 @@
 #include "engine/draw/ScreenCapture.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -21,14 +21,11 @@ namespace eng::utils {
 
 namespace {
 
-// The renderer's rule for a bitmap font's page pictures: beside the font's file.
 void collectFontPages(const std::string& fntFile, std::vector<std::string>& paths) {
     const std::shared_ptr<const BMFontConfiguration> font = BMFontConfiguration::load(fntFile);
     if (!font) return;
-    const std::filesystem::path folder =
-        std::filesystem::path(FileUtils::getInstance()->fullPathForFilename(fntFile)).parent_path();
-    for (const std::string& page : font->getPages())
-        paths.push_back((folder / page).string());
+    for (std::string& path : font->pagePicturePaths(fntFile))
+        paths.push_back(std::move(path));
 }
 
 void collectPictures(Node* node, std::vector<std::string>& paths) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -177,6 +178,15 @@ std::optional<BMFontConfiguration> BMFontConfiguration::parse(std::string_view t
     }
     if (!haveCommon || font.lineHeight_ <= 0) return std::nullopt;
     return font;
+}
+
+std::vector<std::string> BMFontConfiguration::pagePicturePaths(const std::string& fntFile) const {
+    const std::filesystem::path folder =
+        std::filesystem::path(FileUtils::getInstance()->fullPathForFilename(fntFile)).parent_path();
+    std::vector<std::string> paths;
+    for (const std::string& page : pages_)
+        paths.push_back((folder / page).string());
+    return paths;
 }
 
 std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::string& fntFile) {

@@ -39,6 +39,8 @@ class BMFontConfiguration {
     float getFontSize() const { return fontSize_; }
     // Page picture names as written in the file (relative to the .fnt file's folder).
     const std::vector<std::string>& getPages() const { return pages_; }
+    // The page pictures' paths: beside the font's file, found over the search paths.
+    std::vector<std::string> pagePicturePaths(const std::string& fntFile) const;
     const BMFontGlyph* getGlyph(char32_t code) const;
     std::size_t getGlyphCount() const { return glyphs_.size(); }
     float getKerning(char32_t first, char32_t second) const;
