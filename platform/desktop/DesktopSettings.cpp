@@ -2,11 +2,9 @@
 
 #include <json/json.h>
 
-#include <fstream>
-#include <memory>
-#include <sstream>
 
 #include "engine/base/Log.h"
+#include "platform/desktop/JsonObjectFile.h"
 
 namespace desktop {
 
@@ -53,18 +51,14 @@ DesktopSettings parseDesktopSettings(const std::string& jsonText) {
 }
 
 std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonText) {
+    std::string reason;
+    const std::optional<Json::Value> root = parseJsonObject(jsonText, reason);
+    if (!root) return std::nullopt;
+    return settingsFromObject(*root);
+}
+
+DesktopSettings settingsFromObject(const Json::Value& root) {
     DesktopSettings settings;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string error;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &error);
-    } catch (const Json::Exception&) {
-        parsed = false;  // nesting beyond the reader's limit
-    }
-    if (!parsed || !root.isObject()) return std::nullopt;
     readFloat(root, "screenRatio", settings.screenRatio);
     if (!isUsableScreenRatio(settings.screenRatio)) {
         eng::log("DesktopSettings: \"screenRatio\" must lie from %g to %g; using the default",
@@ -87,14 +81,14 @@ std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonTe
 }
 
 DesktopSettings loadDesktopSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        eng::log("DesktopSettings: cannot read %s; using the defaults", path.c_str());
+    std::string reason;
+    const std::optional<Json::Value> root = readJsonObjectFile(path, reason);
+    if (!root) {
+        eng::log("DesktopSettings: cannot read the settings from %s, which %s; using the defaults", path.c_str(),
+                 reason.c_str());
         return DesktopSettings{};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseDesktopSettings(text.str());
+    return settingsFromObject(*root);
 }
 
 }  // namespace desktop

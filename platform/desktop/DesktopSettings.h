@@ -3,6 +3,8 @@
 //   {"screenRatio": 0.75, "isCN": true, "hasRewardAd": true, "rewardAdOutcome": "closed"}
 #pragma once
 
+#include <json/json.h>
+
 #include <optional>
 #include <string>
 
@@ -36,5 +38,8 @@ DesktopSettings parseDesktopSettings(const std::string& jsonText);
 bool isUsableScreenRatio(float ratio);
 // Nothing when the text is not a JSON object, for callers that must not fall back silently.
 std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonText);
+// The settings an object gives (read by readJsonObjectFile), each bad value logged and left
+// at its default.
+DesktopSettings settingsFromObject(const Json::Value& root);
 
 }  // namespace desktop

@@ -25,6 +25,7 @@
 #include "engine/services/FileUtils.h"
 #include "platform/desktop/AESUtils.h"
 #include "platform/desktop/DesktopSettings.h"
+#include "platform/desktop/JsonObjectFile.h"
 
 namespace {
 
@@ -202,22 +203,16 @@ int main(int argc, char** argv) {
     auto args = parseArguments(argc, argv, problem);
     if (!args) return usage(problem);
     if (!args->settingsFile.empty()) {
-        std::error_code notAFile;
-        auto settingsText = std::filesystem::is_regular_file(args->settingsFile, notAFile)
-                                ? readFile(args->settingsFile)
-                                : std::nullopt;
-        if (!settingsText) {
-            std::cerr << "inkfist_datafile: cannot read the settings " << args->settingsFile << "\n";
-            return kFailed;
-        }
         // A damaged settings file must not quietly turn into the built-in key.
-        auto settings = desktop::tryParseDesktopSettings(*settingsText);
-        if (!settings) {
-            std::cerr << "inkfist_datafile: the settings " << args->settingsFile
-                      << " are not a JSON object\n";
+        std::string reason;
+        const auto document = desktop::readJsonObjectFile(args->settingsFile, reason);
+        if (!document) {
+            std::cerr << "inkfist_datafile: cannot read the settings " << args->settingsFile << ": it " << reason
+                      << "\n";
             return kFailed;
         }
-        args->key = settings->dataFileKey;
+        const desktop::DesktopSettings settings = desktop::settingsFromObject(*document);
+        args->key = settings.dataFileKey;
     }
     if (args->command == "encipher") return encipher(*args);
     if (args->command == "decipher") return decipher(*args);

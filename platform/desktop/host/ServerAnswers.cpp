@@ -3,11 +3,10 @@
 #include <json/json.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "gm/InactiveFacades.h"
+#include "platform/desktop/JsonObjectFile.h"
 
 namespace host {
 
@@ -26,27 +25,16 @@ std::string answerText(const Json::Value& document, const char* key) {
 }  // namespace
 
 std::optional<ServerAnswers> ServerAnswers::load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the server answers file " + file;
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string content = text.str();
-    Json::Value document;
-    Json::CharReaderBuilder builder;
-    std::string parseErrors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(content.data(), content.data() + content.size(), &document, &parseErrors) ||
-        !document.isObject()) {
-        error = "the server answers file " + file + " is not a JSON object";
+    std::string reason;
+    const std::optional<Json::Value> document = desktop::readJsonObjectFile(file, reason);
+    if (!document) {
+        error = "the server answers file " + file + " " + reason;
         return std::nullopt;
     }
     ServerAnswers answers;
-    answers.rankingList_ = answerText(document, "rankingList");
-    answers.pkMessageList_ = answerText(document, "pkMessageList");
-    answers.pvpRankBegin_ = answerText(document, "pvpRankBegin");
+    answers.rankingList_ = answerText(*document, "rankingList");
+    answers.pkMessageList_ = answerText(*document, "pkMessageList");
+    answers.pvpRankBegin_ = answerText(*document, "pvpRankBegin");
     if (answers.rankingList_.empty() && answers.pkMessageList_.empty() && answers.pvpRankBegin_.empty()) {
         error = "the server answers file " + file +
                 " holds none of \"rankingList\", \"pkMessageList\" and \"pvpRankBegin\"";

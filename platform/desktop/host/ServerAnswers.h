@@ -16,7 +16,8 @@ namespace host {
 
 class ServerAnswers {
   public:
-    // Nothing, and the reason in `error`, when the file can't be read or is not such an object.
+    // Nothing, and the file's name with the reason in `error`, when the file can't be read, is
+    // not such an object or holds none of the answers.
     static std::optional<ServerAnswers> load(const std::string& file, std::string& error);
 
     // Installs the answers in the game's server facade, each given on the frame after its request.

@@ -11,12 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -50,6 +48,7 @@
 #include "gm/Local.h"
 #include "platform/desktop/AppBridge.h"
 #include "platform/desktop/DesktopSettings.h"
+#include "platform/desktop/JsonObjectFile.h"
 #include "platform/desktop/StandIns.h"
 
 namespace fs = std::filesystem;
@@ -249,30 +248,22 @@ class ScriptedInput {
 std::optional<desktop::DesktopSettings> settingsFor(const host::HostOptions& options,
                                                     const fs::path& writable) {
     desktop::DesktopSettings settings;
-    fs::path file = options.settingsFile;
-    if (file.empty() && fs::exists(writable.parent_path() / "desktop-settings.json")) {
-        file = writable.parent_path() / "desktop-settings.json";
-    }
-    if (!file.empty() && options.settingsFile.empty()) {
+    const fs::path besideWritable = writable.parent_path() / "desktop-settings.json";
+    std::error_code absent;
+    if (!options.settingsFile.empty()) {
+        std::printf("settings: %s\n", options.settingsFile.c_str());
+        std::string reason;
+        const std::optional<Json::Value> document = desktop::readJsonObjectFile(options.settingsFile, reason);
+        if (!document) {
+            std::fprintf(stderr, "inkfist_host: the settings file %s %s\n", options.settingsFile.c_str(),
+                         reason.c_str());
+            return std::nullopt;
+        }
+        settings = desktop::settingsFromObject(*document);
+    } else if (fs::exists(besideWritable, absent)) {
         // The file found beside the writable directory: a damaged one gives the defaults.
-        std::printf("settings: %s\n", file.c_str());
-        settings = desktop::loadDesktopSettings(file.string());
-    } else if (!file.empty()) {
-        std::printf("settings: %s\n", file.c_str());
-        std::error_code ec;
-        std::ifstream in(file, std::ios::binary);
-        if (fs::is_directory(file, ec) || !in) {
-            std::fprintf(stderr, "inkfist_host: cannot read the settings file %s\n", file.c_str());
-            return std::nullopt;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto parsed = desktop::tryParseDesktopSettings(text.str());
-        if (!parsed) {
-            std::fprintf(stderr, "inkfist_host: the settings file %s is not a JSON object\n", file.c_str());
-            return std::nullopt;
-        }
-        settings = *parsed;
+        std::printf("settings: %s\n", besideWritable.c_str());
+        settings = desktop::loadDesktopSettings(besideWritable.string());
     }
     if (options.screenRatio) settings.screenRatio = *options.screenRatio;
     if (options.isCN) settings.isCN = true;

@@ -1,0 +1,29 @@
+// The one way the desktop side reads a small JSON file of its own (the host's settings and
+// server answers, the data-file tool's settings): a file too big, empty, nested past the
+// parser's depth limit, not JSON or not an object is refused with the reason, never with an
+// exception and never after reading a huge file whole.
+#pragma once
+
+#include <json/json.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace desktop {
+
+// These files hold a few answers or settings; anything bigger is a mistake, refused before
+// it is read.
+inline constexpr std::uintmax_t kMaxJsonObjectFileBytes = 16u * 1024u * 1024u;
+
+// The object the text holds; nothing, and the reason in `reason` (a phrase that follows the
+// file's name, e.g. "is not a JSON object"), when it holds none.
+std::optional<Json::Value> parseJsonObject(std::string_view text, std::string& reason);
+
+// The object the file holds; nothing, and the reason, when it can't be read, is a folder,
+// is over `maxBytes`, is empty, or its text holds no object.
+std::optional<Json::Value> readJsonObjectFile(const std::string& path, std::string& reason,
+                                              std::uintmax_t maxBytes = kMaxJsonObjectFileBytes);
+
+}  // namespace desktop
