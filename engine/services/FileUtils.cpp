@@ -47,7 +47,7 @@ bool exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-bool writeAll(int fd, const std::string& bytes) {
+bool writeAll(int fd, std::string_view bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -80,7 +80,8 @@ std::string FileUtils::temporaryPathFor(const std::string& path) {
     return path + ".tmp";
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes, std::string* cause) {
+bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes, std::string* cause,
+                                    const ByteSink& putBytes) {
     const std::string temp = temporaryPathFor(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -89,7 +90,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         if (cause) *cause = std::strerror(openErrno);
         return false;
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = (putBytes ? putBytes(fd, bytes) : writeAll(fd, bytes)) && ::fsync(fd) == 0;
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && atomicWriteHook()) atomicWriteHook()(path);

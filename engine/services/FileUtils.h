@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -51,10 +52,14 @@ class FileUtils {
 
     // Writes are atomic. A relative path is taken under the writable directory.
     bool writeStringToFile(const std::string& text, const std::string& path) const;
+    // Puts all the bytes into the open file; false, with errno set, when it could not.
+    using ByteSink = std::function<bool(int fd, std::string_view bytes)>;
     // The atomic write itself, of an absolute path (the file-write queue's worker uses it;
     // it waits for no queued write). A failure's cause, the system's words, goes to `cause`.
-    static bool writeFileAtomically(const std::string& path, const std::string& bytes,
-                                    std::string* cause = nullptr);
+    // `putBytes` stands in for the file's own writes (tests give one that fails partway, as
+    // a full disk does).
+    static bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* cause = nullptr,
+                                    const ByteSink& putBytes = {});
     // The temporary file the atomic write of `path` goes through before its rename.
     static std::string temporaryPathFor(const std::string& path);
     // Removes the temporary files an interrupted write left in the writable folder: only the

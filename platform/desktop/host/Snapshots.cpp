@@ -1,7 +1,8 @@
 #include "Snapshots.h"
 
 #include <cstdio>
-#include <fstream>
+#include <string_view>
+#include <utility>
 
 #include "engine/director/Director.h"
 #include "engine/draw/Renderer.h"
@@ -10,7 +11,21 @@ namespace host {
 
 namespace {
 int unwritten = 0;
+
+eng::FileUtils::ByteSink& byteSink() {
+    static eng::FileUtils::ByteSink sink;
+    return sink;
+}
 }  // namespace
+
+void setSnapshotByteSink(eng::FileUtils::ByteSink sink) {
+    byteSink() = std::move(sink);
+}
+
+bool writeSnapshotFile(const std::string& file, const std::vector<std::uint8_t>& png, std::string& cause) {
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    return eng::FileUtils::writeFileAtomically(file, bytes, &cause, byteSink());
+}
 
 int unwrittenSnapshotCount(const std::vector<SnapshotRequest>& requests, int framesRun) {
     int missed = 0;
@@ -27,10 +42,10 @@ void takeSnapshots(const std::vector<SnapshotRequest>& requests, int frame) {
         auto picture =
             eng::renderRunningScene(static_cast<int>(design.width), static_cast<int>(design.height));
         const auto png = picture ? picture->encodePng() : std::vector<std::uint8_t>();
-        std::ofstream out(request.file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (png.empty() || !out.flush()) {
-            std::printf("frame %d: snapshot %s could not be written\n", frame, request.file.c_str());
+        std::string cause = "the frame could not be drawn";
+        if (png.empty() || !writeSnapshotFile(request.file, png, cause)) {
+            std::printf("frame %d: snapshot %s could not be written (%s)\n", frame, request.file.c_str(),
+                        cause.c_str());
             ++unwritten;
             continue;
         }
