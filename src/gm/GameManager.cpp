@@ -22,12 +22,7 @@ namespace {
 
 const char* const kGameRecordFile = "gameRecord2.txt";
 
-struct ConstDataFile {
-    int type;
-    const char* fileName;
-};
-
-const ConstDataFile kConstDataFiles[] = {
+const std::vector<ConstDataFile> kConstDataFiles = {
     {ConstDataTypeSkill, "res/skill.json"},
     {ConstDataTypeLevel, "res/levelConfig.json"},
     {ConstDataTypeRole, "res/roleConfig.json"},
@@ -42,6 +37,10 @@ const ConstDataFile kConstDataFiles[] = {
 };
 
 }  // namespace
+
+const std::vector<ConstDataFile>& GameManager::constDataFiles() {
+    return kConstDataFiles;
+}
 
 GameManager* GameManager::sharedManager() {
     if (!__m_pMan__) {

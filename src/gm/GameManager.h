@@ -40,6 +40,12 @@ enum ConstDataType {
     ConstDataTypeSkin = 12,
 };
 
+// A configuration document and the data file it is read from.
+struct ConstDataFile {
+    int type;
+    const char* fileName;
+};
+
 class GameManager {
   public:
     // ---- creation and life ----
@@ -52,6 +58,8 @@ class GameManager {
     // PlayerInfo and has it load its debug statistics.
     void initPlayerInfo(PlayerInfo* info);
     void loadConstData(int type);
+    // Every configuration document loadConstData reads, in the order of their types.
+    static const std::vector<ConstDataFile>& constDataFiles();
     void loadGameRecord();
     bool saveGameRecord();
 

@@ -26,6 +26,7 @@
 #include "HostWindow.h"
 #include "LevelEntry.h"
 #include "ServerAnswers.h"
+#include "ResourceCheck.h"
 #include "RunOutcome.h"
 #include "Snapshots.h"
 #include "WidgetPath.h"
@@ -68,20 +69,6 @@ fs::path buildTree() {
     return error ? fs::current_path() : exe.parent_path().parent_path().parent_path();
 }
 
-struct ConfigFile {
-    int type;
-    const char* name;
-};
-
-const ConfigFile kConfigFiles[] = {
-    {0, "res/skill.json"},         {1, "res/levelConfig.json"},
-    {2, "res/roleConfig.json"},    {3, "res/skillBookConfig.json"},
-    {4, "res/itemConfig.json"},    {5, "res/battleLevelConfig.json"},
-    {6, "res/levelUpConfig.json"}, {7, "res/gameFeatureConfig.json"},
-    {8, "res/expConfig.json"},     {11, "res/gameobjectConfig.json"},
-    {12, "res/skinConfig.json"},
-};
-
 Json::Value* documentOf(GM::GameManager* manager, int type) {
     switch (type) {
         case 0:
@@ -113,13 +100,13 @@ Json::Value* documentOf(GM::GameManager* manager, int type) {
 void reportConfiguration() {
     GM::GameManager* manager = GM::GameManager::sharedManager();
     std::printf("configuration:\n");
-    for (const ConfigFile& file : kConfigFiles) {
+    for (const GM::ConstDataFile& file : GM::GameManager::constDataFiles()) {
         Json::Value* document = documentOf(manager, file.type);
         if (document->isNull()) {
-            std::printf("  %-28s missing or unreadable\n", file.name);
+            std::printf("  %-28s missing or unreadable\n", file.fileName);
             continue;
         }
-        std::printf("  %-28s %4u entries, %7zu bytes of JSON\n", file.name, document->size(),
+        std::printf("  %-28s %4u entries, %7zu bytes of JSON\n", file.fileName, document->size(),
                     manager->getStringWithJsonData(*document).size());
     }
 }
@@ -319,6 +306,22 @@ int main(int argc, char** argv) {
         }
         server->install();
         std::printf("server answers: %s\n", options->serverAnswers.c_str());
+    }
+
+    // A folder that holds no game would launch into a hub without its layout, with nothing said.
+    const std::vector<host::UnreadableDocument> unreadable = host::unreadableConfigurationDocuments();
+    if (unreadable.size() == GM::GameManager::constDataFiles().size()) {
+        std::fprintf(stderr,
+                     "inkfist_host: the resource folder %s holds no game: none of its configuration documents "
+                     "can be read: %s\n",
+                     fs::absolute(resources).c_str(), host::listOf(unreadable).c_str());
+        return 1;
+    }
+    if (!unreadable.empty()) {
+        std::fprintf(stderr,
+                     "inkfist_host: the resource folder %s has configuration documents that can't be read, "
+                     "which the game replaces with empty ones: %s\n",
+                     fs::absolute(resources).c_str(), host::listOf(unreadable).c_str());
     }
 
     if (options->seed) {

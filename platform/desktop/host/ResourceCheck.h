@@ -1,0 +1,23 @@
+// Whether the resource folder holds a game, judged before the launch by its configuration
+// documents, read as the game reads them (the writable folder's copy first, deciphered,
+// parsed, an object).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct UnreadableDocument {
+    std::string fileName;  // as the game names it, e.g. "res/skill.json"
+    std::string why;       // "missing", or "does not decipher or parse", or "not an object"
+};
+
+// The configuration documents the game could not read; needs the files service's folders
+// and the data-file key in place.
+std::vector<UnreadableDocument> unreadableConfigurationDocuments();
+
+// "res/a.json (missing), res/b.json (not an object)".
+std::string listOf(const std::vector<UnreadableDocument>& documents);
+
+}  // namespace host
