@@ -182,6 +182,9 @@ void PlayerInfo::loadDataFromPlayerJson() {
         curTutorialId = tutorialId;
     GameManager::updateMapWithJsonDataInPlace(gameItemInfoMap, section("gameItemInfoMap"));
     restoringFromSaveDocument = false;
+    // Granted once the owned books and items are read, so that what the save holds of them
+    // is kept and the grant only adds to it.
+    giveStartingSkillBookIfNoneLearned();
     initChestInfoArray();
     updateAllChestStatus();
     GameManager::mySetBoolValueWithJsonData(isDebugMode, doc, "isDebugMode");

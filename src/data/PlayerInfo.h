@@ -263,6 +263,11 @@ class PlayerInfo {
     SkillBookInfo* addOneSkillBookWithConstId(const std::string& constId, bool learned);
     SkillBookInfo* addOneSkillBookWithItemId(const std::string& itemId, bool learned);
     void createInitSKillBooksDataForNewUser();
+    // A restored record that has learned no style (an edited or damaged save) gets the
+    // starting style of a new player, in use, and says so once; true when it was given.
+    // The hero fights with the style in use: without one it has no skeleton, so no skill
+    // and no hit circle, and its battles can never end.
+    bool giveStartingSkillBookIfNoneLearned();
     void buyKungfuBook(const std::string& itemId);
     void addBonusUsableSkillBookNum(int count) {
         bonusUsableSkillBookNum =

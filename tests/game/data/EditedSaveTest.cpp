@@ -3,11 +3,13 @@
 // set aside, and records that live on across a reload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
 
 #include "DataTestSupport.h"
+#include "data/JsonRead.h"
 #include "gm/AES.h"
 #include "gm/GameTypes.h"
 #include "gm/InactiveFacades.h"
@@ -20,6 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+// What the log says when a restored record is given the starting style.
+constexpr const char* kStartingStyleGiven = "the save holds no learned style";
 
 class EditedSaveTest : public datatest::DataTest {
   protected:
@@ -143,6 +147,85 @@ TEST_F(EditedSaveTest, StatisticsThatAreNotAnObjectStartAfresh) {
         EXPECT_EQ(p->getRecordData()["RD09"].asInt(), 10);
         EXPECT_TRUE(p->saveJsonData());
         EXPECT_TRUE(savedDocument()["record"]["RD303"].asBool());
+    }
+}
+
+// The two ways a save is restored: all at once (loadPlayerCustomJsonData) and in the launch
+// screen's steps.
+TEST_F(EditedSaveTest, ASaveWithoutALearnedStyleGetsTheStartingStyleOnEitherRestore) {
+    struct Case {
+        const char* save;
+        bool given;            // the starting style comes with the restore
+        const char* keptBook;  // a book read from the save, as it was read (with its status)
+        int keptStatus;
+    };
+    const Case cases[] = {
+        {"{}", true, "", 0},
+        {R"({"curExp": 9223372036854775807, "coin": 40})", true, "", 0},
+        // A style still being learned is no style to fight with, even when named as in use.
+        {R"({"coin": 40, "usingSkillBookConstId": "whole_book_0003", "skillBookInfoMap": {"whole_book_0003":
+            {"constId": "whole_book_0003", "learningStatus": 1, "endTime": 1772449200}}})",
+         true, "whole_book_0003", 1},
+        // The starting style owned but not learned: learned now, its level kept.
+        {R"({"coin": 40, "skillBookInfoMap": {"whole_book_0001": {"constId": "whole_book_0001",
+            "learningStatus": 0, "curLevel": 3}}})",
+         true, "whole_book_0001", 2},
+        {R"({"coin": 40, "usingSkillBookConstId": "whole_book_0002", "skillBookInfoMap": {"whole_book_0002":
+            {"constId": "whole_book_0002", "learningStatus": 2}}})",
+         false, "whole_book_0002", 2},
+    };
+    auto timesSaid = [this] {
+        return std::count_if(logLines().begin(), logLines().end(), [](const std::string& line) {
+            return line.find(kStartingStyleGiven) != std::string::npos;
+        });
+    };
+    const bool launchSteps[] = {false, true};
+    for (const bool steps : launchSteps) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(steps ? "launch steps: " : "whole restore: ") + c.save);
+            relaunch();
+            useSampleConfig();
+            writeWritableDataFile("playerInfo.json", parse(c.save));
+            const Json::Value read = parse(c.save);
+            const auto saidBefore = timesSaid();
+            PlayerInfo* p = nullptr;
+            if (steps) {
+                p = makePlayer();
+                for (int step = 0; step <= 9; ++step)
+                    p->loadJsonDatasStep(step);
+                EXPECT_FALSE(p->isNewUser);
+            } else {
+                p = startPlayer();
+            }
+            EXPECT_EQ(timesSaid() - saidBefore, c.given ? 1 : 0);
+
+            if (!p->usingSkillBookInfo) {
+                ADD_FAILURE() << "no style in use";
+                continue;
+            }
+            EXPECT_EQ(p->usingSkillBookInfo->learningStatus, LearningStatusLearned);
+            if (c.given) {
+                EXPECT_EQ(p->usingSkillBookInfo->constId, "whole_book_0001");
+                EXPECT_NE(p->getOneOwnedGameItemInfoWithId("item_skill_book_sl"), nullptr);
+            }
+            // The rest of the record as read: nothing else of the new player's.
+            EXPECT_EQ(p->coin, jsonread::getInt(read, "coin"));
+            EXPECT_EQ(p->curExp, read.isMember("curExp") ? PlayerInfo::kMaxSavedExp : 0);
+            EXPECT_EQ(p->getOneOwnedGameItemInfoWithId("item_skin_0001_1"), nullptr);
+            EXPECT_EQ(
+                p->skillBookInfoMap.size(),
+                read["skillBookInfoMap"].size() + (c.given && std::string(c.keptBook) != "whole_book_0001"));
+            if (*c.keptBook) {
+                SkillBookInfo* kept = p->getOneSkillBookWithConstId(c.keptBook);
+                ASSERT_NE(kept, nullptr);
+                EXPECT_EQ(kept->learningStatus, c.keptStatus);
+                if (read["skillBookInfoMap"][c.keptBook].isMember("curLevel")) {
+                    EXPECT_EQ(kept->curLevel, read["skillBookInfoMap"][c.keptBook]["curLevel"].asInt());
+                }
+            }
+            EXPECT_TRUE(p->saveJsonData());
+            EXPECT_EQ(savedDocument()["usingSkillBookConstId"].asString(), p->usingSkillBookInfo->constId);
+        }
     }
 }
 

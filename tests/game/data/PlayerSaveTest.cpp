@@ -188,7 +188,10 @@ TEST_F(PlayerSaveTest, NoviceGuideStepsMapToTheirBands) {
 }
 
 TEST_F(PlayerSaveTest, SmallMembersOfTheSave) {
-    writeWritableDataFile("playerInfo.json", parse(R"({"uuid": "", "id": 3, "curTutorialId": "hitLeg"})"));
+    // A learned style that the save does not name as the one in use (a save without any
+    // learned style is given the starting one, EditedSaveTest).
+    writeWritableDataFile("playerInfo.json", parse(R"({"uuid": "", "id": 3, "curTutorialId": "hitLeg",
+        "skillBookInfoMap": {"whole_book_0003": {"constId": "whole_book_0003", "learningStatus": 2}}})"));
     PlayerInfo* p = startPlayer();
     EXPECT_FALSE(p->uuid.empty()) << "the device identifier";
     EXPECT_EQ(p->usingSkillBookInfo, nullptr) << "no book named, none in use";
