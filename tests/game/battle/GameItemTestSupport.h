@@ -51,10 +51,8 @@ class GameItemTest : public BattleWorldTest {
     GameScene* makeScene() {
         setUpStrikeWorld();
         level.enemiesOnFieldNum = 1;
-        scene = eng::RefPtr<GameScene>(new GameScene());
-        scene->release();
-        Json::Value config;
-        EXPECT_TRUE(scene->initWithConfig(config));
+        scene = battletest::makeEmptyScene();
+        EXPECT_TRUE(scene);
         player()->curGameScene = scene.get();
         if (!scene->getbaseLayer()) {
             eng::Node* base = eng::Node::create();
@@ -64,9 +62,7 @@ class GameItemTest : public BattleWorldTest {
         return scene.get();
     }
     VavareraraRodida* spawn(int team, float x, float y = 200) {
-        VavareraraRodida* fighter = VavareraraRodida::createRoleWithConfig(
-            scene.get(), true, "book_fist", "role_soldier", 1, team, false, false);
-        fighter->setPosition(x, y);
+        VavareraraRodida* fighter = battletest::makeSoldier(scene.get(), team, x, y);
         scene->PlayersArray.pushBack(fighter);
         return fighter;
     }

@@ -14,10 +14,8 @@ class GameSceneResultTest : public battletest::BattleWorldTest {
         setUpStrikeWorld();
         level.enemiesOnFieldNum = 1;
         level.enemiesToAddNum = 0;
-        scene = eng::RefPtr<GameScene>(new GameScene());
-        scene->release();
-        Json::Value config;
-        ASSERT_TRUE(scene->initWithConfig(config));
+        scene = battletest::makeEmptyScene();
+        ASSERT_TRUE(scene);
         heroFighter = VavareraraRodida::createRoleWithConfig(scene.get(), false, "book_fist", "role_soldier",
                                                              1, TeamIdPlayer, false, true);
         scene->PlayersArray.pushBack(heroFighter);

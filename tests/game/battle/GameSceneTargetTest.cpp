@@ -10,10 +10,8 @@ class GameSceneTargetTest : public battletest::BattleWorldTest {
     void SetUp() override {
         BattleWorldTest::SetUp();
         setUpStrikeWorld();
-        scene = eng::RefPtr<GameScene>(new GameScene());
-        scene->release();
-        Json::Value config;
-        ASSERT_TRUE(scene->initWithConfig(config));
+        scene = battletest::makeEmptyScene();
+        ASSERT_TRUE(scene);
         me = spawn(TeamIdPlayer, 1000);
     }
     void TearDown() override {
@@ -21,9 +19,7 @@ class GameSceneTargetTest : public battletest::BattleWorldTest {
         BattleWorldTest::TearDown();
     }
     VavareraraRodida* spawn(int team, float x) {
-        VavareraraRodida* fighter = VavareraraRodida::createRoleWithConfig(
-            scene.get(), true, "book_fist", "role_soldier", 1, team, false, false);
-        fighter->setPosition(x, 200);
+        VavareraraRodida* fighter = battletest::makeSoldier(scene.get(), team, x);
         scene->PlayersArray.pushBack(fighter);
         return fighter;
     }

@@ -22,10 +22,8 @@ class TargetIndexTest : public battletest::BattleWorldTest {
     void SetUp() override {
         BattleWorldTest::SetUp();
         setUpStrikeWorld();
-        scene = eng::RefPtr<GameScene>(new GameScene());
-        scene->release();
-        Json::Value config;
-        ASSERT_TRUE(scene->initWithConfig(config));
+        scene = battletest::makeEmptyScene();
+        ASSERT_TRUE(scene);
     }
     void TearDown() override {
         crowd.clear();
@@ -33,9 +31,7 @@ class TargetIndexTest : public battletest::BattleWorldTest {
         BattleWorldTest::TearDown();
     }
     VavareraraRodida* spawn(int team, float x) {
-        VavareraraRodida* fighter = VavareraraRodida::createRoleWithConfig(
-            scene.get(), true, "book_fist", "role_soldier", 1, team, false, false);
-        fighter->setPosition(x, 200);
+        VavareraraRodida* fighter = battletest::makeSoldier(scene.get(), team, x);
         fighter->curGroundInfo = &floor;
         crowd.emplace_back(fighter);
         return fighter;
