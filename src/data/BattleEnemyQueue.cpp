@@ -14,6 +14,7 @@
 #include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "data/RecordHooks.h"
+#include "data/SkillBookTable.h"
 #include "engine/base/Log.h"
 #include "engine/services/Random.h"
 #include "gm/GameManager.h"
@@ -261,7 +262,15 @@ eng::RefPtr<BattleRoleInfo> BattleLevelInfo::dealWithPkRoleJsonData(const std::s
     role->roleName = jsonread::getString(record, "name");
     role->playerId = jsonread::getString(record, "id");
 
-    const std::string bookId = jsonread::getString(record, "usingSkillBookConstId");
+    // The opponent's fighter is built on its style's skeleton; a style the table does not
+    // hold would leave it none, and the fight could never end.
+    const Json::Value& namedStyle = jsonread::member(record, "usingSkillBookConstId");
+    std::string bookId = namedStyle.isString() ? namedStyle.asString() : std::string();
+    if (!skillbooks::isInTable(bookId)) {
+        bookId = skillbooks::startingStyleId();
+        eng::log("the PvP opponent's style (%s) is not a style of the table; it fights with the starting style %s",
+                 skillbooks::describe(namedStyle).c_str(), bookId.c_str());
+    }
     const Json::Value& books = jsonread::member(record, "skillBookInfoMap");
     eng::RefPtr<SkillBookInfo> book(new SkillBookInfo(bookId));
     book->release();

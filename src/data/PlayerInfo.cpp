@@ -148,12 +148,11 @@ void PlayerInfo::loadDataFromPlayerJson() {
     GameManager::updateIntValueMapWithJsonData(featureUnlockedCustomDataMap,
                                                member(doc, "featureUnlockedCustomDataMap"));
     restoringFromSaveDocument = true;
-    GameManager::updateMapWithJsonDataInPlace(skillBookInfoMap, section("skillBookInfoMap"));
+    restoreSkillBooksFromSave(section("skillBookInfoMap"));
     GameManager::mySetInt64ValueWithJsonData(pkFullHpTime, doc, "pkFullHpTime");
     pkFullHpTime = GM::clampRead<std::int64_t>(pkFullHpTime, 0, kLatestSavedTime, "pkFullHpTime");
     updateBooksInfo();
-    if (SkillBookInfo* book = getOneSkillBookWithConstId(getString(doc, "usingSkillBookConstId")))
-        usingSkillBookInfo = book;
+    const Json::Value namedInUse = member(doc, "usingSkillBookConstId");
     Json::Value savedSkin = member(doc, "skinInfo");
     skinInfo.updateWithJsonData(savedSkin);
     GameManager::mySetIntValueWithJsonData(bonusUsableSkillBookNum, doc, "bonusUsableSkillBookNum");
@@ -182,9 +181,9 @@ void PlayerInfo::loadDataFromPlayerJson() {
         curTutorialId = tutorialId;
     GameManager::updateMapWithJsonDataInPlace(gameItemInfoMap, section("gameItemInfoMap"));
     restoringFromSaveDocument = false;
-    // Granted once the owned books and items are read, so that what the save holds of them
-    // is kept and the grant only adds to it.
-    giveStartingSkillBookIfNoneLearned();
+    // Settled once the owned books and items are read, so that what the save holds of them
+    // is kept and a grant of the starting style only adds to it.
+    settleStyleInUse(namedInUse);
     initChestInfoArray();
     updateAllChestStatus();
     GameManager::mySetBoolValueWithJsonData(isDebugMode, doc, "isDebugMode");

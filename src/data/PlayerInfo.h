@@ -263,11 +263,20 @@ class PlayerInfo {
     SkillBookInfo* addOneSkillBookWithConstId(const std::string& constId, bool learned);
     SkillBookInfo* addOneSkillBookWithItemId(const std::string& itemId, bool learned);
     void createInitSKillBooksDataForNewUser();
-    // A restored record that has learned no style (an edited or damaged save) gets the
-    // starting style of a new player, in use, and says so once; true when it was given.
-    // The hero fights with the style in use: without one it has no skeleton, so no skill
-    // and no hit circle, and its battles can never end.
-    bool giveStartingSkillBookIfNoneLearned();
+    // The owned books read from the save's "skillBookInfoMap", member by member. An entry
+    // that is not an object, whose "constId" is not its key, or that names a book the table
+    // does not hold becomes no record, so it is never learned or used; it is said once in
+    // the log and kept for the save as it was read (a later table may hold its book).
+    void restoreSkillBooksFromSave(Json::Value& section);
+    // After a restore: the style in use is the one the save names when it is learned and in
+    // the table, else the first learned style in the table's order, else the starting style
+    // as a new player gets it; one log line when it is not the one the save names. The hero
+    // fights with the style in use: without one it has no skeleton, so no skill and no hit
+    // circle, and its battles can never end.
+    void settleStyleInUse(const Json::Value& named);
+    // Saved style entries that no record stands for, as they were read; written back with
+    // the owned books while no record takes their ids.
+    Json::Value keptSkillBookEntries;
     void buyKungfuBook(const std::string& itemId);
     void addBonusUsableSkillBookNum(int count) {
         bonusUsableSkillBookNum =

@@ -125,6 +125,32 @@ void writeMap(GM::JsonTextWriter& out, const std::map<std::string, Record*>& map
         out.null();
 }
 
+// The owned books, with the saved entries no record stands for put back in their places as
+// they were read; null while there is neither. False when a kept entry carries comments.
+bool writeBooks(GM::JsonTextWriter& out, const std::map<std::string, SkillBookInfo*>& books,
+                const Json::Value& kept) {
+    if (!kept.isObject() || kept.empty()) {
+        writeMap(out, books, writeBook);
+        return true;
+    }
+    const SkillBookInfo* none = nullptr;
+    std::map<std::string, std::pair<const SkillBookInfo*, const Json::Value*>> merged;
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        merged[it.name()] = {none, &*it};
+    for (const auto& [id, book] : books)
+        if (book) merged[id] = {book, nullptr};
+    out.beginObject();
+    for (const auto& [id, entry] : merged) {
+        out.key(id);
+        if (entry.first)
+            writeBook(out, *entry.first);
+        else if (!out.value(*entry.second))
+            return false;
+    }
+    out.endObject();
+    return true;
+}
+
 }  // namespace
 
 bool PlayerInfo::saveJsonData() {
@@ -224,7 +250,12 @@ void PlayerInfo::writeSaveScalars(Json::Value& doc) {
 
 void PlayerInfo::writeSaveSectionsIntoDocument(Json::Value& doc) {
     doc["totalBattleLevelInfoMap"] = GameManager::getJsonDataWithMap(totalBattleLevelInfoMap);
-    doc["skillBookInfoMap"] = GameManager::getJsonDataWithMap(skillBookInfoMap);
+    Json::Value& books = doc["skillBookInfoMap"];
+    books = GameManager::getJsonDataWithMap(skillBookInfoMap);
+    if (keptSkillBookEntries.isObject()) {
+        for (auto it = keptSkillBookEntries.begin(); it != keptSkillBookEntries.end(); ++it)
+            if (!books.isMember(it.name())) books[it.name()] = *it;
+    }
     doc["gameItemInfoMap"] = GameManager::getJsonDataWithMap(gameItemInfoMap);
     doc["skillTrainingDoc"] = skillTrainingDoc;
 }
@@ -240,8 +271,9 @@ bool PlayerInfo::writeSaveText(const Json::Value& doc, std::string& text) {
         out.key(name);
         if (name == "gameItemInfoMap")
             writeMap(out, gameItemInfoMap, writeItem);
-        else if (name == "skillBookInfoMap")
-            writeMap(out, skillBookInfoMap, writeBook);
+        else if (name == "skillBookInfoMap") {
+            if (!writeBooks(out, skillBookInfoMap, keptSkillBookEntries)) return false;
+        }
         else if (name == "totalBattleLevelInfoMap")
             writeMap(out, totalBattleLevelInfoMap, writeLevel);
         else if (name == "skillTrainingDoc") {

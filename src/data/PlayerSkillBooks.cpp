@@ -134,14 +134,6 @@ void PlayerInfo::createInitSKillBooksDataForNewUser() {
     updateBooksInfo();
 }
 
-bool PlayerInfo::giveStartingSkillBookIfNoneLearned() {
-    if (!learnedBooks.empty()) return false;
-    createInitSKillBooksDataForNewUser();
-    const std::string given = usingSkillBookInfo ? usingSkillBookInfo->constId : std::string("none");
-    eng::log("the save holds no learned style; the starting style is given: %s", given.c_str());
-    return true;
-}
-
 void PlayerInfo::buyKungfuBook(const std::string& itemId) {
     bonusUsableSkillBookNum += 1;
     addOneSkillBookWithItemId(itemId, true);

@@ -211,7 +211,7 @@ VavareraraRodida* VavareraraRodida::createMainRole(PlayerDelegate* delegate, con
         if (!book) book = p->usingSkillBookInfo;
     } else if (battle && !battle->mainRoleUseSkillBookId.empty()) {
         eng::RefPtr<SkillBookInfo> lent = adopt(new SkillBookInfo());
-        lent->updateWithJsonConstDataId(battle->mainRoleUseSkillBookId);
+        lent->updateWithJsonConstDataId(styleIdOfTheTable(battle->mainRoleUseSkillBookId, roleId));
         lent->curLevel = battle->mainRoleUseSkillBookLevel;
         role->setUsingSkillBookInfo(lent);  // the record keeps it
         book = lent;
@@ -319,7 +319,7 @@ VavareraraRodida* VavareraraRodida::createWithBookId(const std::string& skillBoo
     const Json::Value& config = GameManager::sharedManager()->getSkillBookConstInfo(skillBookId);
     if (config.isObject() && config.isMember("parentBookId"))
         GameManager::mySetStringValueWithJsonData(bookId, config, "parentBookId");
-    eng::RefPtr<SkillBookInfo> book = adopt(new SkillBookInfo(bookId));
+    eng::RefPtr<SkillBookInfo> book = adopt(new SkillBookInfo(styleIdOfTheTable(bookId, "role_main_0001")));
     book->curLevel = forLevel;
 
     auto* fighter = new VavareraraRodida(false);

@@ -58,6 +58,10 @@ bool VavareraraRodida::initWithBattleRoleInfo(BattleRoleInfo* role, PlayerDelega
     setisBoss(role->isBoss);
     initRoleDataWithRoleConstId(role->roleId);
     scale *= scaleArg;
+    // Set on the record, so that its weapon below and every later fighter made from the
+    // same record (a level's soldiers, a fellow) get the same style without a word more.
+    eng::RefPtr<SkillBookInfo> style = styleOfTheTableFor(role->usingSkillBookInfo.get(), role->roleId);
+    if (style.get() != role->usingSkillBookInfo.get()) role->setUsingSkillBookInfo(style.get());
     initWithSkillBookInfo(role->usingSkillBookInfo.get());
 
     SkillBookInfo* book = role->usingSkillBookInfo.get();
@@ -82,7 +86,9 @@ bool VavareraraRodida::initWithBattleRoleInfo(BattleRoleInfo* role, PlayerDelega
     return true;
 }
 
-void VavareraraRodida::initWithSkillBookInfo(SkillBookInfo* book) {
+void VavareraraRodida::initWithSkillBookInfo(SkillBookInfo* given) {
+    eng::RefPtr<SkillBookInfo> style = styleOfTheTableFor(given, roleConstId);
+    SkillBookInfo* book = style.get();
     theSkillBookInfo = book;
     if (book) usingSkillBookId = book->constId;
     const int bookLevel = book && isMainRole ? book->curLevel : 1;
@@ -130,7 +136,7 @@ bool VavareraraRodida::init(bool, const std::string& roleId, float scaleArg) {
     GameManager::mySetStringValueWithJsonData(bookId, roleConfig, "skillBookConstId");
     if (!bookId.empty()) {
         auto* book = new SkillBookInfo();
-        book->updateWithJsonConstDataId(bookId);
+        book->updateWithJsonConstDataId(styleIdOfTheTable(bookId, roleId));
         initWithSkillBookInfo(book);
         book->release();  // the fighter keeps it
         return true;

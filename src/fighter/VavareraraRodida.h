@@ -123,6 +123,16 @@ class VavareraraRodida : public eng::Node {
     void initWithSkillBookInfo(SkillBookInfo* book);
     // A performing fighter built from the role record alone.
     bool init(bool unused, const std::string& roleId, float scale);
+    // The book given when it is a style of the skill-book table, else the starting style
+    // (with one log line naming the role and what it was given): every way a fighter is
+    // made goes through here, since a fighter without a style of the table has no skeleton,
+    // no bones to strike or be struck, and its battle could never end.
+    static eng::RefPtr<SkillBookInfo> styleOfTheTableFor(SkillBookInfo* book, const std::string& roleId);
+    // The style id a fighter is made with when it is in the table, else the starting style's
+    // (with one log line).
+    static std::string styleIdOfTheTable(const std::string& styleId, const std::string& roleId);
+    // True once the fighter fights with a style of the table on a skeleton that has bones.
+    bool fightsWithStyleOfTheTable() const;
 
     // ---- lifetime and links ----
     void onEnter() override;

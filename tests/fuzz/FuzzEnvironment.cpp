@@ -11,6 +11,8 @@
 #include "app/SceneHooks.h"
 #include "battle/GameScene.h"
 #include "data/PlayerInfo.h"
+#include "data/SkillBookTable.h"
+#include "fighter/VavareraraRodida.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -37,6 +39,8 @@ namespace {
 constexpr int kConfigTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
 constexpr std::uint32_t kSeed = 12345;
 constexpr float kFrame = 1.0f / 60.0f;
+// The battle's own frames before its fighters are checked: the intro has built them by then.
+constexpr int kFighterCheckFrame = 30;
 
 // The game's millisecond clock: frames advance it, every input starts it at 0.
 std::int64_t milliseconds = 0;
@@ -145,6 +149,8 @@ void Environment::installGame() {
 
 void Environment::beginInput() {
     reach_ = {};
+    fighterCheck_ = FighterCheck::StyleAndBones;
+    battleFrames_ = 0;
     milliseconds = 0;
     eng::seedRandom(kSeed);
 }
@@ -162,8 +168,29 @@ void Environment::runFrames(int count) {
         if (const GameScene* battle = GameScene::getCurrent(); battle && battle->battleStarted) {
             reach_.battleStarted = true;
             reach_.mostFighters = std::max(reach_.mostFighters, battle->PlayersArray.size());
+            if (++battleFrames_ >= kFighterCheckFrame) checkBattleFighters(battleFrames_);
+        } else {
+            battleFrames_ = 0;
         }
         if (logShown) traceFrame(i + 1);
+    }
+}
+
+void Environment::checkBattleFighters(int battleFrame) const {
+    const GameScene* battle = GameScene::getCurrent();
+    if (fighterCheck_ == FighterCheck::None || !battle) return;
+    for (const VavareraraRodida* fighter : battle->PlayersArray) {
+        if (!fighter) continue;
+        const bool styled = fighter->theSkillBookInfo && skillbooks::isInTable(fighter->theSkillBookInfo->constId);
+        const bool boned = fighter->getSkeletonPlayer() && !fighter->boneMap.empty();
+        if (styled && (boned || fighterCheck_ == FighterCheck::Style)) continue;
+        fprintf(stderr,
+                "fuzz: battle frame %d: a fighter of role \"%s\" (team %d) fights with %s%s; its battle can "
+                "never end\n",
+                battleFrame, fighter->roleConstId.c_str(), fighter->teamId,
+                styled ? "a style of the table" : "no style of the skill-book table",
+                boned ? "" : (fighter->getSkeletonPlayer() ? ", on a skeleton without bones" : ", with no skeleton"));
+        abort();
     }
 }
 
@@ -201,10 +228,15 @@ bool Environment::playCurrentBattle(int frames) {
     if (!player) return false;
     player->loadCurBattleLevelInfo();
     if (player->curBattleLevelInfo) return playLevelScene(player, frames);
-    // No level sequence yet: the furthest map level the record has opened, as the map offers it.
+    // No level sequence yet: the furthest map level the record has opened, as the map offers
+    // it; a tutorial level whose tutorial the record has finished is behind it.
     std::string furthest;
-    for (const auto& [id, unlocked] : player->featureUnlockedMap)
-        if (id.rfind("mapLevel_", 0) == 0 && unlocked) furthest = id;
+    for (const auto& [id, unlocked] : player->featureUnlockedMap) {
+        if (id.rfind("mapLevel_", 0) != 0 || !unlocked) continue;
+        const BattleLevelInfo* level = player->getOneBattleLevelInfo(id);
+        if (level && !level->tutorialPackId.empty() && level->hasFinishedTutorial) continue;
+        furthest = id;
+    }
     return !furthest.empty() && playBattle(furthest, frames);
 }
 

@@ -28,7 +28,15 @@ class Environment {
         std::size_t mostFighters = 0;
     };
 
+    // What a battle's fighters are held to once its first frames have run. A fighter without
+    // a style of the skill-book table, or without a skeleton that has bones, has nothing to
+    // strike or be struck with: its battle can never end, which is a finding as much as a
+    // crash. An input that may itself take the bones away (a skeleton, the table) asks for
+    // less. Every input starts with the whole check.
+    enum class FighterCheck { None, Style, StyleAndBones };
+
     static Environment& get();
+    void checkFighters(FighterCheck check) { fighterCheck_ = check; }
 
     const std::string& writablePath() const { return writablePath_; }
     // Writes bytes to a file under the writable folder (folders are made as needed) and
@@ -72,11 +80,15 @@ class Environment {
     // Removes the temporary folder when the run ends.
     ~Environment();
     bool playLevelScene(PlayerInfo* player, int frames);
+    // Stops the run with a report when a fighter of the running battle fails the check.
+    void checkBattleFighters(int battleFrame) const;
     std::string root_;
     std::string writablePath_;
     bool configurationLoaded_ = false;
     bool gameInstalled_ = false;
     Reach reach_;
+    FighterCheck fighterCheck_ = FighterCheck::StyleAndBones;
+    int battleFrames_ = 0;
 };
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {

@@ -25,6 +25,7 @@ constexpr ConfigDocument kDocuments[] = {{0, "res/skill.json"},         {1, "res
                                          {8, "res/expConfig.json"},     {11, "res/gameobjectConfig.json"},
                                          {12, "res/skinConfig.json"}};
 
+constexpr int kSkillBookTableType = 3;
 // Enough for the intro, the soldiers' entrance and a few exchanges of blows.
 constexpr int kBattleFrames = 360;
 
@@ -49,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The writable folder is looked in first, so this copy stands in for the sample one.
     env.writeWritable(document.file, env.encipher(fuzz::asText(data + 1, size - 1)));
     gm->loadConstData(document.type);
+    // A skill-book table of the input's may hold no style with a skeleton at all.
+    if (document.type == kSkillBookTableType) env.checkFighters(fuzz::Environment::FighterCheck::None);
     env.restorePlayer();
     env.playBattle(levelFor(data[0] / std::size(kDocuments)), kBattleFrames);
     env.forgetPlayer();

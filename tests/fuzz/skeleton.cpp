@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     env.installGame();
     env.loadSampleConfiguration();
     env.beginInput();
+    // The input is every fighter's skeleton: it may well have no bones.
+    env.checkFighters(fuzz::Environment::FighterCheck::Style);
     // The writable folder is looked in first, so these copies stand in for the sample ones.
     env.writeWritable(kAtlasFile, atlasText);
     env.writeWritable(kSkeletonFile, env.encipher(skeletonText));

@@ -229,6 +229,112 @@ TEST_F(EditedSaveTest, ASaveWithoutALearnedStyleGetsTheStartingStyleOnEitherRest
     }
 }
 
+TEST_F(EditedSaveTest, EveryRestoredRecordFightsWithALearnedStyleOfTheTable) {
+    struct Case {
+        const char* what;
+        const char* save;
+        const char* used;      // the style in use after the restore
+        const char* rejected;  // an entry the log names as neither learned nor used; kept in the save
+    };
+    // whole_book_0002 learned, beside what each case names as in use.
+    const std::string learned = R"("whole_book_0002": {"constId": "whole_book_0002", "learningStatus": 2})";
+    auto withBooks = [&learned](const std::string& inUse, const std::string& books = "") {
+        return "{\"coin\": 40" + inUse + ", \"skillBookInfoMap\": {" + books + (books.empty() ? "" : ", ") +
+               learned + "}}";
+    };
+    const std::string saves[] = {
+        withBooks(""),
+        withBooks(R"(, "usingSkillBookConstId": "")"),
+        withBooks(R"(, "usingSkillBookConstId": 5)"),
+        withBooks(R"(, "usingSkillBookConstId": ["whole_book_0002"])"),
+        withBooks(R"(, "usingSkillBookConstId": "whole_book_9999")"),
+        withBooks(R"(, "usingSkillBookConstId": "whole_book_0004")"),
+        withBooks(R"(, "usingSkillBookConstId": "whole_book_0003")",
+                  R"("whole_book_0003": {"constId": "whole_book_0003", "learningStatus": 1, "endTime": 4102444800})"),
+        // Two learned and none named: the first in the table's order.
+        withBooks("", R"("whole_book_0005": {"constId": "whole_book_0005", "learningStatus": 2})"),
+        R"({"usingSkillBookConstId": "whole_book_9999", "skillBookInfoMap":
+            {"whole_book_9999": {"constId": "whole_book_9999", "learningStatus": 2, "curLevel": 4}}})",
+        R"({"usingSkillBookConstId": "whole_book_0001", "skillBookInfoMap": {"whole_book_0001": 5}})",
+        R"({"usingSkillBookConstId": "whole_book_0002", "skillBookInfoMap": {"whole_book_0002": {"learningStatus": 2}}})",
+        R"({"usingSkillBookConstId": "whole_book_0002", "skillBookInfoMap":
+            {"whole_book_0002": {"constId": "", "learningStatus": 2}}})",
+        R"({"usingSkillBookConstId": "whole_book_0002", "skillBookInfoMap":
+            {"whole_book_0002": {"constId": 2, "learningStatus": 2}}})",
+        R"({"usingSkillBookConstId": "whole_book_0002", "skillBookInfoMap":
+            {"whole_book_0002": {"constId": "whole_book_0003", "learningStatus": 2}}})",
+        withBooks(R"(, "usingSkillBookConstId": "whole_book_0002")"),
+    };
+    const Case cases[] = {
+        {"no style named in use", saves[0].c_str(), "whole_book_0002", ""},
+        {"an empty name", saves[1].c_str(), "whole_book_0002", ""},
+        {"a number", saves[2].c_str(), "whole_book_0002", ""},
+        {"an array", saves[3].c_str(), "whole_book_0002", ""},
+        {"an unknown style", saves[4].c_str(), "whole_book_0002", ""},
+        {"a style not owned", saves[5].c_str(), "whole_book_0002", ""},
+        {"a style still being learned", saves[6].c_str(), "whole_book_0002", ""},
+        {"two learned, none named", saves[7].c_str(), "whole_book_0002", ""},
+        {"a learned style the table lacks", saves[8].c_str(), "whole_book_0001", "whole_book_9999"},
+        {"an entry that is no record", saves[9].c_str(), "whole_book_0001", "whole_book_0001"},
+        {"an entry without its id", saves[10].c_str(), "whole_book_0001", "whole_book_0002"},
+        {"an entry with an empty id", saves[11].c_str(), "whole_book_0001", "whole_book_0002"},
+        {"an entry whose id is a number", saves[12].c_str(), "whole_book_0001", "whole_book_0002"},
+        {"an entry naming another style", saves[13].c_str(), "whole_book_0001", "whole_book_0002"},
+        {"the control: a learned style named", saves[14].c_str(), "whole_book_0002", ""},
+    };
+    auto linesWith = [this](const std::string& text) {
+        return std::count_if(logLines().begin(), logLines().end(),
+                             [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    const bool launchSteps[] = {false, true};
+    for (const bool steps : launchSteps) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(steps ? "launch steps: " : "whole restore: ") + c.what);
+            relaunch();
+            useSampleConfig();
+            writeWritableDataFile("playerInfo.json", parse(c.save));
+            const Json::Value read = parse(c.save);
+            const bool control = std::string(c.what).rfind("the control", 0) == 0;
+            const auto settledBefore = linesWith("style in use");
+            const auto rejectedBefore = linesWith("neither learned nor used");
+            const auto grantedBefore = linesWith("the starting style is given: whole_book_0001");
+            PlayerInfo* p = nullptr;
+            if (steps) {
+                p = makePlayer();
+                for (int step = 0; step <= 9; ++step)
+                    p->loadJsonDatasStep(step);
+            } else {
+                p = startPlayer();
+            }
+            ASSERT_NE(p->usingSkillBookInfo, nullptr);
+            EXPECT_EQ(p->usingSkillBookInfo->constId, c.used);
+            EXPECT_EQ(p->usingSkillBookInfo->learningStatus, LearningStatusLearned);
+            EXPECT_EQ(p->getOneSkillBookWithConstId(c.used), p->usingSkillBookInfo) << "an owned style";
+            EXPECT_FALSE(p->usingSkillBookInfo->animJsonFile.empty()) << "a style with a skeleton";
+            EXPECT_EQ(linesWith("style in use") - settledBefore, control ? 0 : 1);
+            EXPECT_EQ(linesWith("the starting style is given: whole_book_0001") - grantedBefore,
+                      std::string(c.used) == "whole_book_0001" ? 1 : 0)
+                << "a style given is named";
+            EXPECT_EQ(linesWith("neither learned nor used") - rejectedBefore, *c.rejected ? 1 : 0);
+            for (SkillBookInfo* book : p->getSkillBookLearnedArray())
+                EXPECT_EQ(book->constId, p->skillBookInfoMap.find(book->constId)->first) << "learned as its own id";
+            if (*c.rejected) {
+                EXPECT_TRUE(loggedLineContaining(std::string("style entry \"") + c.rejected + "\""));
+            }
+
+            EXPECT_TRUE(p->saveJsonData());
+            const Json::Value saved = savedDocument();
+            EXPECT_EQ(saved["usingSkillBookConstId"].asString(), c.used);
+            // An entry the table lacks is written back as it was read; one the restore
+            // replaced by the starting style is the starting style's record now.
+            if (*c.rejected && std::string(c.rejected) != c.used) {
+                EXPECT_EQ(saved["skillBookInfoMap"][c.rejected], read["skillBookInfoMap"][c.rejected]);
+            }
+            EXPECT_EQ(saved["skillBookInfoMap"][c.used]["constId"].asString(), c.used);
+        }
+    }
+}
+
 TEST_F(EditedSaveTest, AFailedSaveIsReportedWithoutTheNotificationAndTheNextOneWrites) {
     PlayerInfo* p = startPlayer();
     const std::string save = writablePath() + PlayerInfo::kSaveFileName;

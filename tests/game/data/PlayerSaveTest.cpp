@@ -188,14 +188,21 @@ TEST_F(PlayerSaveTest, NoviceGuideStepsMapToTheirBands) {
 }
 
 TEST_F(PlayerSaveTest, SmallMembersOfTheSave) {
-    // A learned style that the save does not name as the one in use (a save without any
-    // learned style is given the starting one, EditedSaveTest).
+    // A learned style that the save does not name as the one in use: it is used (the
+    // restored styles in use are EditedSaveTest's).
     writeWritableDataFile("playerInfo.json", parse(R"({"uuid": "", "id": 3, "curTutorialId": "hitLeg",
         "skillBookInfoMap": {"whole_book_0003": {"constId": "whole_book_0003", "learningStatus": 2}}})"));
     PlayerInfo* p = startPlayer();
     EXPECT_FALSE(p->uuid.empty()) << "the device identifier";
-    EXPECT_EQ(p->usingSkillBookInfo, nullptr) << "no book named, none in use";
+    ASSERT_NE(p->usingSkillBookInfo, nullptr);
+    EXPECT_EQ(p->usingSkillBookInfo->constId, "whole_book_0003") << "no book named: the learned one";
     EXPECT_TRUE(p->battleTutorialIsFinished()) << "a saved step with no steps built is no tutorial";
+    p->saveJsonData();
+    EXPECT_EQ(savedDocument()["usingSkillBookConstId"].asString(), "whole_book_0003");
+    // With no book in use the save names none (the document keeps what it held).
+    p->usingSkillBookInfo = nullptr;
+    p->srcData.removeMember("usingSkillBookConstId");
+    p->srcData.removeMember("usingSkillBookLev");
     p->saveJsonData();
     EXPECT_FALSE(savedDocument().isMember("usingSkillBookConstId"));
     EXPECT_FALSE(savedDocument().isMember("usingSkillBookLev"));
