@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Random.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "fighter/ShowModePlayer.h"
 
 namespace {
 
@@ -199,6 +201,65 @@ TEST_F(FighterFactoryTest, AnUnknownBookFallsBackToTheStartingStyle) {
     ASSERT_TRUE(fighter);
     EXPECT_EQ(fighter->usingSkillBookId, "whole_book_0001");
     EXPECT_EQ(fighter->allSkillIds, (V{"skill_kick"}));
+}
+
+TEST_F(FighterFactoryTest, EveryWayInGivesAStyleOfTheTableAndSaysSoOnce) {
+    // A style the table does not hold, as an answer, a save or a record can name one.
+    eng::RefPtr<SkillBookInfo> unknown(new SkillBookInfo("book_none"));
+    unknown->release();
+    auto withBook = [this](const char* roleId, SkillBookInfo* book) {
+        eng::RefPtr<BattleRoleInfo> role = roleRecord(roleId, 2, TeamIdEnemy);
+        role->setUsingSkillBookInfo(book);
+        return role;
+    };
+    struct Case {
+        const char* what;
+        std::function<eng::RefPtr<VavareraraRodida>()> make;
+    };
+    const Case cases[] = {
+        {"a fellow or duel pick without a book",
+         [&] { return eng::RefPtr<VavareraraRodida>(VavareraraRodida::createRoleWithBattleRoleInfo(
+                   withBook("role_fellow", nullptr), battle)); }},
+        {"a fellow or duel pick with an unknown book",
+         [&] { return eng::RefPtr<VavareraraRodida>(VavareraraRodida::createRoleWithBattleRoleInfo(
+                   withBook("role_fellow", unknown.get()), battle)); }},
+        {"a boss",
+         [&] {
+             level.bossRoleInfo = withBook("role_soldier", unknown.get());
+             return eng::RefPtr<VavareraraRodida>(VavareraraRodida::createBoss("", battle));
+         }},
+        {"a PvP opponent",
+         [&] { return eng::RefPtr<VavareraraRodida>(
+                   VavareraraRodida::createPkRole(withBook("role_fellow", unknown.get()), battle)); }},
+        {"the hero lent a style by the level",
+         [&] {
+             level.mainRoleUseSkillBookId = "book_none";
+             return eng::RefPtr<VavareraraRodida>(VavareraraRodida::createMainRole(battle, "", "role_main_0001"));
+         }},
+        {"a demonstration fighter",
+         [&] { return eng::RefPtr<VavareraraRodida>(VavareraraRodida::createWithBookId("book_none", 2, battle)); }},
+        {"a performer whose role names an unknown book",
+         [&] { return eng::RefPtr<VavareraraRodida>(VavareraraRodida::createSkillItemWithRoleId("role_nobook", 1)); }},
+        {"the styles screen's show fighter",
+         [&] { return eng::RefPtr<VavareraraRodida>(ShowModePlayer::create(unknown.get(), false)); }},
+    };
+    auto linesSaid = [this] {
+        return std::count_if(logLines().begin(), logLines().end(), [](const std::string& line) {
+            return line.find("skill-book table") != std::string::npos;
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = linesSaid();
+        eng::RefPtr<VavareraraRodida> fighter = c.make();
+        ASSERT_TRUE(fighter);
+        EXPECT_EQ(fighter->usingSkillBookId, "whole_book_0001") << "the starting style";
+        ASSERT_TRUE(fighter->getSkeletonPlayer()) << "the starting style's skeleton";
+        EXPECT_TRUE(fighter->fightsWithStyleOfTheTable());
+        EXPECT_EQ(linesSaid() - before, 1);
+    }
+    level.mainRoleUseSkillBookId.clear();
+    level.bossRoleInfo = nullptr;
 }
 
 TEST_F(FighterFactoryTest, TheHeroUsesThePlayersBookWithItsLevelBonus) {
