@@ -47,6 +47,22 @@ class EditedSaveTest : public datatest::DataTest {
     static void writeFileAt(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
+    // The game started again on the save, restored by the launch screen's steps or whole.
+    PlayerInfo* restoreSave(const std::string& save, bool launchSteps) {
+        relaunch();
+        useSampleConfig();
+        writeWritableDataFile("playerInfo.json", parse(save));
+        if (!launchSteps) return startPlayer();
+        PlayerInfo* p = makePlayer();
+        for (int step = 0; step <= 9; ++step)
+            p->loadJsonDatasStep(step);
+        EXPECT_FALSE(p->isNewUser);
+        return p;
+    }
+    std::ptrdiff_t linesWith(const std::string& text) const {
+        return std::count_if(logLines().begin(), logLines().end(),
+                             [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
 };
 
 TEST_F(EditedSaveTest, ExtremeNumbersAreHeldToTheirRangesAndTheGamePlaysOn) {
@@ -174,30 +190,14 @@ TEST_F(EditedSaveTest, ASaveWithoutALearnedStyleGetsTheStartingStyleOnEitherRest
             {"constId": "whole_book_0002", "learningStatus": 2}}})",
          false, "whole_book_0002", 2},
     };
-    auto timesSaid = [this] {
-        return std::count_if(logLines().begin(), logLines().end(), [](const std::string& line) {
-            return line.find(kStartingStyleGiven) != std::string::npos;
-        });
-    };
     const bool launchSteps[] = {false, true};
     for (const bool steps : launchSteps) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(steps ? "launch steps: " : "whole restore: ") + c.save);
-            relaunch();
-            useSampleConfig();
-            writeWritableDataFile("playerInfo.json", parse(c.save));
             const Json::Value read = parse(c.save);
-            const auto saidBefore = timesSaid();
-            PlayerInfo* p = nullptr;
-            if (steps) {
-                p = makePlayer();
-                for (int step = 0; step <= 9; ++step)
-                    p->loadJsonDatasStep(step);
-                EXPECT_FALSE(p->isNewUser);
-            } else {
-                p = startPlayer();
-            }
-            EXPECT_EQ(timesSaid() - saidBefore, c.given ? 1 : 0);
+            const auto saidBefore = linesWith(kStartingStyleGiven);
+            PlayerInfo* p = restoreSave(c.save, steps);
+            EXPECT_EQ(linesWith(kStartingStyleGiven) - saidBefore, c.given ? 1 : 0);
 
             if (!p->usingSkillBookInfo) {
                 ADD_FAILURE() << "no style in use";
@@ -282,30 +282,16 @@ TEST_F(EditedSaveTest, EveryRestoredRecordFightsWithALearnedStyleOfTheTable) {
         {"an entry naming another style", saves[13].c_str(), "whole_book_0001", "whole_book_0002"},
         {"the control: a learned style named", saves[14].c_str(), "whole_book_0002", ""},
     };
-    auto linesWith = [this](const std::string& text) {
-        return std::count_if(logLines().begin(), logLines().end(),
-                             [&text](const std::string& line) { return line.find(text) != std::string::npos; });
-    };
     const bool launchSteps[] = {false, true};
     for (const bool steps : launchSteps) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(steps ? "launch steps: " : "whole restore: ") + c.what);
-            relaunch();
-            useSampleConfig();
-            writeWritableDataFile("playerInfo.json", parse(c.save));
             const Json::Value read = parse(c.save);
             const bool control = std::string(c.what).rfind("the control", 0) == 0;
             const auto settledBefore = linesWith("style in use");
             const auto rejectedBefore = linesWith("neither learned nor used");
             const auto grantedBefore = linesWith("the starting style is given: whole_book_0001");
-            PlayerInfo* p = nullptr;
-            if (steps) {
-                p = makePlayer();
-                for (int step = 0; step <= 9; ++step)
-                    p->loadJsonDatasStep(step);
-            } else {
-                p = startPlayer();
-            }
+            PlayerInfo* p = restoreSave(c.save, steps);
             ASSERT_NE(p->usingSkillBookInfo, nullptr);
             EXPECT_EQ(p->usingSkillBookInfo->constId, c.used);
             EXPECT_EQ(p->usingSkillBookInfo->learningStatus, LearningStatusLearned);
