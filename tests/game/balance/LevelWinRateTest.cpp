@@ -2,9 +2,10 @@
 // entered the hub's way at the hero level it expects, the hero under automatic control,
 // seeds 1-20, 1/60 s frames. The first level is won in at least half of the seeds, every
 // level is won sometimes and lost sometimes, and the later levels are harder than the first
-// ones. The levels that must end by themselves (bosses, the trial, the dodge level) end
-// within ten minutes of play in every seed, and the touch tests' reacting script wins the
-// first level in at least half of the seeds too.
+// ones. The levels that must end by themselves (bosses, the trial, the dodge level, the
+// group fight with its fellows) end within ten minutes of play in every seed and are won in
+// some, and the touch tests' reacting script wins the first level in at least half of the
+// seeds too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -215,8 +216,8 @@ TEST_P(LevelEndsTest, EndsWithinTenMinutesInEverySeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, LevelEndsTest,
-                         ::testing::Values("mapLevel_0004", "mapLevel_0005", "mapLevel_0010", "mapLevel_0011",
-                                           "mapLevel_0012"),
+                         ::testing::Values("mapLevel_0004", "mapLevel_0005", "mapLevel_0007", "mapLevel_0010",
+                                           "mapLevel_0011", "mapLevel_0012"),
                          [](const auto& info) { return info.param; });
 
 using TouchScriptWinRateTest = SampleCampaignTest;
