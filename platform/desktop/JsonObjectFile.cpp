@@ -59,11 +59,33 @@ struct FileCloser {
     }
 };
 
+// Where a NUL byte lies, as the parser says where it stopped: the parser takes one for the
+// end of the text, so whatever follows it would go unread.
+std::optional<std::string> nulByteAt(std::string_view text) {
+    const std::size_t at = text.find('\0');
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view before = text.substr(0, at);
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t column = lineStart == std::string_view::npos ? at + 1 : at - lineStart;
+    return "Line " + std::to_string(line) + ", Column " + std::to_string(column) +
+           " A NUL byte, which no JSON text holds.";
+}
+
 }  // namespace
 
 std::optional<Json::Value> parseJsonObject(std::string_view text, std::string& reason) {
+    // Strict: one object and nothing after it, no trailing commas, no key twice; a file
+    // read leniently would be taken for what it only begins with.
     Json::CharReaderBuilder builder;
+    builder["failIfExtra"] = true;
+    builder["allowTrailingCommas"] = false;
+    builder["rejectDupKeys"] = true;
     const int depthLimit = builder.settings_["stackLimit"].asInt();
+    if (const std::optional<std::string> nul = nulByteAt(text)) {
+        reason = "is not a JSON object: it is not JSON (" + *nul + ")";
+        return std::nullopt;
+    }
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string report;

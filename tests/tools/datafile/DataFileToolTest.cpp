@@ -94,7 +94,9 @@ TEST_F(DataFileToolTest, TheKeyCanComeFromTheDesktopSettingsFile) {
     const std::pair<std::string, const char*> unusable[] = {
         {dir.path(), "cannot read the settings"},
         {dir.write("broken.json", R"({"dataFileKey": "KeyFromSettings1")"), "not a JSON object"},
-        {dir.write("list.json", R"(["KeyFromSettings1"])"), "not a JSON object"}};
+        {dir.write("list.json", R"(["KeyFromSettings1"])"), "not a JSON object"},
+        {dir.write("twice.json", R"({"dataFileKey": "KeyFromSettings1", "dataFileKey": "Other"})"),
+         "it is not JSON (Line 1, Column 37 Duplicate key: 'dataFileKey')"}};
     for (const auto& [file, message] : unusable) {
         ToolRun run = runTool("check " + shellQuoted(sealed) + " --settings " + shellQuoted(file));
         EXPECT_EQ(run.status, 1) << file;
