@@ -246,6 +246,12 @@ std::optional<desktop::DesktopSettings> settingsFor(const host::HostOptions& opt
                          reason.c_str());
             return std::nullopt;
         }
+        // A screen the renderer cannot draw would fail every snapshot and capture.
+        if (const std::optional<std::string> ratio = desktop::unusableScreenRatio(*document)) {
+            std::fprintf(stderr, "inkfist_host: the settings file %s is not usable: %s\n",
+                         options.settingsFile.c_str(), ratio->c_str());
+            return std::nullopt;
+        }
         settings = desktop::settingsFromObject(*document);
     } else if (fs::exists(besideWritable, absent)) {
         // The file found beside the writable directory: a damaged one gives the defaults.
