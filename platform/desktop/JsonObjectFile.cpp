@@ -1,15 +1,12 @@
 #include "platform/desktop/JsonObjectFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <sstream>
+
+#include "platform/desktop/BoundedFile.h"
 
 namespace desktop {
 
@@ -41,23 +38,6 @@ const char* kindOf(const Json::Value& value) {
             return "a number";
     }
 }
-
-std::string systemWords(int error) {
-    return std::strerror(error);
-}
-
-std::string sizeWords(std::uintmax_t bytes) {
-    constexpr std::uintmax_t kMegabyte = 1024u * 1024u;
-    if (bytes >= kMegabyte && bytes % kMegabyte == 0) return std::to_string(bytes / kMegabyte) + " MB";
-    return std::to_string(bytes) + " bytes";
-}
-
-struct FileCloser {
-    int fd;
-    ~FileCloser() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // Where a NUL byte lies, as the parser says where it stopped: the parser takes one for the
 // end of the text, so whatever follows it would go unread.
@@ -112,48 +92,26 @@ std::optional<Json::Value> parseJsonObject(std::string_view text, std::string& r
 
 std::optional<Json::Value> readJsonObjectFile(const std::string& path, std::string& reason,
                                               std::uintmax_t maxBytes) {
-    const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        reason = "cannot be read (" + systemWords(errno) + ")";
-        return std::nullopt;
-    }
-    struct stat about {};
-    if (::fstat(file.fd, &about) != 0) {
-        reason = "cannot be read (" + systemWords(errno) + ")";
-        return std::nullopt;
-    }
-    if (S_ISDIR(about.st_mode)) {
-        reason = "is a folder, not a file";
-        return std::nullopt;
-    }
-    const auto tooBig = [&](std::uintmax_t bytes, const char* more) {
-        reason = "is too big (" + std::to_string(bytes) + more + " bytes; such a file holds at most " +
-                 sizeWords(maxBytes) + ")";
-        return std::nullopt;
-    };
-    // A regular file is refused by its size alone; a pipe or device is read up to one byte
-    // past the bound.
-    if (S_ISREG(about.st_mode) && static_cast<std::uintmax_t>(about.st_size) > maxBytes)
-        return tooBig(static_cast<std::uintmax_t>(about.st_size), "");
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const std::uintmax_t wanted = std::min<std::uintmax_t>(sizeof buffer, maxBytes + 1 - text.size());
-        const ssize_t got = ::read(file.fd, buffer, static_cast<std::size_t>(wanted));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            reason = "cannot be read (" + systemWords(errno) + ")";
+    const BoundedFile file = readBoundedFile(path, maxBytes);
+    switch (file.outcome) {
+        case BoundedFile::Outcome::Unreadable:
+            reason = std::string("cannot be read (") + std::strerror(file.error) + ")";
             return std::nullopt;
-        }
-        if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > maxBytes) return tooBig(text.size(), " or more");
+        case BoundedFile::Outcome::Folder:
+            reason = "is a folder, not a file";
+            return std::nullopt;
+        case BoundedFile::Outcome::TooBig:
+            reason = "is too big (" + std::to_string(file.bytesSeen) + (file.sizeUnknown ? " or more" : "") +
+                     " bytes; such a file holds at most " + sizeWords(maxBytes) + ")";
+            return std::nullopt;
+        case BoundedFile::Outcome::Read:
+            break;
     }
-    if (text.empty()) {
+    if (file.text.empty()) {
         reason = "is empty";
         return std::nullopt;
     }
-    return parseJsonObject(text, reason);
+    return parseJsonObject(file.text, reason);
 }
 
 }  // namespace desktop

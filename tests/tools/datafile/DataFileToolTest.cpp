@@ -147,6 +147,27 @@ TEST_F(DataFileToolTest, FilesThatDoNotDecipherOrParseFailWithAMessage) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
 }
 
+// An input over the bound is refused, never read whole: a sparse file by its size, a device
+// of endless zeros once a byte past the bound has come.
+TEST_F(DataFileToolTest, AnInputOverTheBoundIsRefusedWithItsNameAndTheBound) {
+    const std::string huge = dir.write("huge.data", "x");
+    std::filesystem::resize_file(huge, 3ull * 1024 * 1024 * 1024);
+    const std::string out = dir.file("out.data");
+    const std::string bound = "; an input holds at most 16 MB)";
+    const std::pair<std::string, std::string> cases[] = {
+        {"encipher /dev/zero " + shellQuoted(out), "/dev/zero is too big (16777217 or more bytes" + bound},
+        {"encipher " + shellQuoted(huge) + " " + shellQuoted(out), huge + " is too big (3221225472 bytes" + bound},
+        {"decipher " + shellQuoted(huge), huge + " is too big (3221225472 bytes" + bound},
+        {"check /dev/zero", "/dev/zero is too big (16777217 or more bytes" + bound},
+    };
+    for (const auto& [arguments, message] : cases) {
+        ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.status, 2) << arguments << ": " << run.out;
+        EXPECT_NE(run.out.find("inkfist_datafile: " + message), std::string::npos) << arguments << ": " << run.out;
+        EXPECT_FALSE(std::filesystem::exists(out)) << arguments;
+    }
+}
+
 TEST_F(DataFileToolTest, BadUsageExitsWithTwo) {
     for (const char* arguments : {"", "shuffle a", "encipher onlyIn", "check a b", "check a --key",
                                   "check a --settings", "check a --fast"}) {
