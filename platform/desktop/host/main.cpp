@@ -323,6 +323,19 @@ int main(int argc, char** argv) {
                      fs::absolute(resources).c_str(), host::listOf(unreadable).c_str());
         return 1;
     }
+    std::vector<host::UnreadableDocument> needed, others;
+    for (const host::UnreadableDocument& document : unreadable)
+        (document.neededByEveryBattle ? needed : others).push_back(document);
+    if (!needed.empty()) {
+        // The launch would go on to a hub whose every battle runs without end, or has none.
+        std::fprintf(stderr,
+                     "inkfist_host: the resource folder %s holds no game: no battle can be fought without "
+                     "configuration documents that can't be read: %s\n",
+                     fs::absolute(resources).c_str(), host::listOf(needed).c_str());
+        if (!others.empty())
+            std::fprintf(stderr, "inkfist_host: nor can these be read: %s\n", host::listOf(others).c_str());
+        return 1;
+    }
     if (!unreadable.empty()) {
         std::fprintf(stderr,
                      "inkfist_host: the resource folder %s has configuration documents that can't be read, "
