@@ -14,10 +14,9 @@ namespace desktop {
 
 struct DesktopSettings {
     static constexpr const char* kDefaultDataFileKey = "InkfistDataKey16";
-    // A screen wider than this makes a design frame of almost no height. The game lays its
-    // frame out 2048 points wide and 2048 x the ratio high, and snapshots and screen captures
-    // draw it a pixel a point, at most Canvas::kMaxSide pixels a side: a taller screen could
-    // never be drawn.
+    // The game lays its frame out 2048 points wide and 2048 x the ratio high. Below the least
+    // ratio the frame has almost no height; snapshots and screen captures draw it a pixel a
+    // point, at most Canvas::kMaxSide pixels a side, so above the greatest it can't be drawn.
     static constexpr float kMinScreenRatio = 0.1f;
     static constexpr float kMaxScreenRatio = static_cast<float>(eng::Canvas::kMaxSide) / 2048.0f;
 

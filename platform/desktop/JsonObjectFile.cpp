@@ -55,6 +55,10 @@ std::optional<std::string> nulByteAt(std::string_view text) {
 }  // namespace
 
 std::optional<Json::Value> parseJsonObject(std::string_view text, std::string& reason) {
+    if (const std::optional<std::string> nul = nulByteAt(text)) {
+        reason = "is not a JSON object: it is not JSON (" + *nul + ")";
+        return std::nullopt;
+    }
     // Strict: one object and nothing after it, no trailing commas, no key twice; a file
     // read leniently would be taken for what it only begins with.
     Json::CharReaderBuilder builder;
@@ -62,10 +66,6 @@ std::optional<Json::Value> parseJsonObject(std::string_view text, std::string& r
     builder["allowTrailingCommas"] = false;
     builder["rejectDupKeys"] = true;
     const int depthLimit = builder.settings_["stackLimit"].asInt();
-    if (const std::optional<std::string> nul = nulByteAt(text)) {
-        reason = "is not a JSON object: it is not JSON (" + *nul + ")";
-        return std::nullopt;
-    }
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string report;
