@@ -66,10 +66,29 @@ Paint paintOf(const Node* node) {
     return {c.r / 255.0, c.g / 255.0, c.b / 255.0, node->getDisplayedOpacity() / 255.0};
 }
 
-void applyTransform(cairo_t* cr, const AffineTransform& t) {
+// As cairo judges a transform: one whose determinant is 0 or not finite, or whose inverse's
+// is, flattens space (a scale of 0 on an axis, or scales too small together to tell from 0).
+bool isInvertible(const cairo_matrix_t& m) {
+    const double determinant = m.xx * m.yy - m.yx * m.xy;
+    return std::isfinite(determinant) && determinant != 0 && std::isfinite(1 / determinant);
+}
+
+// Whether `m` can be applied to the current transform. cairo refuses a transform that
+// cannot be undone, or a result that cannot, by failing the context for good, which would
+// lose the whole frame.
+bool isDrawableUnder(cairo_t* cr, const cairo_matrix_t& m) {
+    if (!isInvertible(m)) return false;
+    cairo_matrix_t current;
+    cairo_get_matrix(cr, &current);
+    cairo_matrix_t combined;
+    cairo_matrix_multiply(&combined, &m, &current);
+    return isInvertible(combined);
+}
+
+cairo_matrix_t matrixOf(const AffineTransform& t) {
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
-    cairo_transform(cr, &m);
+    return m;
 }
 
 std::string picturePath(const Texture2D* texture) {
@@ -195,10 +214,14 @@ class SceneDrawer {
   private:
     void list(Node* node, std::vector<DrawItem>& items) {
         if (!node || !node->isVisible()) return;
+        // A node flattened to nothing (passing through a scale of 0) draws nothing, nor do
+        // its children; the rest of the frame draws.
+        const cairo_matrix_t toParent = matrixOf(node->getNodeToParentTransform());
+        if (!isDrawableUnder(cr_, toParent)) return;
         if (dynamic_cast<MotionStreak*>(node))
             items.push_back(itemOf(DrawItem::Kind::Streak, node));  // laid in the parent's space
         cairo_save(cr_);
-        applyTransform(cr_, node->getNodeToParentTransform());
+        cairo_transform(cr_, &toParent);
         auto* clipping = dynamic_cast<ClippingNode*>(node);
         if (clipping && clipping->getStencil())
             items.push_back(itemOf(DrawItem::Kind::Clipped, node));

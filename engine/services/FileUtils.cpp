@@ -83,7 +83,12 @@ std::string FileUtils::temporaryPathFor(const std::string& path) {
 bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes, std::string* cause,
                                     const ByteSink& putBytes) {
     const std::string temp = temporaryPathFor(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The temporary name is fixed, so whatever holds it is stale: a file a kill left, or a
+    // link planted there, whose target opening it would overwrite. It goes, and the new file
+    // is made afresh; should anything hold the name still, the write fails.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+        log("FileUtils: cannot remove the stale %s: %s", temp.c_str(), std::strerror(errno));
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int openErrno = errno;
         log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(openErrno));

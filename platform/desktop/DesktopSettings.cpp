@@ -44,6 +44,14 @@ bool isUsableScreenRatio(float ratio) {
     return ratio >= DesktopSettings::kMinScreenRatio && ratio <= DesktopSettings::kMaxScreenRatio;
 }
 
+std::optional<std::string> unusableScreenRatio(const Json::Value& root) {
+    const Json::Value& ratio = root["screenRatio"];
+    if (!ratio.isNumeric() || isUsableScreenRatio(ratio.asFloat())) return std::nullopt;
+    return eng::formatString("\"screenRatio\" is %g, not from %g to %g", ratio.asDouble(),
+                             static_cast<double>(DesktopSettings::kMinScreenRatio),
+                             static_cast<double>(DesktopSettings::kMaxScreenRatio));
+}
+
 DesktopSettings parseDesktopSettings(const std::string& jsonText) {
     if (auto settings = tryParseDesktopSettings(jsonText)) return *settings;
     eng::log("DesktopSettings: the settings are not a JSON object; using the defaults");

@@ -8,14 +8,17 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/Canvas.h"
+
 namespace desktop {
 
 struct DesktopSettings {
     static constexpr const char* kDefaultDataFileKey = "InkfistDataKey16";
-    // Screens narrower or taller than these would make a design frame of almost no height
-    // or width.
+    // The game lays its frame out 2048 points wide and 2048 x the ratio high. Below the least
+    // ratio the frame has almost no height; snapshots and screen captures draw it a pixel a
+    // point, at most Canvas::kMaxSide pixels a side, so above the greatest it can't be drawn.
     static constexpr float kMinScreenRatio = 0.1f;
-    static constexpr float kMaxScreenRatio = 10.0f;
+    static constexpr float kMaxScreenRatio = static_cast<float>(eng::Canvas::kMaxSide) / 2048.0f;
 
     // Screen height divided by screen width (a 16:9 phone held sideways).
     float screenRatio = 0.5625f;
@@ -36,6 +39,9 @@ struct DesktopSettings {
 DesktopSettings loadDesktopSettings(const std::string& path);
 DesktopSettings parseDesktopSettings(const std::string& jsonText);
 bool isUsableScreenRatio(float ratio);
+// The settings' "screenRatio" when it is a number outside the usable range, said as
+// "\"screenRatio\" is 5, not from 0.1 to 4"; nothing when it is absent, usable or no number.
+std::optional<std::string> unusableScreenRatio(const Json::Value& root);
 // Nothing when the text is not a JSON object, for callers that must not fall back silently.
 std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonText);
 // The settings an object gives (read by readJsonObjectFile), each bad value logged and left

@@ -1,7 +1,8 @@
 // The one way the desktop side reads a small JSON file of its own (the host's settings and
 // server answers, the data-file tool's settings): a file too big, empty, nested past the
 // parser's depth limit, not JSON or not an object is refused with the reason, never with an
-// exception and never after reading a huge file whole.
+// exception and never after reading a huge file whole. JSON is read strictly: text after the
+// object, a trailing comma, a key given twice or a NUL byte make it not JSON.
 #pragma once
 
 #include <json/json.h>

@@ -1,4 +1,5 @@
 // The data-file reader and writer: whole JSON documents enciphered as one text.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,6 +26,16 @@ bool GameManager::loadJsonDataFromFile(const std::string& fileName, Json::Value*
     if (!files->isFileExist(path)) {
         path = files->fullPathForFilename(fileName);
         if (path.empty() || !files->isFileExist(path)) return false;
+    }
+
+    // Read whole, deciphered and parsed, a file takes some times its size in memory.
+    std::error_code unsized;
+    const std::uintmax_t size = std::filesystem::file_size(path, unsized);
+    if (!unsized && size > kMaxDataFileBytes) {
+        eng::log("data file %s is too big (%ju bytes; a data file holds at most %ju MB); it is not read",
+                 fileName.c_str(), size, kMaxDataFileBytes / (1024u * 1024u));
+        *target = Json::Value();
+        return false;
     }
 
     Json::Value parsed;

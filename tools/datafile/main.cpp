@@ -7,23 +7,26 @@
 //
 // The key is the built-in default unless --key gives it, or --settings names the desktop
 // settings file whose "dataFileKey" the host uses (so the key need not be typed).
-// Exit status: 0 done, 1 a file could not be read, written, deciphered or parsed, 2 bad usage.
+// Exit status: 0 done, 1 a file could not be read, written, deciphered or parsed, 2 bad usage
+// or an input over 16 MB (no data file is near that; a pipe or device is read only so far).
 // The key never appears in any output.
 
 #include <json/json.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/services/FileUtils.h"
 #include "platform/desktop/AESUtils.h"
+#include "platform/desktop/BoundedFile.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/desktop/JsonObjectFile.h"
 
@@ -31,6 +34,8 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+// As much as the game reads of a data file.
+constexpr std::uintmax_t kMaxInputBytes = 16u * 1024u * 1024u;
 
 struct Arguments {
     std::string command;
@@ -90,25 +95,38 @@ std::optional<Arguments> parseArguments(int argc, char** argv, std::string& prob
     return args;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// An input file's text; nothing after a message, with the exit status in `status`.
+std::optional<std::string> readInput(const std::string& path, int& status) {
+    desktop::BoundedFile file = desktop::readBoundedFile(path, kMaxInputBytes);
+    switch (file.outcome) {
+        case desktop::BoundedFile::Outcome::Read:
+            return std::move(file.text);
+        case desktop::BoundedFile::Outcome::TooBig:
+            std::cerr << "inkfist_datafile: " << path << " is too big (" << file.bytesSeen
+                      << (file.sizeUnknown ? " or more" : "") << " bytes; an input holds at most "
+                      << desktop::sizeWords(kMaxInputBytes) << ")\n";
+            status = kUsage;
+            return std::nullopt;
+        case desktop::BoundedFile::Outcome::Folder:
+            std::cerr << "inkfist_datafile: cannot read " << path << ": it is a folder\n";
+            break;
+        case desktop::BoundedFile::Outcome::Unreadable:
+            std::cerr << "inkfist_datafile: cannot read " << path << " (" << std::strerror(file.error) << ")\n";
+            break;
+    }
+    status = kFailed;
+    return std::nullopt;
 }
 
-// The plain text of a data file, or nothing after a message.
-std::optional<std::string> decipherFile(const std::string& path, const std::string& key) {
-    auto sealed = readFile(path);
-    if (!sealed) {
-        std::cerr << "inkfist_datafile: cannot read " << path << "\n";
-        return std::nullopt;
-    }
+// The plain text of a data file, or nothing after a message, with the exit status in `status`.
+std::optional<std::string> decipherFile(const std::string& path, const std::string& key, int& status) {
+    auto sealed = readInput(path, status);
+    if (!sealed) return std::nullopt;
     auto plain = desktop::AESUtils::tryDecrypt(key, *sealed);
     if (!plain) {
         std::cerr << "inkfist_datafile: " << path
                   << " does not decipher with this key (damaged, not a data file, or another key)\n";
+        status = kFailed;
     }
     return plain;
 }
@@ -127,11 +145,9 @@ bool parseJson(const std::string& text, Json::Value& root, std::string& error) {
 }
 
 int encipher(const Arguments& args) {
-    auto plain = readFile(args.files[0]);
-    if (!plain) {
-        std::cerr << "inkfist_datafile: cannot read " << args.files[0] << "\n";
-        return kFailed;
-    }
+    int status = 0;
+    auto plain = readInput(args.files[0], status);
+    if (!plain) return status;
     // Every data file holds one JSON value; a broken source would only show up as a
     // document the game silently leaves empty.
     Json::Value root;
@@ -155,8 +171,9 @@ int encipher(const Arguments& args) {
 }
 
 int decipher(const Arguments& args) {
-    auto plain = decipherFile(args.files[0], args.key);
-    if (!plain) return kFailed;
+    int status = 0;
+    auto plain = decipherFile(args.files[0], args.key, status);
+    if (!plain) return status;
     std::fwrite(plain->data(), 1, plain->size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : kFailed;
 }
@@ -183,8 +200,9 @@ std::string describe(const Json::Value& root) {
 }
 
 int check(const Arguments& args) {
-    auto plain = decipherFile(args.files[0], args.key);
-    if (!plain) return kFailed;
+    int status = 0;
+    auto plain = decipherFile(args.files[0], args.key, status);
+    if (!plain) return status;
     Json::Value root;
     std::string error;
     if (!parseJson(*plain, root, error)) {

@@ -22,7 +22,8 @@ bool parseInt(const std::string& text, int& value) {
 bool parseRatio(const std::string& text, float& value) {
     char* end = nullptr;
     const float parsed = std::strtof(text.c_str(), &end);
-    // A ratio outside the settings' range gives a design frame with no height (or no width).
+    // A ratio outside the settings' range gives a design frame with almost no height, or
+    // one too tall to draw.
     if (text.empty() || *end != '\0' || !desktop::isUsableScreenRatio(parsed)) return false;
     value = parsed;
     return true;
@@ -94,6 +95,9 @@ std::optional<SnapshotRequest> parseSnapshot(const std::string& text) {
 
 }  // namespace
 
+static_assert(desktop::DesktopSettings::kMinScreenRatio == 0.1f && desktop::DesktopSettings::kMaxScreenRatio == 4.0f,
+              "the usage text gives the screen ratio's range");
+
 const char* hostUsage() {
     return "usage: inkfist_host [options]\n"
            "  --frames N       frames to run at 1/60 s (default 600)\n"
@@ -101,7 +105,7 @@ const char* hostUsage() {
            "  --res DIR        the runtime resource folder (default: the build's res folder)\n"
            "  --settings FILE  desktop settings (JSON: screenRatio, isCN, hasRewardAd, rewardAdOutcome, "
            "...)\n"
-           "  --ratio R        screen height / width (overrides the settings)\n"
+           "  --ratio R        screen height / width, from 0.1 to 4 (overrides the settings)\n"
            "  --cn             answer that the Chinese texts are to be used\n"
            "  --tap F:X,Y      tap the design point (X, Y) before frame F (repeatable)\n"
            "  --tap F:PATH     tap the centre of the widget with that name path in the running scene,\n"

@@ -10,7 +10,10 @@ namespace host {
 
 struct UnreadableDocument {
     std::string fileName;  // as the game names it, e.g. "res/skill.json"
-    std::string why;       // "missing", or "does not decipher or parse", or "not an object"
+    // "missing", "is not a file", "cannot be read (<the system's words>)", "is too big (...)",
+    // "does not decipher or parse" or "not an object"
+    std::string why;
+    bool neededByEveryBattle = false;  // without it no battle can be fought to its end
 };
 
 // The configuration documents the game could not read; needs the files service's folders

@@ -246,6 +246,12 @@ std::optional<desktop::DesktopSettings> settingsFor(const host::HostOptions& opt
                          reason.c_str());
             return std::nullopt;
         }
+        // A screen the renderer cannot draw would fail every snapshot and capture.
+        if (const std::optional<std::string> ratio = desktop::unusableScreenRatio(*document)) {
+            std::fprintf(stderr, "inkfist_host: the settings file %s is not usable: %s\n",
+                         options.settingsFile.c_str(), ratio->c_str());
+            return std::nullopt;
+        }
         settings = desktop::settingsFromObject(*document);
     } else if (fs::exists(besideWritable, absent)) {
         // The file found beside the writable directory: a damaged one gives the defaults.
@@ -315,6 +321,19 @@ int main(int argc, char** argv) {
                      "inkfist_host: the resource folder %s holds no game: none of its configuration documents "
                      "can be read: %s\n",
                      fs::absolute(resources).c_str(), host::listOf(unreadable).c_str());
+        return 1;
+    }
+    std::vector<host::UnreadableDocument> needed, others;
+    for (const host::UnreadableDocument& document : unreadable)
+        (document.neededByEveryBattle ? needed : others).push_back(document);
+    if (!needed.empty()) {
+        // The launch would go on to a hub whose every battle runs without end, or has none.
+        std::fprintf(stderr,
+                     "inkfist_host: the resource folder %s holds no game: no battle can be fought without "
+                     "configuration documents that can't be read: %s\n",
+                     fs::absolute(resources).c_str(), host::listOf(needed).c_str());
+        if (!others.empty())
+            std::fprintf(stderr, "inkfist_host: nor can these be read: %s\n", host::listOf(others).c_str());
         return 1;
     }
     if (!unreadable.empty()) {

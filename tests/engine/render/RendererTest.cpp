@@ -182,6 +182,70 @@ TEST_F(RendererTest, FitsTheDesignShowAllWithBlackBars) {
     EXPECT_EQ(picture->getPixel(190, 50), Color4B(0, 0, 0, 255));
 }
 
+// A node on its way through a scale of 0 (an intro's zoom, a pop) has no inverse transform;
+// it and what it holds draw nothing, and the frame still draws.
+TEST_F(RendererTest, ANodeFlattenedToNothingIsLeftOutAndTheRestDraws) {
+    const Color4B red(220, 30, 30, 255), yellow(240, 220, 0, 255), black(0, 0, 0, 255);
+    struct Case {
+        const char* name;
+        std::function<Node*()> flattened;  // the flattened node, holding a green square
+    };
+    const auto greenSquare = [] { return LayerColor::create(Color4B(30, 200, 60, 255), 20, 20); };
+    const Case cases[] = {
+        {"scaled to 0 across",
+         [&] {
+             Node* node = greenSquare();
+             node->setScaleX(0);
+             node->addChild(greenSquare());
+             return node;
+         }},
+        {"scaled to 0 up",
+         [&] {
+             Node* node = greenSquare();
+             node->setScaleY(0);
+             node->addChild(greenSquare());
+             return node;
+         }},
+        // Each scale alone can be undone; together they come to less than a double holds.
+        {"under scales too small together",
+         [&] {
+             Node* outer = Node::create();
+             Node* inner = outer;
+             for (int level = 0; level < 6; ++level) {
+                 Node* next = Node::create();
+                 next->setScale(1e-30f);
+                 inner->addChild(next);
+                 inner = next;
+             }
+             inner->addChild(greenSquare());
+             return outer;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(red, 20, 20));
+        Node* flattened = c.flattened();
+        flattened->setPosition(20, 0);
+        scene->addChild(flattened);
+        LayerColor* right = LayerColor::create(yellow, 20, 20);
+        right->setPosition(40, 0);
+        scene->addChild(right);
+        std::string error;
+        auto picture = renderScene(scene, {Size(60, 20), 60, 20}, error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(picture->getPixel(10, 10), red);
+        EXPECT_EQ(picture->getPixel(25, 10), black) << "the flattened node and its child draw nothing";
+        EXPECT_EQ(picture->getPixel(35, 10), black);
+        EXPECT_EQ(picture->getPixel(50, 10), yellow);
+        auto recording = recordScene(scene, {Size(60, 20), 60, 20}, error);
+        ASSERT_TRUE(recording) << error;
+        auto later = recording->draw();
+        ASSERT_TRUE(later);
+        EXPECT_EQ(later->getPixel(50, 10), yellow) << "recorded for later, the same";
+    }
+}
+
 TEST_F(RendererTest, RefusesZeroAndHugeSizesWithAMessage) {
     Scene* scene = Scene::create();
     for (const RenderTarget& target :

@@ -100,6 +100,35 @@ TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFileAndReportsFailure) {
     EXPECT_FALSE(files->writeStringToFile("new", writable.file("missing/folder/save.json")));
 }
 
+// Whatever holds the temporary name is stale; a link there is removed, never followed, so
+// the file it points to keeps its bytes (or is never made) and the file written is a file.
+TEST_F(FileUtilsTest, ALinkAtTheTemporaryNameIsNeverWrittenThrough) {
+    namespace fs = std::filesystem;
+    TempDir elsewhere;
+    struct Case {
+        const char* name;
+        bool targetExists;
+    };
+    for (const Case& c : {Case{"to a file", true}, Case{"to nothing yet", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writable.write("save.json", "old");
+        const std::string target = elsewhere.file("precious.txt");
+        fs::remove(target);
+        if (c.targetExists) elsewhere.write("precious.txt", "keep");
+        fs::remove(path + ".tmp");
+        fs::create_symlink(target, path + ".tmp");
+        std::string cause;
+        ASSERT_TRUE(FileUtils::writeFileAtomically(path, "new", &cause)) << cause;
+        EXPECT_EQ(TempDir::read(path), "new");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << "a file, not the link";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
+        if (c.targetExists)
+            EXPECT_EQ(TempDir::read(target), "keep");
+        else
+            EXPECT_FALSE(fs::exists(target));
+    }
+}
+
 TEST_F(FileUtilsTest, ReadsWholeFilesAsTextOrBytes) {
     const std::string bytes("a\0b\xff", 4);
     resources.write("data.bin", bytes);

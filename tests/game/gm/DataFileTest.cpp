@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include "engine/bridge/JavaBridge.h"
@@ -88,6 +89,24 @@ TEST_F(DataFileTest, UnreadableFilesFailToLoadWithoutThrowing) {
         EXPECT_FALSE(manager()->loadJsonDataFromFile("playerInfo.json", &document));
         EXPECT_TRUE(document.isNull());
     }
+}
+
+// A file over the bound is refused by its size, before it is read: a sparse one, so the
+// test writes next to nothing. At the bound itself it is read (and here does not decipher).
+TEST_F(DataFileTest, AFileOverTheBoundIsRefusedByItsSizeAndCountsAsUnreadable) {
+    const std::uintmax_t bound = GM::GameManager::kMaxDataFileBytes;
+    writeWritableFile("res/skill.json", encipher(R"({"skill_0001": {}})"));
+    std::filesystem::resize_file(writablePath() + "res/skill.json", bound + 1);
+    Json::Value document = parseJson(R"({"old": true})");
+    EXPECT_FALSE(manager()->loadJsonDataFromFile("res/skill.json", &document));
+    EXPECT_TRUE(document.isNull());
+    EXPECT_TRUE(loggedLineContaining("data file res/skill.json is too big (16777217 bytes; a data file holds at "
+                                     "most 16 MB); it is not read"));
+    EXPECT_FALSE(loggedLineContaining("does not decipher")) << "nothing of it was read";
+
+    std::filesystem::resize_file(writablePath() + "res/skill.json", bound);
+    EXPECT_FALSE(manager()->loadJsonDataFromFile("res/skill.json", &document));
+    EXPECT_TRUE(loggedLineContaining("data file res/skill.json does not decipher or parse"));
 }
 
 TEST_F(DataFileTest, FileWrittenUnderAnotherKeyDoesNotLoad) {

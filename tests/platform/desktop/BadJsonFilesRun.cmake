@@ -16,6 +16,10 @@ file(WRITE "${OUT}/nested-100000.json" "${nested_100000}")
 file(WRITE "${OUT}/empty.json" "")
 file(WRITE "${OUT}/list.json" "[1, 2]")
 file(WRITE "${OUT}/broken.json" "{\"rankingList\": ")
+# Each begins with an object a lenient reader would take: the file is read strictly.
+file(WRITE "${OUT}/two-objects.json" "{\"isCN\": true} {\"isCN\": false}")
+file(WRITE "${OUT}/trailing-comma.json" "{\"isCN\": true,}")
+file(WRITE "${OUT}/duplicate-key.json" "{\"isCN\": true, \"isCN\": false}")
 # 17 MB of nothing, refused by its size: a sparse file, so the test writes next to nothing.
 file(WRITE "${OUT}/huge.json" "{")
 execute_process(COMMAND truncate -s 17M "${OUT}/huge.json" RESULT_VARIABLE truncated)
@@ -30,6 +34,9 @@ set(cases
   "empty.json|is empty"
   "list.json|is not a JSON object: it holds an array"
   "broken.json|is not a JSON object: it is not JSON"
+  "two-objects.json|is not a JSON object: it is not JSON (Line 1, Column 16 Extra non-whitespace"
+  "trailing-comma.json|is not a JSON object: it is not JSON ("
+  "duplicate-key.json|is not a JSON object: it is not JSON (Line 1, Column 16 Duplicate key: 'isCN')"
   "huge.json|is too big (17825792 bytes"
   "folder.json|is a folder, not a file"
   "none.json|cannot be read (No such file or directory)")

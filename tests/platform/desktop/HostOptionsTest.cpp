@@ -72,7 +72,9 @@ TEST(HostOptionsTest, BadValuesAreRefusedWithAMessage) {
                                                {"--learn", "../book"},
                                                {"--coins", "-5"},
                                                {"--coins", "lots"},
-                                               {"--server-answers"}}) {
+                                               {"--server-answers"},
+                                               {"--ratio", "4.01"},
+                                               {"--ratio", "0.09"}}) {
         std::string error;
         EXPECT_FALSE(parse(args, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(error.empty());

@@ -49,6 +49,15 @@ TEST(JsonObjectFileTest, EveryBadFileIsRefusedWithItsReason) {
         {"number.json", "42", "is not a JSON object: it holds a number"},
         {"text.json", "\"answers\"", "is not a JSON object: it holds a text"},
         {"null.json", "null", "is not a JSON object: it holds null"},
+        // Read strictly: a lenient reader takes each of these for the object it begins with.
+        {"two-objects.json", R"({"isCN": true} {"isCN": false})",
+         "is not a JSON object: it is not JSON (Line 1, Column 16 Extra non-whitespace after JSON value.)"},
+        {"trailing-comma.json", "{\"isCN\": true,\n}", "is not a JSON object: it is not JSON (Line 2, Column 1"},
+        {"trailing-comma-in-list.json", R"({"rankingList": [1, 2,]})", "is not a JSON object: it is not JSON ("},
+        {"duplicate-key.json", R"({"isCN": true, "isCN": false})",
+         "is not a JSON object: it is not JSON (Line 1, Column 16 Duplicate key: 'isCN')"},
+        {"after-nul.json", std::string("{\"isCN\": true}\0{\"isCN\": false}", 30),
+         "is not a JSON object: it is not JSON (Line 1, Column 15 A NUL byte, which no JSON text holds.)"},
         {"missing.json", "", "cannot be read (No such file or directory)"},
         {"folder.json", "", "is a folder, not a file"},
     };

@@ -1,8 +1,9 @@
 # What the host's scripted runs share: a run of the host (HOST) whose exit status is checked
 # and whose output is kept in ${OUT}/<name>.log, and checks of what it printed. After
-# host_run, `printed` holds its standard output and `complaint` its standard error.
+# host_run, `printed` holds its standard output and `complaint` its standard error. A list in
+# HOST_PREFIX, when set, runs the host through that command.
 function(host_run name expected_status)
-  execute_process(COMMAND "${HOST}" ${ARGN}
+  execute_process(COMMAND ${HOST_PREFIX} "${HOST}" ${ARGN}
     OUTPUT_VARIABLE printed ERROR_VARIABLE complaint RESULT_VARIABLE status)
   file(WRITE "${OUT}/${name}.log" "${printed}\n--- stderr ---\n${complaint}")
   if(NOT status EQUAL expected_status)

@@ -94,7 +94,9 @@ TEST_F(DataFileToolTest, TheKeyCanComeFromTheDesktopSettingsFile) {
     const std::pair<std::string, const char*> unusable[] = {
         {dir.path(), "cannot read the settings"},
         {dir.write("broken.json", R"({"dataFileKey": "KeyFromSettings1")"), "not a JSON object"},
-        {dir.write("list.json", R"(["KeyFromSettings1"])"), "not a JSON object"}};
+        {dir.write("list.json", R"(["KeyFromSettings1"])"), "not a JSON object"},
+        {dir.write("twice.json", R"({"dataFileKey": "KeyFromSettings1", "dataFileKey": "Other"})"),
+         "it is not JSON (Line 1, Column 37 Duplicate key: 'dataFileKey')"}};
     for (const auto& [file, message] : unusable) {
         ToolRun run = runTool("check " + shellQuoted(sealed) + " --settings " + shellQuoted(file));
         EXPECT_EQ(run.status, 1) << file;
@@ -143,6 +145,27 @@ TEST_F(DataFileToolTest, FilesThatDoNotDecipherOrParseFailWithAMessage) {
         runTool("encipher " + shellQuoted(dir.file("absent.json")) + " " + shellQuoted(dir.file("x"))).status,
         1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
+}
+
+// An input over the bound is refused, never read whole: a sparse file by its size, a device
+// of endless zeros once a byte past the bound has come.
+TEST_F(DataFileToolTest, AnInputOverTheBoundIsRefusedWithItsNameAndTheBound) {
+    const std::string huge = dir.write("huge.data", "x");
+    std::filesystem::resize_file(huge, 3ull * 1024 * 1024 * 1024);
+    const std::string out = dir.file("out.data");
+    const std::string bound = "; an input holds at most 16 MB)";
+    const std::pair<std::string, std::string> cases[] = {
+        {"encipher /dev/zero " + shellQuoted(out), "/dev/zero is too big (16777217 or more bytes" + bound},
+        {"encipher " + shellQuoted(huge) + " " + shellQuoted(out), huge + " is too big (3221225472 bytes" + bound},
+        {"decipher " + shellQuoted(huge), huge + " is too big (3221225472 bytes" + bound},
+        {"check /dev/zero", "/dev/zero is too big (16777217 or more bytes" + bound},
+    };
+    for (const auto& [arguments, message] : cases) {
+        ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.status, 2) << arguments << ": " << run.out;
+        EXPECT_NE(run.out.find("inkfist_datafile: " + message), std::string::npos) << arguments << ": " << run.out;
+        EXPECT_FALSE(std::filesystem::exists(out)) << arguments;
+    }
 }
 
 TEST_F(DataFileToolTest, BadUsageExitsWithTwo) {
