@@ -19,11 +19,13 @@ namespace host {
 
 namespace {
 
-// Each found by playing battles with it damaged: without the skill, skill-book, role or item
-// table the fighters are made without their skills, styles, roles or weapons and no battle
-// ends; without the battle-level table there is no battle at all.
+// Each found by playing battles with it damaged: without the skill, skill-book or role table
+// the fighters are made without their skills, styles or roles and no battle ends; without the
+// battle-level table there is no battle at all. (Without the item table the fighters lack
+// their weapons and the new player the starting style's item, but they fight with the
+// starting style and battles end.)
 const char* const kNeededByEveryBattle[] = {"res/skill.json", "res/skillBookConfig.json", "res/roleConfig.json",
-                                            "res/itemConfig.json", "res/battleLevelConfig.json"};
+                                            "res/battleLevelConfig.json"};
 
 bool neededByEveryBattle(const std::string& fileName) {
     return std::find(std::begin(kNeededByEveryBattle), std::end(kNeededByEveryBattle), fileName) !=

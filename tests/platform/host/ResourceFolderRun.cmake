@@ -99,7 +99,6 @@ set(needed_cases
   "skill|damaged|does not decipher or parse"
   "skillBookConfig|damaged|does not decipher or parse"
   "roleConfig|damaged|does not decipher or parse"
-  "itemConfig|damaged|does not decipher or parse"
   "battleLevelConfig|damaged|does not decipher or parse"
   "skill|gone|missing"
   "skill|folder|is not a file"
