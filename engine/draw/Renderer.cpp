@@ -811,14 +811,20 @@ class SceneDrawer {
             Bone* bone = slot.getBone();
             if (!attachment || !bone || attachment->type != Attachment::Type::Region) continue;
             const Paint own = paint.times(slot.getColor());
-            cairo_save(cr_);
+            // The piece in the skeleton's space: along its bone, then its own offset, turn and
+            // scale. A piece flattened to nothing (a bone or a piece scaled to 0) draws nothing.
+            cairo_matrix_t piece;
+            cairo_matrix_init_translate(&piece, attachment->x, attachment->y);
+            cairo_matrix_rotate(&piece, attachment->rotation * std::numbers::pi / 180);
+            cairo_matrix_scale(&piece, attachment->scaleX, attachment->scaleY);
             cairo_matrix_t world;
             cairo_matrix_init(&world, bone->getA(), bone->getB(), bone->getC(), bone->getD(), bone->getWorldX(),
                               bone->getWorldY());
-            cairo_transform(cr_, &world);
-            cairo_translate(cr_, attachment->x, attachment->y);
-            cairo_rotate(cr_, attachment->rotation * std::numbers::pi / 180);
-            cairo_scale(cr_, attachment->scaleX, attachment->scaleY);
+            cairo_matrix_t placed;
+            cairo_matrix_multiply(&placed, &piece, &world);
+            if (!isDrawableUnder(cr_, placed)) continue;
+            cairo_save(cr_);
+            cairo_transform(cr_, &placed);
             const Rect box{-attachment->width / 2, -attachment->height / 2, attachment->width, attachment->height};
             if (cairo_surface_t* page = pageOf(atlas, attachment->region)) {
                 const AtlasRegion& r = *attachment->region;

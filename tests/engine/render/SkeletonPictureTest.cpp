@@ -150,5 +150,35 @@ TEST_F(SkeletonPictureTest, WithoutItsPagePictureAnAttachmentIsItsRectangleAndTh
     EXPECT_NE(logLines_[0].find("page.png"), std::string::npos) << logLines_[0];
 }
 
+TEST_F(SkeletonPictureTest, APieceFlattenedToNothingIsLeftOutAndTheRestOfTheFigureDraws) {
+    writePage();
+    // Before the upright bar, drawn first: a piece on a bone scaled to 0 across, and a piece
+    // scaled to 0 itself.
+    writeFile("fig/flat.json", R"({
+      "bones": [{"name": "root"}, {"name": "up", "parent": "root", "x": 40, "y": 10, "rotation": 90},
+                {"name": "flat", "parent": "root", "x": 10, "y": 10, "scaleY": 0}],
+      "slots": [{"name": "onFlat", "bone": "flat", "attachment": "bar"},
+                {"name": "flatPiece", "bone": "up", "attachment": "bar"},
+                {"name": "bar", "bone": "up", "attachment": "bar", "color": "FF8080FF"}],
+      "skins": {"default": {"onFlat": {"bar": {"width": 48, "height": 16}},
+                            "flatPiece": {"bar": {"x": 24, "width": 48, "height": 16, "scaleX": 0}},
+                            "bar": {"bar": {"x": 24, "width": 48, "height": 16}}}},
+      "animations": {}
+    })");
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(100, 100, 100, 255), 80, 80), -1);
+    SkeletonAnimation* figure = SkeletonAnimation::createWithFile("fig/flat.json", "fig/stick.atlas");
+    ASSERT_NE(figure, nullptr);
+    figure->updateWorldTransform();
+    scene->addChild(figure);
+    std::string error;
+    auto picture = renderScene(scene, {Size(80, 80), 80, 80}, error);
+    ASSERT_TRUE(picture) << error;
+    expectProbes(*picture, {
+                               {35, 40, Color4B(255, 128, 128, 255), "the upright bar draws"},
+                               {10, 70, Color4B(100, 100, 100, 255), "the flattened bone's piece draws nothing"},
+                           });
+}
+
 }  // namespace
 }  // namespace eng::testing
