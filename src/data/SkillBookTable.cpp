@@ -49,7 +49,9 @@ std::string describe(const Json::Value& value) {
     if (value.isNull()) return "nothing";
     std::string shown;
     if (value.isString()) {
-        shown = "\"" + value.asString() + "\"";
+        shown += '"';
+        shown += value.asString();
+        shown += '"';
     } else {
         Json::StreamWriterBuilder builder;
         builder["indentation"] = "";

@@ -23,7 +23,12 @@ eng::RefPtr<SkillBookInfo> startingStyle() {
 
 std::string describeBook(const SkillBookInfo* book) {
     if (!book) return "none";
-    return book->constId.empty() ? "a style with no id" : "\"" + book->constId + "\"";
+    if (book->constId.empty()) return "a style with no id";
+    std::string quoted;
+    quoted += '"';
+    quoted += book->constId;
+    quoted += '"';
+    return quoted;
 }
 
 }  // namespace
