@@ -46,7 +46,6 @@ void PlayerInfo::restoreSkillBooksFromSave(Json::Value& section) {
 
 void PlayerInfo::settleStyleInUse(const Json::Value& named) {
     SkillBookInfo* namedBook = named.isString() ? getOneSkillBookWithConstId(named.asString()) : nullptr;
-    updateBooksInfo();
     if (isStyleToFightWith(namedBook)) {
         usingSkillBookInfo = namedBook;
         return;

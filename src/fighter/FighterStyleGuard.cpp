@@ -12,8 +12,7 @@ namespace {
 
 // The starting style's configuration book: the player record's table entry while it is
 // built, else a book made from its configuration.
-eng::RefPtr<SkillBookInfo> startingStyle() {
-    const std::string id = skillbooks::startingStyleId();
+eng::RefPtr<SkillBookInfo> startingStyle(const std::string& id) {
     if (PlayerInfo* p = current::player())
         if (SkillBookInfo* configured = p->getOneSkillBookConstInfoWithConstId(id)) return configured;
     eng::RefPtr<SkillBookInfo> made(new SkillBookInfo(id));
@@ -35,11 +34,11 @@ std::string describeBook(const SkillBookInfo* book) {
 
 eng::RefPtr<SkillBookInfo> VavareraraRodida::styleOfTheTableFor(SkillBookInfo* book, const std::string& roleId) {
     if (book && skillbooks::isInTable(book->constId)) return book;
-    eng::RefPtr<SkillBookInfo> starting = startingStyle();
+    const std::string startingId = skillbooks::startingStyleId();
     eng::log("a fighter of role \"%s\" was given %s, not a style of the skill-book table; it fights with the "
              "starting style %s",
-             roleId.c_str(), describeBook(book).c_str(), skillbooks::startingStyleId().c_str());
-    return starting;
+             roleId.c_str(), describeBook(book).c_str(), startingId.c_str());
+    return startingStyle(startingId);
 }
 
 std::string VavareraraRodida::styleIdOfTheTable(const std::string& styleId, const std::string& roleId) {

@@ -14,6 +14,7 @@
 
 #include "engine/services/FileUtils.h"
 #include "gm/GameManager.h"
+#include "platform/desktop/BoundedFile.h"
 
 namespace host {
 
@@ -53,7 +54,7 @@ std::optional<std::string> whyNotReadable(const std::string& path) {
     const auto size = static_cast<std::uintmax_t>(about.st_size);
     if (size > GM::GameManager::kMaxDataFileBytes)
         return "is too big (" + std::to_string(size) + " bytes; a data file holds at most " +
-               std::to_string(GM::GameManager::kMaxDataFileBytes / (1024u * 1024u)) + " MB)";
+               desktop::sizeWords(GM::GameManager::kMaxDataFileBytes) + ")";
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return cannotBeRead(errno);
     ::close(fd);
