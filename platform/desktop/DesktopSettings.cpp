@@ -99,4 +99,15 @@ DesktopSettings loadDesktopSettings(const std::string& path) {
     return settingsFromObject(*root);
 }
 
+std::optional<DesktopSettings> readSettingsFile(const std::string& path, std::string& reason) {
+    const std::optional<Json::Value> document = readJsonObjectFile(path, reason);
+    if (!document) return std::nullopt;
+    // A screen the renderer cannot draw would fail every snapshot and capture.
+    if (const std::optional<std::string> ratio = unusableScreenRatio(*document)) {
+        reason = "is not usable: " + *ratio;
+        return std::nullopt;
+    }
+    return settingsFromObject(*document);
+}
+
 }  // namespace desktop

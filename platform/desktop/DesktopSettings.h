@@ -47,5 +47,9 @@ std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonTe
 // The settings an object gives (read by readJsonObjectFile), each bad value logged and left
 // at its default.
 DesktopSettings settingsFromObject(const Json::Value& root);
+// The settings of a file the user named, which must not fall back quietly: nothing, and the
+// reason in `reason` (a phrase that follows the file's name, e.g. "is not usable: ..."), when
+// it can't be read, holds no JSON object, or holds a value the desktop can't use.
+std::optional<DesktopSettings> readSettingsFile(const std::string& path, std::string& reason);
 
 }  // namespace desktop

@@ -240,19 +240,13 @@ std::optional<desktop::DesktopSettings> settingsFor(const host::HostOptions& opt
     if (!options.settingsFile.empty()) {
         std::printf("settings: %s\n", options.settingsFile.c_str());
         std::string reason;
-        const std::optional<Json::Value> document = desktop::readJsonObjectFile(options.settingsFile, reason);
-        if (!document) {
+        const std::optional<desktop::DesktopSettings> named = desktop::readSettingsFile(options.settingsFile, reason);
+        if (!named) {
             std::fprintf(stderr, "inkfist_host: the settings file %s %s\n", options.settingsFile.c_str(),
                          reason.c_str());
             return std::nullopt;
         }
-        // A screen the renderer cannot draw would fail every snapshot and capture.
-        if (const std::optional<std::string> ratio = desktop::unusableScreenRatio(*document)) {
-            std::fprintf(stderr, "inkfist_host: the settings file %s is not usable: %s\n",
-                         options.settingsFile.c_str(), ratio->c_str());
-            return std::nullopt;
-        }
-        settings = desktop::settingsFromObject(*document);
+        settings = *named;
     } else if (fs::exists(besideWritable, absent)) {
         // The file found beside the writable directory: a damaged one gives the defaults.
         std::printf("settings: %s\n", besideWritable.c_str());
