@@ -17,6 +17,10 @@
 
 namespace eng {
 
+// The most any whole-file read takes, far above any real file of the game (a data file, a
+// layout, a skeleton, a picture): a bigger file counts as unreadable.
+inline constexpr std::uintmax_t kMaxWholeFileBytes = 16u * 1024u * 1024u;
+
 class FileUtils {
   public:
     static FileUtils* getInstance();

@@ -12,11 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace desktop {
+#include "engine/services/FileUtils.h"
 
-// These files hold a few answers or settings; anything bigger is a mistake, refused before
-// it is read.
-inline constexpr std::uintmax_t kMaxJsonObjectFileBytes = 16u * 1024u * 1024u;
+namespace desktop {
 
 // The object the text holds; nothing, and the reason in `reason` (a phrase that follows the
 // file's name, e.g. "is not a JSON object"), when it holds none.
@@ -25,6 +23,6 @@ std::optional<Json::Value> parseJsonObject(std::string_view text, std::string& r
 // The object the file holds; nothing, and the reason, when it can't be read, is a folder,
 // is over `maxBytes`, is empty, or its text holds no object.
 std::optional<Json::Value> readJsonObjectFile(const std::string& path, std::string& reason,
-                                              std::uintmax_t maxBytes = kMaxJsonObjectFileBytes);
+                                              std::uintmax_t maxBytes = eng::kMaxWholeFileBytes);
 
 }  // namespace desktop

@@ -88,11 +88,9 @@ class GameManager {
     RolePoseState getPoseStateWithString(const std::string& name) const;  // -1 for an unknown name
 
     // ---- data files ----
-    // The most a data file may hold, far above any real one: a bigger file is refused by
-    // its size, with a log line, before any of it is read.
-    static constexpr std::uintmax_t kMaxDataFileBytes = 16u * 1024u * 1024u;
     // Reads the writable directory's copy first, then the search paths. False when no
-    // file exists (the target is untouched), or it is over kMaxDataFileBytes or its
+    // file exists (the target is untouched), or it is over eng::kMaxWholeFileBytes (refused
+    // by its size, with a log line, before any of it is read) or its
     // deciphered text does not parse (the target is null).
     bool loadJsonDataFromFile(const std::string& fileName, Json::Value* target);
     // The same, also handing back the deciphered text it parsed (left as it was on failure).

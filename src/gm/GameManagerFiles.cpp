@@ -31,9 +31,9 @@ bool GameManager::loadJsonDataFromFile(const std::string& fileName, Json::Value*
     // Read whole, deciphered and parsed, a file takes some times its size in memory.
     std::error_code unsized;
     const std::uintmax_t size = std::filesystem::file_size(path, unsized);
-    if (!unsized && size > kMaxDataFileBytes) {
+    if (!unsized && size > eng::kMaxWholeFileBytes) {
         eng::log("data file %s is too big (%ju bytes; a data file holds at most %ju MB); it is not read",
-                 fileName.c_str(), size, kMaxDataFileBytes / (1024u * 1024u));
+                 fileName.c_str(), size, eng::kMaxWholeFileBytes / (1024u * 1024u));
         *target = Json::Value();
         return false;
     }

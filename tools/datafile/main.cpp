@@ -34,8 +34,6 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-// As much as the game reads of a data file.
-constexpr std::uintmax_t kMaxInputBytes = 16u * 1024u * 1024u;
 
 struct Arguments {
     std::string command;
@@ -97,14 +95,14 @@ std::optional<Arguments> parseArguments(int argc, char** argv, std::string& prob
 
 // An input file's text; nothing after a message, with the exit status in `status`.
 std::optional<std::string> readInput(const std::string& path, int& status) {
-    desktop::BoundedFile file = desktop::readBoundedFile(path, kMaxInputBytes);
+    desktop::BoundedFile file = desktop::readBoundedFile(path, eng::kMaxWholeFileBytes);
     switch (file.outcome) {
         case desktop::BoundedFile::Outcome::Read:
             return std::move(file.text);
         case desktop::BoundedFile::Outcome::TooBig:
             std::cerr << "inkfist_datafile: " << path << " is too big (" << file.bytesSeen
                       << (file.sizeUnknown ? " or more" : "") << " bytes; an input holds at most "
-                      << desktop::sizeWords(kMaxInputBytes) << ")\n";
+                      << desktop::sizeWords(eng::kMaxWholeFileBytes) << ")\n";
             status = kUsage;
             return std::nullopt;
         case desktop::BoundedFile::Outcome::Folder:

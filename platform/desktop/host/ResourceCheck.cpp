@@ -52,9 +52,9 @@ std::optional<std::string> whyNotReadable(const std::string& path) {
     if (::stat(path.c_str(), &about) != 0) return errno == ENOENT ? "missing" : cannotBeRead(errno);
     if (!S_ISREG(about.st_mode)) return "is not a file";
     const auto size = static_cast<std::uintmax_t>(about.st_size);
-    if (size > GM::GameManager::kMaxDataFileBytes)
+    if (size > eng::kMaxWholeFileBytes)
         return "is too big (" + std::to_string(size) + " bytes; a data file holds at most " +
-               desktop::sizeWords(GM::GameManager::kMaxDataFileBytes) + ")";
+               desktop::sizeWords(eng::kMaxWholeFileBytes) + ")";
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return cannotBeRead(errno);
     ::close(fd);

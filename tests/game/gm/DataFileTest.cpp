@@ -94,7 +94,7 @@ TEST_F(DataFileTest, UnreadableFilesFailToLoadWithoutThrowing) {
 // A file over the bound is refused by its size, before it is read: a sparse one, so the
 // test writes next to nothing. At the bound itself it is read (and here does not decipher).
 TEST_F(DataFileTest, AFileOverTheBoundIsRefusedByItsSizeAndCountsAsUnreadable) {
-    const std::uintmax_t bound = GM::GameManager::kMaxDataFileBytes;
+    const std::uintmax_t bound = eng::kMaxWholeFileBytes;
     writeWritableFile("res/skill.json", encipher(R"({"skill_0001": {}})"));
     std::filesystem::resize_file(writablePath() + "res/skill.json", bound + 1);
     Json::Value document = parseJson(R"({"old": true})");
