@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -35,6 +34,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/VideoPlayer.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/WholeFileRead.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -156,8 +156,10 @@ class LazyPicture {
     cairo_surface_t* decoded() {
         std::call_once(once_, [this] {
             if (bytes_.empty()) {
-                std::ifstream in(full_, std::ios::binary);
-                bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                // Not through FileUtils, which is the game loop's: the bound and the refusals
+                // are the same.
+                const WholeFile file = readWholeFile(full_);
+                bytes_.assign(file.text.begin(), file.text.end());
             }
             surface_ = decodePicture(bytes_.data(), bytes_.size());
             if (surface_ && (cairo_image_surface_get_width(surface_) != width_ ||

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/services/BackgroundThread.h"
 #include "engine/services/CachePurge.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/FrameGate.h"
+#include "engine/services/WholeFileRead.h"
 
 namespace eng {
 
@@ -186,12 +186,20 @@ void PictureCache::waitForPrefetch() {
     }
 }
 
+void PictureCache::setPrefetchHook(std::function<void(const std::string& file)> hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    prefetchHook_ = std::move(hook);
+}
+
 void PictureCache::decodeJob(std::unique_lock<std::mutex>& lock, Job& job) {
+    const std::function<void(const std::string&)> hook = prefetchHook_;
     lock.unlock();
+    if (hook) hook(job.full);
     job.stamp = fileStamp(job.full);
-    std::ifstream in(job.full, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    cairo_surface_t* surface = decodePicture(bytes.data(), bytes.size());
+    // Not through FileUtils, which is the game loop's: the bound and the refusals are the same.
+    const WholeFile file = readWholeFile(job.full);
+    cairo_surface_t* surface =
+        decodePicture(reinterpret_cast<const unsigned char*>(file.text.data()), file.text.size());
     lock.lock();
     // A picture the loop has decoded meanwhile stays: the loop may be drawing with it.
     // One that failed here is tried again, and logged, by the loop when it is drawn.

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -44,6 +45,9 @@ class PictureCache {
     void waitForPrefetch();
     // Drops every decoded picture (cache purges, tests).
     void clear();
+    // Called with a picture's file as a prefetch begins to read it, on the thread that reads
+    // it: tests hold a picture there to see when the worker takes it. None by default.
+    void setPrefetchHook(std::function<void(const std::string& file)> hook);
     std::size_t size() const;
 
     ~PictureCache();
@@ -73,6 +77,7 @@ class PictureCache {
     std::thread worker_;
     bool stopping_ = false;
     std::size_t gateWaker_ = 0;  // the worker's waker at the frame gate
+    std::function<void(const std::string& file)> prefetchHook_;
 };
 
 // A decoded picture as a premultiplied cairo surface; nullptr when the bytes are not a

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 
@@ -80,8 +79,25 @@ std::string FileUtils::temporaryPathFor(const std::string& path) {
     return path + ".tmp";
 }
 
+namespace {
+
+// The rename would put a file in the place of a FIFO or a device node, and fails over a folder
+// only once the whole file is written. A link to one of them is refused with it; a link to a
+// regular file, or to nothing, is replaced by the file as any file is.
+bool refusedTarget(const std::string& path, std::string* cause) {
+    const std::optional<std::string> other = notARegularFile(path);
+    if (!other) return false;
+    const std::string why = "it is " + *other + ", not a regular file";
+    log("FileUtils: cannot write %s: %s", path.c_str(), why.c_str());
+    if (cause) *cause = why;
+    return true;
+}
+
+}  // namespace
+
 bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes, std::string* cause,
                                     const ByteSink& putBytes) {
+    if (refusedTarget(path, cause)) return false;
     const std::string temp = temporaryPathFor(path);
     // The temporary name is fixed, so whatever holds it is stale: a file a kill left, or a
     // link planted there, whose target opening it would overwrite. It goes, and the new file
@@ -99,6 +115,11 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && atomicWriteHook()) atomicWriteHook()(path);
+    // Looked at again: the flush takes long enough for the path to have changed meanwhile.
+    if (ok && refusedTarget(path, cause)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
         savedErrno = errno;
         ok = false;
@@ -120,23 +141,6 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
 }
 
 namespace {
-
-std::optional<std::string> readWholeFile(const std::string& path) {
-    // A folder opens as a stream whose end lies at the largest offset there is; sizing a
-    // buffer from it would throw out of the read.
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    // One sized read: data files run to megabytes and are read at every start.
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    in.read(text.data(), size);
-    if (in.bad() || in.gcount() != size) return std::nullopt;
-    return text;
-}
 
 std::optional<Value> readPropertyList(const FileUtils& files, const std::string& filename) {
     std::string path = files.fullPathForFilename(filename);
@@ -243,12 +247,16 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 std::string FileUtils::getStringFromFile(const std::string& path) const {
     settleQueuedWrites(path);
     std::string full = resolveForReading(path);
-    auto text = full.empty() ? std::nullopt : readWholeFile(full);
-    if (!text) {
-        log("FileUtils: cannot read %s", path.c_str());
+    if (full.empty()) {
+        log("FileUtils: cannot read %s: it is not found", path.c_str());
         return {};
     }
-    return std::move(*text);
+    WholeFile file = readWholeFile(full);
+    if (file.outcome != WholeFile::Outcome::Read) {
+        log("FileUtils: cannot read %s: it %s", path.c_str(), whyNotRead(file).c_str());
+        return {};
+    }
+    return std::move(file.text);
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& path) const {

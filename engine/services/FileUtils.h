@@ -14,12 +14,9 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/services/WholeFileRead.h"
 
 namespace eng {
-
-// The most any whole-file read takes, far above any real file of the game (a data file, a
-// layout, a skeleton, a picture): a bigger file counts as unreadable.
-inline constexpr std::uintmax_t kMaxWholeFileBytes = 16u * 1024u * 1024u;
 
 class FileUtils {
   public:
@@ -50,7 +47,8 @@ class FileUtils {
     bool isFileExist(const std::string& path) const;
     bool isDirectoryExist(const std::string& path) const;
 
-    // The whole file; empty (and a log line) when it cannot be read.
+    // The whole file (through readWholeFile, so within kMaxWholeFileBytes, and only a regular
+    // file); empty, and a log line saying why, when it cannot be read.
     std::string getStringFromFile(const std::string& path) const;
     std::vector<std::uint8_t> getDataFromFile(const std::string& path) const;
 
@@ -60,6 +58,9 @@ class FileUtils {
     using ByteSink = std::function<bool(int fd, std::string_view bytes)>;
     // The atomic write itself, of an absolute path (the file-write queue's worker uses it;
     // it waits for no queued write). A failure's cause, the system's words, goes to `cause`.
+    // What the path names, a symbolic link followed, must be a regular file or nothing: a
+    // FIFO, a device or a folder there is refused ("it is a FIFO, not a regular file") and
+    // left as it is.
     // `putBytes` stands in for the file's own writes (tests give one that fails partway, as
     // a full disk does).
     static bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* cause = nullptr,

@@ -9,6 +9,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/FileWriteQueue.h"
 #include "engine/services/PropertyList.h"
+#include "engine/services/WholeFileRead.h"
 
 namespace eng {
 
@@ -49,13 +50,19 @@ UserDefault::UserDefault(std::string filePath) : filePath_(std::move(filePath)) 
 void UserDefault::load() {
     auto* files = FileUtils::getInstance();
     if (!files->isFileExist(filePath_)) return;
+    // One too big to read counts as one that does not parse: both are set aside.
+    WholeFile file = readWholeFile(filePath_);
     std::string error;
-    auto root = parsePropertyList(files->getStringFromFile(filePath_), &error);
-    if (root && root->getType() == Value::Type::Map) {
-        values_ = std::move(root->asValueMap());
-        return;
+    if (file.outcome == WholeFile::Outcome::Read) {
+        auto root = parsePropertyList(file.text, &error);
+        if (root && root->getType() == Value::Type::Map) {
+            values_ = std::move(root->asValueMap());
+            return;
+        }
+        if (error.empty()) error = "not a dictionary";
+    } else {
+        error = "it " + whyNotRead(file);
     }
-    if (error.empty()) error = "not a dictionary";
     std::string aside = asideName(filePath_);
     std::error_code ec;
     std::filesystem::rename(filePath_, aside, ec);

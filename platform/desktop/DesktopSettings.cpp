@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "platform/desktop/JsonObjectFile.h"
@@ -10,32 +11,57 @@ namespace desktop {
 
 namespace {
 
-// Each reader leaves the field alone (with a log line) when the value has another type.
-void readFloat(const Json::Value& root, const char* key, float& field) {
+// What the desktop can't use of the settings, member by member: "\"isCN\" is not true or false".
+using Unusable = std::vector<std::string>;
+
+// Each reader leaves the field alone when the value has another type, and says so.
+void readFloat(const Json::Value& root, const char* key, float& field, Unusable& unusable) {
     if (!root.isMember(key)) return;
-    if (root[key].isNumeric()) {
+    if (root[key].isNumeric())
         field = root[key].asFloat();
-    } else {
-        eng::log("DesktopSettings: \"%s\" is not a number; using the default", key);
-    }
+    else
+        unusable.push_back(eng::formatString("\"%s\" is not a number", key));
 }
 
-void readBool(const Json::Value& root, const char* key, bool& field) {
+void readBool(const Json::Value& root, const char* key, bool& field, Unusable& unusable) {
     if (!root.isMember(key)) return;
-    if (root[key].isBool()) {
+    if (root[key].isBool())
         field = root[key].asBool();
-    } else {
-        eng::log("DesktopSettings: \"%s\" is not true or false; using the default", key);
-    }
+    else
+        unusable.push_back(eng::formatString("\"%s\" is not true or false", key));
 }
 
-void readString(const Json::Value& root, const char* key, std::string& field) {
+void readString(const Json::Value& root, const char* key, std::string& field, Unusable& unusable) {
     if (!root.isMember(key)) return;
-    if (root[key].isString()) {
+    if (root[key].isString())
         field = root[key].asString();
-    } else {
-        eng::log("DesktopSettings: \"%s\" is not a text; using the default", key);
+    else
+        unusable.push_back(eng::formatString("\"%s\" is not a text", key));
+}
+
+// The settings the object gives, every member the desktop can't use left at its default and
+// said in `unusable`, in the order of the fields.
+DesktopSettings readMembers(const Json::Value& root, Unusable& unusable) {
+    const DesktopSettings defaults;
+    DesktopSettings settings;
+    readFloat(root, "screenRatio", settings.screenRatio, unusable);
+    if (!isUsableScreenRatio(settings.screenRatio)) {
+        unusable.push_back(unusableScreenRatio(root).value_or("\"screenRatio\" is out of range"));
+        settings.screenRatio = defaults.screenRatio;
     }
+    readBool(root, "isCN", settings.isCN, unusable);
+    readString(root, "deviceName", settings.deviceName, unusable);
+    readString(root, "imei", settings.imei, unusable);
+    readBool(root, "hasRewardAd", settings.hasRewardAd, unusable);
+    readBool(root, "hasFullScreenAd", settings.hasFullScreenAd, unusable);
+    readString(root, "rewardAdOutcome", settings.rewardAdOutcome, unusable);
+    if (settings.rewardAdOutcome != "watched" && settings.rewardAdOutcome != "closed") {
+        unusable.push_back("\"rewardAdOutcome\" is neither \"watched\" nor \"closed\"");
+        settings.rewardAdOutcome = defaults.rewardAdOutcome;
+    }
+    // Named, never shown: the key is a secret.
+    readString(root, "dataFileKey", settings.dataFileKey, unusable);
+    return settings;
 }
 
 }  // namespace
@@ -66,26 +92,20 @@ std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonTe
 }
 
 DesktopSettings settingsFromObject(const Json::Value& root) {
-    DesktopSettings settings;
-    readFloat(root, "screenRatio", settings.screenRatio);
-    if (!isUsableScreenRatio(settings.screenRatio)) {
-        eng::log("DesktopSettings: \"screenRatio\" must lie from %g to %g; using the default",
-                 static_cast<double>(DesktopSettings::kMinScreenRatio),
-                 static_cast<double>(DesktopSettings::kMaxScreenRatio));
-        settings.screenRatio = DesktopSettings{}.screenRatio;
-    }
-    readBool(root, "isCN", settings.isCN);
-    readString(root, "deviceName", settings.deviceName);
-    readString(root, "imei", settings.imei);
-    readBool(root, "hasRewardAd", settings.hasRewardAd);
-    readBool(root, "hasFullScreenAd", settings.hasFullScreenAd);
-    readString(root, "rewardAdOutcome", settings.rewardAdOutcome);
-    if (settings.rewardAdOutcome != "watched" && settings.rewardAdOutcome != "closed") {
-        eng::log("DesktopSettings: \"rewardAdOutcome\" must be \"watched\" or \"closed\"; using the default");
-        settings.rewardAdOutcome = DesktopSettings{}.rewardAdOutcome;
-    }
-    readString(root, "dataFileKey", settings.dataFileKey);
+    Unusable unusable;
+    DesktopSettings settings = readMembers(root, unusable);
+    for (const std::string& member : unusable)
+        eng::log("DesktopSettings: %s; using the default", member.c_str());
     return settings;
+}
+
+std::optional<DesktopSettings> usableSettings(const Json::Value& root, std::string& reason) {
+    Unusable unusable;
+    DesktopSettings settings = readMembers(root, unusable);
+    if (unusable.empty()) return settings;
+    // The first, as the parser names only the first fault of a text.
+    reason = "is not usable: " + unusable.front();
+    return std::nullopt;
 }
 
 DesktopSettings loadDesktopSettings(const std::string& path) {
@@ -102,12 +122,7 @@ DesktopSettings loadDesktopSettings(const std::string& path) {
 std::optional<DesktopSettings> readSettingsFile(const std::string& path, std::string& reason) {
     const std::optional<Json::Value> document = readJsonObjectFile(path, reason);
     if (!document) return std::nullopt;
-    // A screen the renderer cannot draw would fail every snapshot and capture.
-    if (const std::optional<std::string> ratio = unusableScreenRatio(*document)) {
-        reason = "is not usable: " + *ratio;
-        return std::nullopt;
-    }
-    return settingsFromObject(*document);
+    return usableSettings(*document, reason);
 }
 
 }  // namespace desktop

@@ -47,9 +47,14 @@ std::optional<DesktopSettings> tryParseDesktopSettings(const std::string& jsonTe
 // The settings an object gives (read by readJsonObjectFile), each bad value logged and left
 // at its default.
 DesktopSettings settingsFromObject(const Json::Value& root);
+// The settings an object gives when the desktop can use every member it knows; else nothing,
+// and in `reason` the first member that has another type or a value out of its range, named
+// ("is not usable: \"dataFileKey\" is not a text"; the key itself is never shown).
+std::optional<DesktopSettings> usableSettings(const Json::Value& root, std::string& reason);
 // The settings of a file the user named, which must not fall back quietly: nothing, and the
 // reason in `reason` (a phrase that follows the file's name, e.g. "is not usable: ..."), when
-// it can't be read, holds no JSON object, or holds a value the desktop can't use.
+// it can't be read (or is not a regular file), holds no JSON object, or holds a member the
+// desktop can't use (see usableSettings).
 std::optional<DesktopSettings> readSettingsFile(const std::string& path, std::string& reason);
 
 }  // namespace desktop

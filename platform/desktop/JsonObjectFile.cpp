@@ -1,12 +1,11 @@
 #include "platform/desktop/JsonObjectFile.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <sstream>
 
-#include "platform/desktop/BoundedFile.h"
+#include "engine/services/WholeFileRead.h"
 
 namespace desktop {
 
@@ -55,6 +54,10 @@ std::optional<std::string> nulByteAt(std::string_view text) {
 }  // namespace
 
 std::optional<Json::Value> parseJsonObject(std::string_view text, std::string& reason) {
+    if (text.empty()) {
+        reason = "is empty";
+        return std::nullopt;
+    }
     if (const std::optional<std::string> nul = nulByteAt(text)) {
         reason = "is not a JSON object: it is not JSON (" + *nul + ")";
         return std::nullopt;
@@ -92,23 +95,9 @@ std::optional<Json::Value> parseJsonObject(std::string_view text, std::string& r
 
 std::optional<Json::Value> readJsonObjectFile(const std::string& path, std::string& reason,
                                               std::uintmax_t maxBytes) {
-    const BoundedFile file = readBoundedFile(path, maxBytes);
-    switch (file.outcome) {
-        case BoundedFile::Outcome::Unreadable:
-            reason = std::string("cannot be read (") + std::strerror(file.error) + ")";
-            return std::nullopt;
-        case BoundedFile::Outcome::Folder:
-            reason = "is a folder, not a file";
-            return std::nullopt;
-        case BoundedFile::Outcome::TooBig:
-            reason = "is too big (" + std::to_string(file.bytesSeen) + (file.sizeUnknown ? " or more" : "") +
-                     " bytes; such a file holds at most " + sizeWords(maxBytes) + ")";
-            return std::nullopt;
-        case BoundedFile::Outcome::Read:
-            break;
-    }
-    if (file.text.empty()) {
-        reason = "is empty";
+    const eng::WholeFile file = eng::readWholeFile(path, maxBytes);
+    if (file.outcome != eng::WholeFile::Outcome::Read) {
+        reason = eng::whyNotRead(file, maxBytes);
         return std::nullopt;
     }
     return parseJsonObject(file.text, reason);

@@ -1,6 +1,7 @@
 #include "gm/AES.h"
 
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "engine/base/Log.h"
@@ -52,7 +53,11 @@ std::string AES::getKeyString() {
 }
 
 std::string AES::getString(const std::string& fullPath) {
-    return callCipher("decrypt", eng::FileUtils::getInstance()->getStringFromFile(fullPath));
+    return decipher(eng::FileUtils::getInstance()->getStringFromFile(fullPath));
+}
+
+std::string AES::decipher(std::string enciphered) {
+    return callCipher("decrypt", std::move(enciphered));
 }
 
 std::string AES::encipher(const std::string& key, std::string plainText) {

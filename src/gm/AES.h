@@ -12,6 +12,8 @@ class AES {
     static std::string getKeyString();
     // The deciphered text of the file at the full path (empty when it does not decipher).
     static std::string getString(const std::string& fullPath);
+    // The deciphered text of a data file's bytes (empty when they do not decipher).
+    static std::string decipher(std::string enciphered);
     // Enciphers the text and replaces the file at the full path whole; false (logged, the
     // file left as it was) when the text could not be enciphered or written.
     static bool setString(const std::string& plainText, const std::string& fullPath);

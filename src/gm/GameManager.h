@@ -89,9 +89,9 @@ class GameManager {
 
     // ---- data files ----
     // Reads the writable directory's copy first, then the search paths. False when no
-    // file exists (the target is untouched), or it is over eng::kMaxWholeFileBytes (refused
-    // by its size, with a log line, before any of it is read) or its
-    // deciphered text does not parse (the target is null).
+    // file exists (the target is untouched), or it can't be read (the target is null, with a
+    // log line): it is over eng::kMaxWholeFileBytes (never read past it), or not a regular
+    // file; or its deciphered text does not parse (the target is null).
     bool loadJsonDataFromFile(const std::string& fileName, Json::Value* target);
     // The same, also handing back the deciphered text it parsed (left as it was on failure).
     bool loadJsonDataFromFile(const std::string& fileName, Json::Value* target, std::string* plainText);

@@ -1,5 +1,4 @@
 // The data-file reader and writer: whole JSON documents enciphered as one text.
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -7,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/FileWriteQueue.h"
+#include "engine/services/WholeFileRead.h"
 #include "gm/AES.h"
 #include "gm/GameManager.h"
 #include "gm/JsonFastRead.h"
@@ -28,18 +28,24 @@ bool GameManager::loadJsonDataFromFile(const std::string& fileName, Json::Value*
         if (path.empty() || !files->isFileExist(path)) return false;
     }
 
-    // Read whole, deciphered and parsed, a file takes some times its size in memory.
-    std::error_code unsized;
-    const std::uintmax_t size = std::filesystem::file_size(path, unsized);
-    if (!unsized && size > eng::kMaxWholeFileBytes) {
-        eng::log("data file %s is too big (%ju bytes; a data file holds at most %ju MB); it is not read",
-                 fileName.c_str(), size, eng::kMaxWholeFileBytes / (1024u * 1024u));
+    // Read whole, deciphered and parsed, a file takes some times its size in memory: the read
+    // stops a byte past the bound.
+    eng::WholeFile file = eng::readWholeFile(path);
+    if (file.outcome == eng::WholeFile::Outcome::TooBig) {
+        eng::log("data file %s is too big (%ju%s bytes; a data file holds at most %s); it is not read",
+                 fileName.c_str(), file.bytesSeen, file.grew ? " or more" : "",
+                 eng::sizeWords(eng::kMaxWholeFileBytes).c_str());
+        *target = Json::Value();
+        return false;
+    }
+    if (file.outcome != eng::WholeFile::Outcome::Read) {
+        eng::log("data file %s %s; it is not read", fileName.c_str(), eng::whyNotRead(file).c_str());
         *target = Json::Value();
         return false;
     }
 
     Json::Value parsed;
-    std::string text = AES::getString(path);
+    std::string text = AES::decipher(std::move(file.text));
     if (!parseJsonText(text, &parsed)) {
         eng::log("data file %s does not decipher or parse", fileName.c_str());
         *target = Json::Value();

@@ -7,9 +7,10 @@
 //
 // The key is the built-in default unless --key gives it, or --settings names the desktop
 // settings file whose "dataFileKey" the host uses (so the key need not be typed).
-// Exit status: 0 done, 1 a file could not be read, written, deciphered or parsed, 2 bad usage
-// or an input over 16 MB (no data file is near that; a pipe or device is read only so far).
-// The key never appears in any output.
+// Exit status: 0 done, 1 a file could not be read, written, deciphered or parsed, 2 bad usage:
+// an input (IN or the settings) over 16 MB (no data file is near that) or not a regular file
+// (a FIFO or a device is refused, never waited on), or a settings member the host could not
+// use ("dataFileKey" not a text, say). The key never appears in any output.
 
 #include <json/json.h>
 
@@ -25,8 +26,8 @@
 #include <vector>
 
 #include "engine/services/FileUtils.h"
+#include "engine/services/WholeFileRead.h"
 #include "platform/desktop/AESUtils.h"
-#include "platform/desktop/BoundedFile.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/desktop/JsonObjectFile.h"
 
@@ -93,32 +94,57 @@ std::optional<Arguments> parseArguments(int argc, char** argv, std::string& prob
     return args;
 }
 
-// An input file's text; nothing after a message, with the exit status in `status`.
-std::optional<std::string> readInput(const std::string& path, int& status) {
-    desktop::BoundedFile file = desktop::readBoundedFile(path, eng::kMaxWholeFileBytes);
+// An input file's text; nothing after a message naming `what` and the file, with the exit
+// status in `status`.
+std::optional<std::string> readInput(const std::string& path, const std::string& what, int& status) {
+    eng::WholeFile file = eng::readWholeFile(path);
     switch (file.outcome) {
-        case desktop::BoundedFile::Outcome::Read:
+        case eng::WholeFile::Outcome::Read:
             return std::move(file.text);
-        case desktop::BoundedFile::Outcome::TooBig:
-            std::cerr << "inkfist_datafile: " << path << " is too big (" << file.bytesSeen
-                      << (file.sizeUnknown ? " or more" : "") << " bytes; an input holds at most "
-                      << desktop::sizeWords(eng::kMaxWholeFileBytes) << ")\n";
+        case eng::WholeFile::Outcome::TooBig:
+            std::cerr << "inkfist_datafile: " << what << path << " is too big (" << file.bytesSeen
+                      << (file.grew ? " or more" : "") << " bytes; an input holds at most "
+                      << eng::sizeWords(eng::kMaxWholeFileBytes) << ")\n";
             status = kUsage;
             return std::nullopt;
-        case desktop::BoundedFile::Outcome::Folder:
-            std::cerr << "inkfist_datafile: cannot read " << path << ": it is a folder\n";
-            break;
-        case desktop::BoundedFile::Outcome::Unreadable:
-            std::cerr << "inkfist_datafile: cannot read " << path << " (" << std::strerror(file.error) << ")\n";
+        case eng::WholeFile::Outcome::NotARegularFile:
+            std::cerr << "inkfist_datafile: cannot read " << what << path << ": it " << eng::whyNotRead(file)
+                      << "\n";
+            status = kUsage;
+            return std::nullopt;
+        case eng::WholeFile::Outcome::Unreadable:
+            std::cerr << "inkfist_datafile: cannot read " << what << path << " (" << std::strerror(file.error)
+                      << ")\n";
             break;
     }
     status = kFailed;
     return std::nullopt;
 }
 
+// The data-file key of the desktop settings file; nothing after a message, with the exit
+// status in `status`. A damaged settings file must not quietly turn into the built-in key.
+std::optional<std::string> keyFromSettings(const std::string& path, int& status) {
+    const std::optional<std::string> text = readInput(path, "the settings ", status);
+    if (!text) return std::nullopt;
+    std::string reason;
+    const std::optional<Json::Value> document = desktop::parseJsonObject(*text, reason);
+    if (!document) {
+        std::cerr << "inkfist_datafile: cannot read the settings " << path << ": it " << reason << "\n";
+        status = kFailed;
+        return std::nullopt;
+    }
+    const std::optional<desktop::DesktopSettings> settings = desktop::usableSettings(*document, reason);
+    if (!settings) {
+        std::cerr << "inkfist_datafile: the settings " << path << " " << reason << "\n";
+        status = kUsage;
+        return std::nullopt;
+    }
+    return settings->dataFileKey;
+}
+
 // The plain text of a data file, or nothing after a message, with the exit status in `status`.
 std::optional<std::string> decipherFile(const std::string& path, const std::string& key, int& status) {
-    auto sealed = readInput(path, status);
+    auto sealed = readInput(path, "", status);
     if (!sealed) return std::nullopt;
     auto plain = desktop::AESUtils::tryDecrypt(key, *sealed);
     if (!plain) {
@@ -144,7 +170,7 @@ bool parseJson(const std::string& text, Json::Value& root, std::string& error) {
 
 int encipher(const Arguments& args) {
     int status = 0;
-    auto plain = readInput(args.files[0], status);
+    auto plain = readInput(args.files[0], "", status);
     if (!plain) return status;
     // Every data file holds one JSON value; a broken source would only show up as a
     // document the game silently leaves empty.
@@ -161,8 +187,9 @@ int encipher(const Arguments& args) {
         return kFailed;
     }
     std::string out = std::filesystem::absolute(args.files[1]).string();
-    if (!eng::FileUtils::getInstance()->writeStringToFile(sealed, out)) {
-        std::cerr << "inkfist_datafile: cannot write " << args.files[1] << "\n";
+    std::string cause;
+    if (!eng::FileUtils::writeFileAtomically(out, sealed, &cause)) {
+        std::cerr << "inkfist_datafile: cannot write " << args.files[1] << " (" << cause << ")\n";
         return kFailed;
     }
     return 0;
@@ -219,16 +246,10 @@ int main(int argc, char** argv) {
     auto args = parseArguments(argc, argv, problem);
     if (!args) return usage(problem);
     if (!args->settingsFile.empty()) {
-        // A damaged settings file must not quietly turn into the built-in key.
-        std::string reason;
-        const auto document = desktop::readJsonObjectFile(args->settingsFile, reason);
-        if (!document) {
-            std::cerr << "inkfist_datafile: cannot read the settings " << args->settingsFile << ": it " << reason
-                      << "\n";
-            return kFailed;
-        }
-        const desktop::DesktopSettings settings = desktop::settingsFromObject(*document);
-        args->key = settings.dataFileKey;
+        int status = 0;
+        std::optional<std::string> key = keyFromSettings(args->settingsFile, status);
+        if (!key) return status;
+        args->key = std::move(*key);
     }
     if (args->command == "encipher") return encipher(*args);
     if (args->command == "decipher") return decipher(*args);

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <thread>
-
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "UiTestFixture.h"
@@ -110,41 +112,96 @@ TEST_F(PictureCacheTest, ACaptureToComeHasTheSpritesPicturesDecodedAhead) {
     EXPECT_EQ(PictureCache::getInstance()->size(), 2u);
 }
 
-// The pictures are pipes, so the test sees when the worker opens one (it reads a picture's
-// file first thing): the worker is busy with the first when the frame begins, finishes it
-// during the frame, and leaves the second, asked for in the frame, until the frame ends.
+// The pictures the worker reads, and the first of them held as it begins, so the test sees
+// when the worker takes one.
+class HeldPrefetch {
+  public:
+    explicit HeldPrefetch(std::string held) : held_(std::move(held)) {
+        PictureCache::getInstance()->setPrefetchHook([this](const std::string& file) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            begun_.push_back(file);
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return file != held_ || released_; });
+        });
+    }
+    ~HeldPrefetch() {
+        release();
+        PictureCache::getInstance()->waitForPrefetch();
+        PictureCache::getInstance()->setPrefetchHook({});
+    }
+    // Whether `count` pictures were begun; the wait is only a guard against a test that would
+    // never end.
+    bool waitForBegun(std::size_t count) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return begun_.size() >= count; });
+    }
+    std::size_t begun() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return begun_.size();
+    }
+    void release() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> begun_;
+    std::string held_;
+    bool released_ = false;
+};
+
+// The worker is busy with the first picture when the frame begins, finishes it during the
+// frame, and leaves the second, asked for in the frame, until the frame ends.
 TEST_F(PictureCacheTest, APictureAskedForInAFrameIsDecodedOnlyAfterTheFrame) {
     const std::string first = (sandbox() / "first.png").string();
     const std::string second = (sandbox() / "second.png").string();
-    ASSERT_EQ(mkfifo(first.c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo(second.c_str(), 0600), 0);
+    writePicture("first.png", Color4B(1, 2, 3, 255));
+    writePicture("second.png", Color4B(4, 5, 6, 255));
     PictureCache* cache = PictureCache::getInstance();
+    HeldPrefetch held(first);
     cache->prefetch({first});
-    const int firstPipe = open(first.c_str(), O_WRONLY);  // returns once the worker reads it
-    ASSERT_GE(firstPipe, 0);
+    ASSERT_TRUE(held.waitForBegun(1));
     FrameGate& gate = FrameGate::shared();
     gate.frameBegins();
     cache->prefetch({second});
-    close(firstPipe);
+    held.release();
     // The first picture done, the worker tests the gate under the cache's lock before it
     // can take the second: with one picture left it has decided.
     while (cache->prefetchCount() != 1)
         std::this_thread::yield();
     EXPECT_EQ(cache->prefetchWaiting(), 1u) << "the worker took the second picture during the frame";
-    const int early = open(second.c_str(), O_WRONLY | O_NONBLOCK);
-    const int earlyError = errno;
+    const std::size_t begunInTheFrame = held.begun();
     gate.frameEnds();
-    if (early >= 0) {
-        close(early);
-        ADD_FAILURE() << "the worker opened the second picture during the frame";
-        return;
-    }
-    EXPECT_EQ(earlyError, ENXIO);
-    const int secondPipe = open(second.c_str(), O_WRONLY);  // woken by the frame's end
-    ASSERT_GE(secondPipe, 0);
-    close(secondPipe);
+    EXPECT_EQ(begunInTheFrame, 1u) << "the worker began the second picture during the frame";
+    EXPECT_TRUE(held.waitForBegun(2)) << "the frame's end did not wake the worker";
     cache->waitForPrefetch();
     EXPECT_FALSE(cache->prefetching());
+    ASSERT_NE(cache->findDecoded(second), nullptr);
+    EXPECT_EQ(pixelOf(cache->findDecoded(second)), Color4B(4, 5, 6, 255));
+}
+
+// Neither the worker nor the loop waits on a FIFO named as a picture, which nothing writes
+// to: each refuses it at once, as a picture that does not decode.
+TEST_F(PictureCacheTest, AFifoNamedAsAPictureIsRefusedWithoutWaiting) {
+    const std::string fifo = (sandbox() / "fifo.png").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    PictureCache* cache = PictureCache::getInstance();
+    cache->prefetch({fifo});
+    // A guard, not a measure: a worker held in the FIFO's open is let go, so the test ends.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (cache->prefetching() && std::chrono::steady_clock::now() < guard)
+        std::this_thread::yield();
+    if (cache->prefetching()) {
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+        ADD_FAILURE() << "the worker waits on the FIFO";
+    }
+    cache->waitForPrefetch();
+    EXPECT_EQ(cache->findDecoded(fifo), nullptr);
+    EXPECT_EQ(cache->getPicture(fifo), nullptr);
 }
 
 TEST_F(PictureCacheTest, WaitingForThePrefetchInsideAFrameCompletes) {

@@ -1,6 +1,7 @@
 #include "engine/services/FileUtils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -142,6 +143,65 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAsTextOrBytes) {
     EXPECT_EQ(files->getStringFromFile("res"), "");
     EXPECT_TRUE(files->getDataFromFile(resources.path() + "res").empty());
     EXPECT_TRUE(log.contains("res"));
+}
+
+// Every whole-file read (layouts, skeletons, language tables, pictures, property lists) stops
+// at the bound: a file one byte over it is unreadable, one at it is read whole.
+TEST_F(FileUtilsTest, AFileOverTheBoundReadsAsNothingAndOneAtItWhole) {
+    const std::uintmax_t bound = eng::kMaxWholeFileBytes;
+    const std::string over = resources.write("layout/huge.json", "{");
+    std::filesystem::resize_file(over, bound + 1);
+    const std::string at = resources.write("layout/large.json", "{");
+    std::filesystem::resize_file(at, bound);
+    LogCapture log;
+    EXPECT_EQ(files->getStringFromFile("layout/huge.json"), "");
+    EXPECT_TRUE(files->getDataFromFile(over).empty());
+    EXPECT_TRUE(log.contains("FileUtils: cannot read layout/huge.json: it is too big (16777217 bytes; such a "
+                             "file holds at most 16 MB)"));
+    EXPECT_EQ(files->getStringFromFile("layout/large.json").size(), bound);
+}
+
+// The rename would put a file in the place of a FIFO or a device, a link to one followed; the
+// write is refused and what is there is left as it is. A link to a file is replaced as ever.
+TEST_F(FileUtilsTest, AWriteOverWhatIsNotARegularFileIsRefusedWithTheReason) {
+    namespace fs = std::filesystem;
+    const std::string fifo = writable.file("snapshot.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", writable.file("to-a-device.png"));
+    fs::create_directory(writable.file("folder.png"));
+    fs::create_symlink(writable.file("folder.png"), writable.file("to-a-folder.png"));
+    struct Case {
+        std::string path;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {fifo, "it is a FIFO, not a regular file"},
+        {writable.file("to-a-device.png"), "it is a device, not a regular file"},
+        {writable.file("folder.png"), "it is a folder, not a regular file"},
+        {writable.file("to-a-folder.png"), "it is a folder, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const fs::file_status before = fs::symlink_status(c.path);
+        LogCapture log;
+        std::string cause;
+        EXPECT_FALSE(FileUtils::writeFileAtomically(c.path, "picture", &cause));
+        EXPECT_EQ(cause, c.cause);
+        EXPECT_TRUE(log.contains(c.path));
+        EXPECT_EQ(fs::symlink_status(c.path).type(), before.type()) << "what was there was replaced";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(FileUtils::temporaryPathFor(c.path))));
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_FALSE(files->writeStringToFile("saved", fifo)) << "the game's own writes are refused too";
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    const std::string target = writable.write("kept.png", "old");
+    fs::create_symlink(target, writable.file("to-a-file.png"));
+    std::string cause;
+    ASSERT_TRUE(FileUtils::writeFileAtomically(writable.file("to-a-file.png"), "new", &cause)) << cause;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(writable.file("to-a-file.png"))));
+    EXPECT_EQ(TempDir::read(writable.file("to-a-file.png")), "new");
+    EXPECT_EQ(TempDir::read(target), "old");
 }
 
 TEST_F(FileUtilsTest, ListsFolderEntriesSortedThroughTheSearchPaths) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/FileWriteQueue.h"
@@ -110,6 +112,25 @@ TEST_F(UserDefaultTest, AnUnreadableFileIsSetAsideAndNeverOverwritten) {
     relaunch();
     EXPECT_EQ(TempDir::read(aside), damaged);
     EXPECT_EQ(TempDir::read(aside + "-2"), "garbage");
+}
+
+// A store over the bound counts as one that can't be read, whole as it may be: it is set aside,
+// never read past the bound, and the store starts from the defaults.
+TEST_F(UserDefaultTest, AFileOverTheBoundIsSetAsideAsAnUnreadableOneIs) {
+    const std::string plist = "<plist><dict><key>_Launched_</key><integer>3</integer></dict></plist>";
+    const std::uintmax_t bound = eng::kMaxWholeFileBytes;
+    const std::string path = dir.write(UserDefault::kFileName, plist + std::string(bound + 1 - plist.size(), ' '));
+    LogCapture log;
+    auto* settings = relaunch();
+    EXPECT_EQ(settings->getIntegerForKey("_Launched_", 0), 0);
+    EXPECT_TRUE(log.contains("is unreadable (it is too big (16777217 bytes; such a file holds at most 16 MB)); "
+                             "set aside as " + path + ".unreadable-1700000000"));
+    EXPECT_EQ(std::filesystem::file_size(path + ".unreadable-1700000000"), bound + 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // At the bound itself it is read.
+    dir.write(UserDefault::kFileName, plist + std::string(bound - plist.size(), ' '));
+    EXPECT_EQ(relaunch()->getIntegerForKey("_Launched_", 0), 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # Every bad JSON file the host is given, through --settings and through --server-answers:
 # each ends the host with status 2 and a message naming the file and the reason, before a
-# frame runs; none ends it with an exception.
+# frame runs; none ends it with an exception, and none that is not a regular file (a FIFO
+# nothing writes to) holds it waiting.
 if(NOT HOST OR NOT OUT)
   message(FATAL_ERROR "BadJsonFilesRun.cmake needs -DHOST=<inkfist_host> -DOUT=<folder>")
 endif()
@@ -26,6 +27,11 @@ execute_process(COMMAND truncate -s 17M "${OUT}/huge.json" RESULT_VARIABLE trunc
 if(NOT truncated EQUAL 0)
   message(FATAL_ERROR "could not make ${OUT}/huge.json 17 MB")
 endif()
+execute_process(COMMAND mkfifo "${OUT}/fifo.json" RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "could not make the FIFO ${OUT}/fifo.json")
+endif()
+file(CREATE_LINK /dev/zero "${OUT}/zeros.json" SYMBOLIC)
 
 set(cases
   "nested-999.json|is not a JSON object: it is not JSON"
@@ -39,6 +45,8 @@ set(cases
   "duplicate-key.json|is not a JSON object: it is not JSON (Line 1, Column 16 Duplicate key: 'isCN')"
   "huge.json|is too big (17825792 bytes"
   "folder.json|is a folder, not a file"
+  "fifo.json|is a FIFO, not a regular file"
+  "zeros.json|is a device, not a regular file"
   "none.json|cannot be read (No such file or directory)")
 set(options "--settings|the settings file" "--server-answers|the server answers file")
 
@@ -51,8 +59,9 @@ foreach(option_entry IN LISTS options)
     string(SUBSTRING "${entry}" 0 ${bar} name)
     math(EXPR after "${bar} + 1")
     string(SUBSTRING "${entry}" ${after} -1 reason)
+    # The time limit is a guard, not a measure: a host held in the FIFO's open is ended.
     execute_process(COMMAND "${HOST}" --frames 1 --writable "${OUT}/writable" ${option} "${OUT}/${name}"
-      OUTPUT_VARIABLE printed ERROR_VARIABLE complaint RESULT_VARIABLE status)
+      OUTPUT_VARIABLE printed ERROR_VARIABLE complaint RESULT_VARIABLE status TIMEOUT 30)
     set(expected "inkfist_host: ${what} ${OUT}/${name} ${reason}")
     string(FIND "${complaint}" "${expected}" at)
     if(NOT status STREQUAL "2" OR at EQUAL -1)

@@ -1,11 +1,18 @@
 // The desktop side's small JSON files: every bad file is refused with its reason, never with
-// an exception, and a file too big is refused before it is read.
+// an exception; a file too big is refused before it is read, and one that is not a regular
+// file before it is opened for a read.
 #include "platform/desktop/JsonObjectFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <utility>
 
 #include "tests/engine/services/Sandbox.h"
 
@@ -101,9 +108,38 @@ TEST(JsonObjectFileTest, AFileOverTheBoundIsRefusedBeforeItIsRead) {
     EXPECT_FALSE(desktop::readJsonObjectFile(exact, reason, object.size() - 1));
     EXPECT_EQ(reason, "is too big (8 bytes; such a file holds at most 7 bytes)");
 
-    // A device of no size is read only to a byte past the bound.
-    EXPECT_FALSE(desktop::readJsonObjectFile("/dev/zero", reason, 100000));
-    EXPECT_NE(reason.find("is too big (100001 or more bytes"), std::string::npos) << reason;
+}
+
+// A FIFO would hold the host in its open until something wrote to it, and a device of endless
+// zeros is no file: each is refused at once, with what it is.
+TEST(JsonObjectFileTest, WhatIsNotARegularFileIsRefusedWithoutWaitingForIt) {
+    TempDir dir;
+    const std::string fifo = dir.file("settings.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {fifo, "is a FIFO, not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        auto reading = std::async(std::launch::async, [&c] {
+            std::string reason;
+            const bool read = desktop::readJsonObjectFile(c.path, reason, 100000).has_value();
+            return std::make_pair(read, reason);
+        });
+        // A guard, not a measure: a reader held in the FIFO's open is let go, so the test ends.
+        if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+            ADD_FAILURE() << c.path << ": the read waits";
+        }
+        const auto [read, reason] = reading.get();
+        EXPECT_FALSE(read) << c.path;
+        EXPECT_EQ(reason, c.reason) << c.path;
+    }
 }
 
 }  // namespace

@@ -152,4 +152,51 @@ TEST(DesktopSettingsTest, BadSettingsGiveDefaultsWithALogLine) {
     EXPECT_TRUE(log.contains("cannot read"));
 }
 
+// A settings file the user names is read strictly to the end: a member of another type, or
+// out of its range, is refused by its name (the key itself never shown), never taken for its
+// default. The same file found beside the writable folder gives the defaults and a log line.
+TEST(DesktopSettingsTest, ANamedSettingsFileWithAMemberItCannotUseIsRefusedByTheMember) {
+    TempDir dir;
+    const DesktopSettings defaults;
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"dataFileKey": 5})", "is not usable: \"dataFileKey\" is not a text"},
+        {R"({"dataFileKey": ["KeyFromSettings1"]})", "is not usable: \"dataFileKey\" is not a text"},
+        {R"({"dataFileKey": null})", "is not usable: \"dataFileKey\" is not a text"},
+        {R"({"screenRatio": "tall"})", "is not usable: \"screenRatio\" is not a number"},
+        {R"({"screenRatio": 5})", "is not usable: \"screenRatio\" is 5, not from 0.1 to 4"},
+        {R"({"isCN": "yes"})", "is not usable: \"isCN\" is not true or false"},
+        {R"({"hasRewardAd": 1})", "is not usable: \"hasRewardAd\" is not true or false"},
+        {R"({"hasFullScreenAd": "no"})", "is not usable: \"hasFullScreenAd\" is not true or false"},
+        {R"({"deviceName": 5})", "is not usable: \"deviceName\" is not a text"},
+        {R"({"imei": 123})", "is not usable: \"imei\" is not a text"},
+        {R"({"rewardAdOutcome": "skipped"})", "is not usable: \"rewardAdOutcome\" is neither \"watched\" nor \"closed\""},
+        // The first member the desktop can't use is the one named.
+        {R"({"isCN": true, "dataFileKey": 7, "imei": 1})", "is not usable: \"imei\" is not a text"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write("settings.json", c.text);
+        std::string reason;
+        EXPECT_FALSE(desktop::readSettingsFile(path, reason)) << c.text;
+        EXPECT_EQ(reason, c.reason) << c.text;
+
+        LogCapture log;
+        const DesktopSettings beside = desktop::loadDesktopSettings(path);
+        EXPECT_EQ(beside.dataFileKey, defaults.dataFileKey) << c.text;
+        EXPECT_EQ(beside.screenRatio, defaults.screenRatio) << c.text;
+        EXPECT_TRUE(log.contains(std::string(c.reason).substr(std::string("is not usable: ").size()) +
+                                 "; using the default"))
+            << c.text;
+    }
+    std::string reason;
+    const auto usable = desktop::readSettingsFile(
+        dir.write("settings.json", R"({"isCN": true, "dataFileKey": "KeyFromSettings1", "unknown": 1})"), reason);
+    ASSERT_TRUE(usable) << reason;
+    EXPECT_TRUE(usable->isCN);
+    EXPECT_EQ(usable->dataFileKey, "KeyFromSettings1");
+}
+
 }  // namespace

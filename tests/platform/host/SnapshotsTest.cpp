@@ -4,6 +4,7 @@
 #include "Snapshots.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,6 +77,33 @@ TEST_F(SnapshotsTest, AWriteThatFailsKeepsThePictureThereAndCountsAsUnwritten) {
         EXPECT_EQ(written.substr(0, 8), "\x89PNG\r\n\x1a\n") << file;
         EXPECT_EQ(written.substr(written.size() - 8, 4), "IEND") << file;
     }
+    EXPECT_EQ(unwrittenSnapshotCount(requests, 1) - unwrittenBefore, 2);
+}
+
+// A snapshot is no reason to put a picture in the place of a FIFO or a device (a link to one
+// followed): such a path is left as it is and the snapshot counts as not written.
+TEST_F(SnapshotsTest, ASnapshotOverWhatIsNotARegularFileIsNotWritten) {
+    eng::Director::getInstance()->setDesignResolutionSize(160, 100, eng::ResolutionPolicy::SHOW_ALL);
+    runScene();
+    const fs::path fifo = sandbox() / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path device = sandbox() / "device.png";
+    fs::create_symlink("/dev/null", device);
+    const std::vector<SnapshotRequest> requests = {{1, fifo.string()}, {1, device.string()}};
+    const int unwrittenBefore = unwrittenSnapshotCount({}, 0);
+
+    testing::internal::CaptureStdout();
+    takeSnapshots(requests, 1);
+    const std::string said = testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(device)));
+    EXPECT_NE(said.find("snapshot " + fifo.string() + " could not be written (it is a FIFO, not a regular file)"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("snapshot " + device.string() + " could not be written (it is a device, not a regular file)"),
+              std::string::npos)
+        << said;
     EXPECT_EQ(unwrittenSnapshotCount(requests, 1) - unwrittenBefore, 2);
 }
 

@@ -1,4 +1,5 @@
 // Runs the built inkfist_datafile as the resource build and the developers do.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -20,8 +21,9 @@ struct ToolRun {
     std::string out;  // standard output and standard error together
 };
 
-ToolRun runTool(const std::string& arguments) {
-    std::string command = std::string("'") + INKFIST_DATAFILE_TOOL + "' " + arguments + " 2>&1";
+// `prefix` runs the tool through another command (a time limit).
+ToolRun runTool(const std::string& arguments, const std::string& prefix = "") {
+    std::string command = prefix + "'" + INKFIST_DATAFILE_TOOL + "' " + arguments + " 2>&1";
     ToolRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -92,7 +94,6 @@ TEST_F(DataFileToolTest, TheKeyCanComeFromTheDesktopSettingsFile) {
     EXPECT_EQ(noSettings.status, 1);
     EXPECT_NE(noSettings.out.find("cannot read the settings"), std::string::npos) << noSettings.out;
     const std::pair<std::string, const char*> unusable[] = {
-        {dir.path(), "cannot read the settings"},
         {dir.write("broken.json", R"({"dataFileKey": "KeyFromSettings1")"), "not a JSON object"},
         {dir.write("list.json", R"(["KeyFromSettings1"])"), "not a JSON object"},
         {dir.write("twice.json", R"({"dataFileKey": "KeyFromSettings1", "dataFileKey": "Other"})"),
@@ -104,6 +105,32 @@ TEST_F(DataFileToolTest, TheKeyCanComeFromTheDesktopSettingsFile) {
     }
     EXPECT_EQ(runTool("check " + shellQuoted(sealed) + " --key K --settings " + shellQuoted(settings)).status,
               2);
+}
+
+// A settings file whose members the host could not use is refused by the member, never read
+// as the built-in key; so is one that is not a regular file, and a FIFO is not waited on.
+TEST_F(DataFileToolTest, ASettingsFileItCannotUseExitsWithTwoNamingWhy) {
+    const std::string sealed = dir.write("save.data", desktop::AESUtils::encrypt("InkfistDataKey16", json));
+    const std::string fifo = dir.file("settings-fifo.json");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.write("number-key.json", R"({"dataFileKey": 5})"),
+         "the settings " + dir.file("number-key.json") + " is not usable: \"dataFileKey\" is not a text"},
+        {dir.write("tall.json", R"({"screenRatio": "tall"})"),
+         "the settings " + dir.file("tall.json") + " is not usable: \"screenRatio\" is not a number"},
+        {dir.write("yes.json", R"({"isCN": "yes"})"),
+         "the settings " + dir.file("yes.json") + " is not usable: \"isCN\" is not true or false"},
+        {fifo, "cannot read the settings " + fifo + ": it is a FIFO, not a regular file"},
+        {"/dev/zero", "cannot read the settings /dev/zero: it is a device, not a regular file"},
+        {dir.path(), "cannot read the settings " + dir.path() + ": it is a folder, not a file"},
+    };
+    for (const auto& [file, message] : cases) {
+        // A guard, not a measure: a tool held in the FIFO's open is ended, so the test ends.
+        ToolRun run = runTool("check " + shellQuoted(sealed) + " --settings " + shellQuoted(file), "timeout 60 ");
+        EXPECT_EQ(run.status, 2) << file << ": " << run.out;
+        EXPECT_NE(run.out.find("inkfist_datafile: " + message + "\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("OK"), std::string::npos) << "checked with the built-in key: " << run.out;
+    }
 }
 
 TEST_F(DataFileToolTest, FilesThatDoNotDecipherOrParseFailWithAMessage) {
@@ -147,25 +174,45 @@ TEST_F(DataFileToolTest, FilesThatDoNotDecipherOrParseFailWithAMessage) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
 }
 
-// An input over the bound is refused, never read whole: a sparse file by its size, a device
-// of endless zeros once a byte past the bound has come.
-TEST_F(DataFileToolTest, AnInputOverTheBoundIsRefusedWithItsNameAndTheBound) {
+// An input over the bound is refused by its size, never read whole (a sparse file here); one
+// that is not a regular file, before a byte of it is read, and a FIFO without waiting for it.
+TEST_F(DataFileToolTest, AnInputOverTheBoundOrNotAFileIsRefusedWithItsNameAndWhy) {
     const std::string huge = dir.write("huge.data", "x");
     std::filesystem::resize_file(huge, 3ull * 1024 * 1024 * 1024);
+    const std::string fifo = dir.file("fifo.data");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string out = dir.file("out.data");
     const std::string bound = "; an input holds at most 16 MB)";
     const std::pair<std::string, std::string> cases[] = {
-        {"encipher /dev/zero " + shellQuoted(out), "/dev/zero is too big (16777217 or more bytes" + bound},
         {"encipher " + shellQuoted(huge) + " " + shellQuoted(out), huge + " is too big (3221225472 bytes" + bound},
         {"decipher " + shellQuoted(huge), huge + " is too big (3221225472 bytes" + bound},
-        {"check /dev/zero", "/dev/zero is too big (16777217 or more bytes" + bound},
+        {"encipher /dev/zero " + shellQuoted(out), "cannot read /dev/zero: it is a device, not a regular file"},
+        {"check /dev/zero", "cannot read /dev/zero: it is a device, not a regular file"},
+        {"encipher " + shellQuoted(fifo) + " " + shellQuoted(out),
+         "cannot read " + fifo + ": it is a FIFO, not a regular file"},
+        {"check " + shellQuoted(fifo), "cannot read " + fifo + ": it is a FIFO, not a regular file"},
+        {"check " + shellQuoted(dir.path()), "cannot read " + dir.path() + ": it is a folder, not a file"},
     };
     for (const auto& [arguments, message] : cases) {
-        ToolRun run = runTool(arguments);
+        // A guard, not a measure: a tool held in the FIFO's open is ended, so the test ends.
+        ToolRun run = runTool(arguments, "timeout 60 ");
         EXPECT_EQ(run.status, 2) << arguments << ": " << run.out;
         EXPECT_NE(run.out.find("inkfist_datafile: " + message), std::string::npos) << arguments << ": " << run.out;
         EXPECT_FALSE(std::filesystem::exists(out)) << arguments;
     }
+}
+
+// The output goes through the atomic write, which puts no file in the place of a FIFO.
+TEST_F(DataFileToolTest, AnOutputThatIsNotARegularFileIsLeftAsItIs) {
+    const std::string plain = dir.write("skill.json", json);
+    const std::string fifo = dir.file("out.data");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ToolRun run = runTool("encipher " + shellQuoted(plain) + " " + shellQuoted(fifo), "timeout 60 ");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("inkfist_datafile: cannot write " + fifo + " (it is a FIFO, not a regular file)"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(DataFileToolTest, BadUsageExitsWithTwo) {
