@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -112,20 +114,24 @@ TEST_F(PictureCacheTest, ACaptureToComeHasTheSpritesPicturesDecodedAhead) {
     EXPECT_EQ(PictureCache::getInstance()->size(), 2u);
 }
 
-// The pictures the worker reads, and the first of them held as it begins, so the test sees
+// The pictures the worker begins, each held there until the test lets it go, so the test sees
 // when the worker takes one.
 class HeldPrefetch {
   public:
-    explicit HeldPrefetch(std::string held) : held_(std::move(held)) {
+    HeldPrefetch() {
         PictureCache::getInstance()->setPrefetchHook([this](const std::string& file) {
             std::unique_lock<std::mutex> lock(mutex_);
             begun_.push_back(file);
             changed_.notify_all();
-            changed_.wait(lock, [&] { return file != held_ || released_; });
+            changed_.wait(lock, [&] { return all_ || released_.count(file) != 0; });
         });
     }
     ~HeldPrefetch() {
-        release();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            all_ = true;
+            changed_.notify_all();
+        }
         PictureCache::getInstance()->waitForPrefetch();
         PictureCache::getInstance()->setPrefetchHook({});
     }
@@ -139,9 +145,9 @@ class HeldPrefetch {
         const std::lock_guard<std::mutex> lock(mutex_);
         return begun_.size();
     }
-    void release() {
+    void release(const std::string& file) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        released_ = true;
+        released_.insert(file);
         changed_.notify_all();
     }
 
@@ -149,8 +155,8 @@ class HeldPrefetch {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> begun_;
-    std::string held_;
-    bool released_ = false;
+    std::set<std::string> released_;
+    bool all_ = false;
 };
 
 // The worker is busy with the first picture when the frame begins, finishes it during the
@@ -161,13 +167,13 @@ TEST_F(PictureCacheTest, APictureAskedForInAFrameIsDecodedOnlyAfterTheFrame) {
     writePicture("first.png", Color4B(1, 2, 3, 255));
     writePicture("second.png", Color4B(4, 5, 6, 255));
     PictureCache* cache = PictureCache::getInstance();
-    HeldPrefetch held(first);
+    HeldPrefetch held;
     cache->prefetch({first});
     ASSERT_TRUE(held.waitForBegun(1));
     FrameGate& gate = FrameGate::shared();
     gate.frameBegins();
     cache->prefetch({second});
-    held.release();
+    held.release(first);
     // The first picture done, the worker tests the gate under the cache's lock before it
     // can take the second: with one picture left it has decided.
     while (cache->prefetchCount() != 1)
@@ -177,6 +183,7 @@ TEST_F(PictureCacheTest, APictureAskedForInAFrameIsDecodedOnlyAfterTheFrame) {
     gate.frameEnds();
     EXPECT_EQ(begunInTheFrame, 1u) << "the worker began the second picture during the frame";
     EXPECT_TRUE(held.waitForBegun(2)) << "the frame's end did not wake the worker";
+    held.release(second);
     cache->waitForPrefetch();
     EXPECT_FALSE(cache->prefetching());
     ASSERT_NE(cache->findDecoded(second), nullptr);
@@ -189,19 +196,20 @@ TEST_F(PictureCacheTest, AFifoNamedAsAPictureIsRefusedWithoutWaiting) {
     const std::string fifo = (sandbox() / "fifo.png").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     PictureCache* cache = PictureCache::getInstance();
-    cache->prefetch({fifo});
-    // A guard, not a measure: a worker held in the FIFO's open is let go, so the test ends.
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (cache->prefetching() && std::chrono::steady_clock::now() < guard)
-        std::this_thread::yield();
-    if (cache->prefetching()) {
+    auto refusing = std::async(std::launch::async, [&] {
+        cache->prefetch({fifo});
+        cache->waitForPrefetch();
+        return cache->findDecoded(fifo) == nullptr && cache->getPicture(fifo) == nullptr;
+    });
+    // A guard, not a measure: a read held in the FIFO's open is let go, so the test ends.
+    bool waited = false;
+    while (refusing.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        waited = true;
         const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
         if (writer >= 0) close(writer);
-        ADD_FAILURE() << "the worker waits on the FIFO";
     }
-    cache->waitForPrefetch();
-    EXPECT_EQ(cache->findDecoded(fifo), nullptr);
-    EXPECT_EQ(cache->getPicture(fifo), nullptr);
+    EXPECT_FALSE(waited) << "a read of the picture waits on the FIFO";
+    EXPECT_TRUE(refusing.get());
 }
 
 TEST_F(PictureCacheTest, WaitingForThePrefetchInsideAFrameCompletes) {
