@@ -39,7 +39,7 @@ bool GameManager::loadJsonDataFromFile(const std::string& fileName, Json::Value*
         return false;
     }
     if (file.outcome != eng::WholeFile::Outcome::Read) {
-        eng::log("data file %s %s; it is not read", fileName.c_str(), eng::whyNotRead(file).c_str());
+        eng::log("data file %s %s", fileName.c_str(), eng::whyNotRead(file).c_str());
         *target = Json::Value();
         return false;
     }
