@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/Random.h"

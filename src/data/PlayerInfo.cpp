@@ -108,8 +108,8 @@ int mapNoviceGuide(int step) {
     return 13;
 }
 
-// Coins, gold and the training counts are never negative and fit the saved int; absent
-// reads as 0.
+// Coins, gold and the training counts and places are never negative and fit the saved int;
+// absent reads as 0.
 std::int32_t savedCount(const Json::Value& doc, const char* key) {
     GM::SavedCount count;
     GameManager::mySetIntValueWithJsonData(count, doc, key);
@@ -163,8 +163,8 @@ void PlayerInfo::loadDataFromPlayerJson() {
     if (name.empty()) name = GM::OC::getDeviceUserName();
     gold = savedCount(doc, "gold");
     curExp = GM::clampRead<std::int64_t>(getInt64(doc, "curExp"), 0, kMaxSavedExp, "curExp");
-    gameTime = GM::clampRead<std::int64_t>(getInt64(doc, "gameTime"), 0, std::numeric_limits<std::int64_t>::max(),
-                                           "gameTime");
+    gameTime = GM::clampRead<std::int64_t>(getInt64(doc, "gameTime"), 0,
+                                           std::numeric_limits<std::int64_t>::max(), "gameTime");
     loginTime = manager->getCurrentTime();
     recentAtkMode = savedControlMode(doc);
     lastTestSkillIndex = savedCount(doc, "lastTestSkillIndex");

@@ -73,7 +73,8 @@ bool GameManager::mySetInt64ValueWithJsonData(std::int64_t& dest, const Json::Va
     return true;
 }
 
-bool GameManager::mySetIntValueWithJsonData(SavedCount& dest, const Json::Value& json, const std::string& key) {
+bool GameManager::mySetIntValueWithJsonData(SavedCount& dest, const Json::Value& json,
+                                            const std::string& key) {
     const Json::Value* member = findNumber(json, key);
     if (!member) return false;
     std::int64_t read = 0;

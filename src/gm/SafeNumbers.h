@@ -83,8 +83,7 @@ class SavedCount {
     constexpr SavedCount() = default;
     // Any integer, held to [0, kMax].
     template <std::integral Int>
-    constexpr SavedCount(Int n)
-        : count(std::cmp_less(n, 0) ? 0 : std::cmp_greater(n, kMax) ? kMax : static_cast<std::int32_t>(n)) {}
+    constexpr SavedCount(Int n) : count(held(n)) {}
 
     constexpr operator std::int32_t() const { return count; }
     // The plain number, for writers that take no conversion (a JSON value).
@@ -103,6 +102,13 @@ class SavedCount {
     friend SavedCount operator+(SavedCount a, SavedCount b) { return a += b.count; }
 
   private:
+    template <std::integral Int>
+    static constexpr std::int32_t held(Int n) {
+        if (std::cmp_less(n, 0)) return 0;
+        if (std::cmp_greater(n, kMax)) return kMax;
+        return static_cast<std::int32_t>(n);
+    }
+
     std::int32_t count = 0;
 };
 

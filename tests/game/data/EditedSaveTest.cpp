@@ -115,8 +115,8 @@ TEST_F(EditedSaveTest, TheLargestSavedNumbersStayInRange) {
 }
 
 TEST_F(EditedSaveTest, CountsAreHeldBetweenZeroAndTheIntMaximumAndCountsInRangeWriteBackAsRead) {
-    const std::vector<std::string> keys = {"curWinningStreak", "pkWinTimes",         "pkLossTimes",
-                                           "trainSkillTimes",  "trainSkillLoopTime", "curTrainSkillIndex",
+    const std::vector<std::string> keys = {"curWinningStreak",  "pkWinTimes",         "pkLossTimes",
+                                           "trainSkillTimes",   "trainSkillLoopTime", "curTrainSkillIndex",
                                            "lastTestSkillIndex"};
     struct Case {
         const char* what;
@@ -156,7 +156,8 @@ TEST_F(EditedSaveTest, CountsAreHeldBetweenZeroAndTheIntMaximumAndCountsInRangeW
         EXPECT_EQ(p->lastTestSkillIndex, c.read);
         ASSERT_NE(p->getOneBattleLevelInfo("mapLevel_0001"), nullptr);
         EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001")->winTimes, c.read);
-        EXPECT_EQ(linesWith("is out of range") - said, *c.logged ? static_cast<std::ptrdiff_t>(keys.size()) + 2 : 0)
+        EXPECT_EQ(linesWith("is out of range") - said,
+                  *c.logged ? static_cast<std::ptrdiff_t>(keys.size()) + 2 : 0)
             << "each count said once";
         if (*c.logged) {
             EXPECT_TRUE(loggedLineContaining("pkWinTimes: ")) << "naming the count";
