@@ -36,11 +36,6 @@ Json::Int64 readInt(const Json::Value& value) {
     return value.isIntegral() ? value.asInt64() : 0;
 }
 
-void addToCounter(PlayerInfo* p, const char* key, Json::Int64 amount) {
-    Json::Value& counter = jsonread::writable(p->getRecordData(), key);
-    counter = static_cast<Json::Int64>(readInt(counter) + amount);
-}
-
 void tint(eng::Node* node, std::uint8_t level) {
     if (node) node->setColor(eng::Color3B(level, level, level));
 }
@@ -172,11 +167,11 @@ void GameScene::showBattleWinView() {
         coins = level->getCoinReward();
         exp = level->getExpReward();
     }
-    addToCounter(p, "RD01", static_cast<Json::Int64>(battleTime));
-    addToCounter(p, "RD02", 1);
-    addToCounter(p, "RD05", 1);
-    addToCounter(p, "RD06", killedEnemyCount);
-    if (TaskScene) addToCounter(p, "RD04", 1);
+    p->addToRecordCount("RD01", static_cast<Json::Int64>(battleTime));
+    p->addToRecordCount("RD02", 1);
+    p->addToRecordCount("RD05", 1);
+    p->addToRecordCount("RD06", killedEnemyCount);
+    if (TaskScene) p->addToRecordCount("RD04", 1);
     const BattleWinRewards won = sortWinRewards(coins, exp, level->earnBattleReward());
     std::function<void()> showView;
     if (const auto& prepare = battleResultScreens().prepareWinView) showView = prepare(won);
@@ -202,9 +197,9 @@ void GameScene::showBattleLoseView() {
     p->saveJsonDataForDebug();
     if (level && level->isSpecial)
         p->addExp(static_cast<int>(0.1f * static_cast<float>(level->getExpReward())));
-    addToCounter(p, "RD01", static_cast<Json::Int64>(battleTime));
-    addToCounter(p, "RD03", 1);
-    addToCounter(p, "RD06", killedEnemyCount);
+    p->addToRecordCount("RD01", static_cast<Json::Int64>(battleTime));
+    p->addToRecordCount("RD03", 1);
+    p->addToRecordCount("RD06", killedEnemyCount);
     p->battleLose();
     p->saveJsonData();
     if (const auto& show = battleResultScreens().showLoseView)

@@ -97,7 +97,7 @@ void BattleLevelInfo::updateWithConstJsonData(Json::Value& record) {
 Json::Value BattleLevelInfo::getJsonData() {
     Json::Value data(Json::objectValue);
     data["id"] = id;
-    data["winTimes"] = winTimes;
+    data["winTimes"] = winTimes.value();
     data["mainRoleUseSkillBookId"] = mainRoleUseSkillBookId;
     data["hasFinishedTutorial"] = hasFinishedTutorial;
     data["hasEarnedUnlockReward"] = hasEarnedUnlockReward;

@@ -13,6 +13,7 @@
 #include "data/GameItemInfo.h"
 #include "data/InfoWithJsonData.h"
 #include "engine/base/RefPtr.h"
+#include "gm/SafeNumbers.h"
 
 class SkillInfo;
 
@@ -159,7 +160,7 @@ class BattleLevelInfo : public InfoWithJsonData {
     float skillTrainAttackerHpChange = 0;
     float skillTrainDefenderHpChange = 0;
     bool skillTrainResultValid = false;
-    std::int32_t winTimes = 0;
+    GM::SavedCount winTimes;
     std::int32_t continueTimesLeft = 0;
     std::int32_t diffLevel = 0;  // 1 base level, 2 and 3 its variants, 0 none
     bool isTrial = false;

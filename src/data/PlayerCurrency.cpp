@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/Random.h"
@@ -20,17 +19,6 @@ std::int32_t clampToInt32(std::int64_t value) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-// A statistics counter of "record" grows by the amount (a counter never goes below 0).
-void addToCounter(Json::Value& record, const char* key, std::int64_t amount) {
-    const Json::Value& old = jsonread::member(record, key);
-    std::uint64_t value = old.isUInt64() ? old.asUInt64() : 0;
-    if (amount >= 0)
-        value += static_cast<std::uint64_t>(amount);
-    else
-        value -= std::min(value, static_cast<std::uint64_t>(-amount));
-    jsonread::writable(record, key) = static_cast<Json::UInt64>(value);
-}
-
 void postMainUi() {
     eng::NotificationCenter::getInstance()->postNotification(kMainUiNotification);
 }
@@ -43,25 +31,25 @@ std::int64_t needForLevel(int level) {
 
 void PlayerInfo::addCoin(int n) {
     coin = clampToInt32(static_cast<std::int64_t>(coin) + n);
-    addToCounter(getRecordData(), "RD09", n);
+    addToRecordCount("RD09", n);
     postMainUi();
 }
 
 void PlayerInfo::spendCoin(int n) {
     coin = clampToInt32(std::max<std::int64_t>(static_cast<std::int64_t>(coin) - n, 0));
-    addToCounter(getRecordData(), "RD11", n);
+    addToRecordCount("RD11", n);
     postMainUi();
 }
 
 void PlayerInfo::addGold(int n) {
     gold = clampToInt32(static_cast<std::int64_t>(gold) + n);
-    addToCounter(getRecordData(), "RD10", n);
+    addToRecordCount("RD10", n);
     postMainUi();
 }
 
 void PlayerInfo::spendGold(int n) {
     gold = clampToInt32(std::max<std::int64_t>(static_cast<std::int64_t>(gold) - n, 0));
-    addToCounter(getRecordData(), "RD12", n);
+    addToRecordCount("RD12", n);
     postMainUi();
 }
 

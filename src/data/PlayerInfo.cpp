@@ -85,6 +85,14 @@ Json::Value& PlayerInfo::getRecordData() {
     return record;
 }
 
+void PlayerInfo::addToRecordCount(const char* key, std::int64_t amount) {
+    Json::Value& record = getRecordData();
+    GM::SavedCount count;
+    GameManager::mySetIntValueWithJsonData(count, record, key);
+    count += amount;
+    record[key] = count.value();
+}
+
 Json::Value& PlayerInfo::getSkinComponentsData() {
     return jsonread::writable(srcData, "skinArray");
 }
@@ -100,10 +108,28 @@ int mapNoviceGuide(int step) {
     return 13;
 }
 
-// Coins and gold are never negative and fit the saved int.
-std::int32_t savedMoney(const Json::Value& doc, const char* key) {
-    return static_cast<std::int32_t>(GM::clampRead<std::int64_t>(
-        jsonread::getInt64(doc, key), 0, std::numeric_limits<std::int32_t>::max(), key));
+// Coins, gold and the training counts and places are never negative and fit the saved int;
+// absent reads as 0.
+std::int32_t savedCount(const Json::Value& doc, const char* key) {
+    GM::SavedCount count;
+    GameManager::mySetIntValueWithJsonData(count, doc, key);
+    return count;
+}
+
+// The statistics are counts too: a number outside a count's range is brought into it, so
+// that the readers of a statistic and the sums made with it stay in range. Numbers inside
+// it stay as the save wrote them.
+void holdStatisticsToTheirRange(Json::Value& record) {
+    if (!record.isObject()) return;
+    for (const std::string& key : record.getMemberNames()) {
+        Json::Value& value = record[key];
+        if (!value.isNumeric()) continue;
+        const double number = value.asDouble();
+        if (number >= 0 && number <= GM::SavedCount::kMax) continue;
+        GM::SavedCount count;
+        GameManager::mySetIntValueWithJsonData(count, record, key);
+        value = count.value();
+    }
 }
 
 // The battle controls know only the three modes; anything else would leave them with none.
@@ -130,20 +156,22 @@ void PlayerInfo::loadDataFromPlayerJson() {
     };
 
     noviceGuide = mapNoviceGuide(getInt(doc, "noviceGuide"));
-    coin = savedMoney(doc, "coin");
+    coin = savedCount(doc, "coin");
     uuid = getString(doc, "uuid");
     if (uuid.empty()) uuid = GM::OC::getDeviceUUID();
     name = getString(doc, "name");
     if (name.empty()) name = GM::OC::getDeviceUserName();
-    gold = savedMoney(doc, "gold");
+    gold = savedCount(doc, "gold");
     curExp = GM::clampRead<std::int64_t>(getInt64(doc, "curExp"), 0, kMaxSavedExp, "curExp");
-    gameTime = getInt64(doc, "gameTime");
+    gameTime = GM::clampRead<std::int64_t>(getInt64(doc, "gameTime"), 0,
+                                           std::numeric_limits<std::int64_t>::max(), "gameTime");
     loginTime = manager->getCurrentTime();
     recentAtkMode = savedControlMode(doc);
-    lastTestSkillIndex = getInt(doc, "lastTestSkillIndex");
-    curTrainSkillIndex = getInt(doc, "curTrainSkillIndex");
-    trainSkillTimes = getInt(doc, "trainSkillTimes");
-    trainSkillLoopTime = getInt(doc, "trainSkillLoopTime");
+    lastTestSkillIndex = savedCount(doc, "lastTestSkillIndex");
+    curTrainSkillIndex = savedCount(doc, "curTrainSkillIndex");
+    trainSkillTimes = savedCount(doc, "trainSkillTimes");
+    trainSkillLoopTime = savedCount(doc, "trainSkillLoopTime");
+    holdStatisticsToTheirRange(section("record"));
     GameManager::updateIntValueMapWithJsonData(trialUsedBookIdMap, member(doc, "trialUsedBookIdMap"));
     GameManager::updateIntValueMapWithJsonData(featureUnlockedCustomDataMap,
                                                member(doc, "featureUnlockedCustomDataMap"));

@@ -22,6 +22,7 @@
 #include "data/SkinInfo.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "gm/SafeNumbers.h"
 
 class GameScene;
 namespace eng {
@@ -61,6 +62,9 @@ class PlayerInfo {
     // brought into it first (see the save block below).
     Json::Value& getsrcData();
     Json::Value& getRecordData();
+    // A count of the statistics grows by the amount (a negative amount takes from it), held
+    // to a count's range as the save's counts are.
+    void addToRecordCount(const char* key, std::int64_t amount);
     Json::Value& getSkinComponentsData();
     // Writes the save and posts "updatePlayerInfoNotif"; false (logged, nothing posted) when
     // the file was not written. Each save writes the whole record, so the next one retries.
@@ -456,9 +460,9 @@ class PlayerInfo {
     TutorialInfo* curTutorialInfo = nullptr;
     bool tutorialExitRequested = false;  // cleared with the tutorial; nothing sets it
     Json::Value skillTrainingDoc;
-    std::int32_t curWinningStreak = 0;
-    std::int32_t pkWinTimes = 0;
-    std::int32_t pkLossTimes = 0;
+    GM::SavedCount curWinningStreak;
+    GM::SavedCount pkWinTimes;
+    GM::SavedCount pkLossTimes;
     std::int32_t curTotalStarNum = 0;
     std::vector<GameItemInfo*> chestInfoArray;
     bool isNewUser = false;

@@ -16,6 +16,7 @@
 #include "gm/JsonText.h"
 #include "gm/Local.h"
 #include "gm/OC.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -220,11 +221,11 @@ void PlayerInfo::writeSaveScalars(Json::Value& doc) {
     doc["curExp"] = static_cast<Json::Int64>(curExp);
     doc["recentAtkMode"] = recentAtkMode;
     if (GameManager::sharedManager()->m_bGameEntered)
-        doc["gameTime"] = static_cast<Json::Int64>(gameTime + GM::SRE::getAppRunDuration());
+        doc["gameTime"] = static_cast<Json::Int64>(GM::addSaturated(gameTime, GM::SRE::getAppRunDuration()));
     doc["loginTime"] = static_cast<Json::Int64>(loginTime);
-    doc["curWinningStreak"] = curWinningStreak;
-    doc["pkWinTimes"] = pkWinTimes;
-    doc["pkLossTimes"] = pkLossTimes;
+    doc["curWinningStreak"] = curWinningStreak.value();
+    doc["pkWinTimes"] = pkWinTimes.value();
+    doc["pkLossTimes"] = pkLossTimes.value();
     doc["bonusUsableSkillBookNum"] = bonusUsableSkillBookNum;
     doc["pkFullHpTime"] = static_cast<Json::Int64>(pkFullHpTime);
     doc["featureUnlockedCustomDataMap"] =

@@ -27,10 +27,10 @@ Json::Value& objectMember(Json::Value& node, const std::string& key) {
 
 void PlayerInfo::trainNextSkill() {
     trainSkillTimes = 0;
-    curTrainSkillIndex += 1;
+    curTrainSkillIndex = GM::addSaturated(curTrainSkillIndex, 1);
     if (curTrainSkillIndex >= trainSkillCount) {
         curTrainSkillIndex = 0;
-        trainSkillLoopTime += 1;
+        trainSkillLoopTime = GM::addSaturated(trainSkillLoopTime, 1);
     }
     saveJsonData();
 }

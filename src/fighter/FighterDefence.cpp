@@ -12,6 +12,7 @@
 #include "fighter/PlayerDelegate.h"
 #include "fighter/VavareraraRodida.h"
 #include "gm/GameManager.h"
+#include "gm/SafeNumbers.h"
 
 using GM::GameManager;
 
@@ -240,7 +241,7 @@ bool VavareraraRodida::startSkillTrainLoggingIfPossible(SkillInfo* attack, Skill
     level->skillTrainAttackerRoleId = curTarget ? curTarget->roleInstanceName : std::string();
     level->skillTrainDefenderRoleId = roleInstanceName;
     level->skillTrainResultValid = true;
-    ++p->trainSkillTimes;
+    p->trainSkillTimes = GM::addSaturated(p->trainSkillTimes, 1);
     if (p->trainSkillTimes >= 51) p->trainNextSkill();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
 #include "gm/GameTypes.h"
+#include "gm/SafeNumbers.h"
 
 class PlayerInfo;
 class SkillInfo;
@@ -118,6 +119,9 @@ class GameManager {
     static bool mySetIntValueWithJsonData(int& dest, const Json::Value& json, const std::string& key);
     static bool mySetInt64ValueWithJsonData(std::int64_t& dest, const Json::Value& json,
                                             const std::string& key);
+    // A count of the save: any number is taken, held to the count's range (a value outside
+    // it is logged once, naming the key).
+    static bool mySetIntValueWithJsonData(SavedCount& dest, const Json::Value& json, const std::string& key);
     static bool mySetFloatValueWithJsonData(float& dest, const Json::Value& json, const std::string& key);
     static bool mySetBoolValueWithJsonData(bool& dest, const Json::Value& json, const std::string& key);
     static bool mySetStringArrayWithJsonData(std::vector<std::string>& dest, const Json::Value& json,

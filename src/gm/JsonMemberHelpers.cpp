@@ -73,6 +73,23 @@ bool GameManager::mySetInt64ValueWithJsonData(std::int64_t& dest, const Json::Va
     return true;
 }
 
+bool GameManager::mySetIntValueWithJsonData(SavedCount& dest, const Json::Value& json,
+                                            const std::string& key) {
+    const Json::Value* member = findNumber(json, key);
+    if (!member) return false;
+    std::int64_t read = 0;
+    if (member->isInt64())
+        read = member->asInt64();
+    else if (member->isUInt64())
+        read = std::numeric_limits<std::int64_t>::max();
+    else if (member->isBool())
+        read = member->asBool() ? 1 : 0;
+    else
+        read = toIntSaturated<std::int64_t>(member->asDouble());
+    dest = clampRead<std::int64_t>(read, 0, SavedCount::kMax, key.c_str());
+    return true;
+}
+
 bool GameManager::mySetFloatValueWithJsonData(float& dest, const Json::Value& json, const std::string& key) {
     const Json::Value* member = findNumber(json, key);
     if (!member) return false;

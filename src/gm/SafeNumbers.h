@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -68,5 +70,46 @@ inline std::int32_t narrowSaturated(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
 }
+
+// A count the save keeps (a level's wins, the winning streak, PvP wins and losses): never
+// below 0, and at the int maximum it stays there instead of wrapping, however it grows. It
+// compares, converts and is assigned as the int the save holds, so the save's numbers and
+// their readers stay as they are. A count plus a plain number does not compile: grow it
+// with ++ or +=, or add two counts, and the result saturates.
+class SavedCount {
+  public:
+    static constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+    constexpr SavedCount() = default;
+    // Any integer, held to [0, kMax].
+    template <std::integral Int>
+    constexpr SavedCount(Int n) : count(held(n)) {}
+
+    constexpr operator std::int32_t() const { return count; }
+    // The plain number, for writers that take no conversion (a JSON value).
+    constexpr std::int32_t value() const { return count; }
+
+    SavedCount& operator+=(std::int64_t more) {
+        *this = SavedCount(addSaturated<std::int64_t>(count, more));
+        return *this;
+    }
+    SavedCount& operator++() { return *this += 1; }
+    SavedCount operator++(int) {
+        const SavedCount before = *this;
+        *this += 1;
+        return before;
+    }
+    friend SavedCount operator+(SavedCount a, SavedCount b) { return a += b.count; }
+
+  private:
+    template <std::integral Int>
+    static constexpr std::int32_t held(Int n) {
+        if (std::cmp_less(n, 0)) return 0;
+        if (std::cmp_greater(n, kMax)) return kMax;
+        return static_cast<std::int32_t>(n);
+    }
+
+    std::int32_t count = 0;
+};
 
 }  // namespace GM

@@ -406,7 +406,7 @@ void ProfileView::initDataView() {
         } else if (key == "RD14") {
             label->setString(std::to_string(p->pvpRank));
         } else if (key == "RD15") {
-            label->setString(std::to_string(static_cast<long long>(p->pkWinTimes) + p->pkLossTimes));
+            label->setString(std::to_string(p->pkWinTimes + p->pkLossTimes));
         } else if (key == "RD01") {
             label->setString(timeString(recordInt("RD01")));
         } else {

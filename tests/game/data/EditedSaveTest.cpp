@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "DataTestSupport.h"
 #include "data/JsonRead.h"
@@ -110,6 +112,69 @@ TEST_F(EditedSaveTest, TheLargestSavedNumbersStayInRange) {
     p->addExp(kIntMax);
     EXPECT_EQ(p->curExp, PlayerInfo::kMaxSavedExp);
     EXPECT_EQ(p->getLevel(), PlayerInfo::kMaxLevel);
+}
+
+TEST_F(EditedSaveTest, CountsAreHeldBetweenZeroAndTheIntMaximumAndCountsInRangeWriteBackAsRead) {
+    const std::vector<std::string> keys = {"curWinningStreak",  "pkWinTimes",         "pkLossTimes",
+                                           "trainSkillTimes",   "trainSkillLoopTime", "curTrainSkillIndex",
+                                           "lastTestSkillIndex"};
+    struct Case {
+        const char* what;
+        Json::Value number;  // every count of the save, a level's wins and a statistic
+        std::int64_t read;
+        const char* logged;  // empty: nothing said
+    };
+    const Case cases[] = {
+        {"in range", Json::Value(41), 41, ""},
+        {"0", Json::Value(0), 0, ""},
+        {"the top", Json::Value(2147483647), 2147483647, ""},
+        {"negative", Json::Value(-3), 0, "-3 is out of range, 0 used"},
+        {"the lowest 64-bit number", Json::Value(Json::Int64(-9223372036854775807LL - 1)), 0,
+         "is out of range, 0 used"},
+        {"past the top", Json::Value(Json::Int64(2147483648LL)), 2147483647, "2147483648 is out of range"},
+        {"the largest unsigned number", Json::Value(Json::UInt64(18446744073709551615ULL)), 2147483647,
+         "is out of range, 2147483647 used"},
+        {"a huge real", Json::Value(1e300), 2147483647, "is out of range, 2147483647 used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json::Value save(Json::objectValue);
+        for (const std::string& key : keys)
+            save[key] = c.number;
+        save["totalBattleLevelInfoMap"]["mapLevel_0001"]["id"] = "mapLevel_0001";
+        save["totalBattleLevelInfoMap"]["mapLevel_0001"]["winTimes"] = c.number;
+        save["record"]["RD02"] = c.number;
+        save["record"]["RD303"] = true;
+        const auto said = linesWith("is out of range");
+        PlayerInfo* p = restoreSave(save.toStyledString(), false);
+        EXPECT_EQ(p->curWinningStreak, c.read);
+        EXPECT_EQ(p->pkWinTimes, c.read);
+        EXPECT_EQ(p->pkLossTimes, c.read);
+        EXPECT_EQ(p->trainSkillTimes, c.read);
+        EXPECT_EQ(p->trainSkillLoopTime, c.read);
+        EXPECT_EQ(p->curTrainSkillIndex, c.read);
+        EXPECT_EQ(p->lastTestSkillIndex, c.read);
+        ASSERT_NE(p->getOneBattleLevelInfo("mapLevel_0001"), nullptr);
+        EXPECT_EQ(p->getOneBattleLevelInfo("mapLevel_0001")->winTimes, c.read);
+        EXPECT_EQ(linesWith("is out of range") - said,
+                  *c.logged ? static_cast<std::ptrdiff_t>(keys.size()) + 2 : 0)
+            << "each count said once";
+        if (*c.logged) {
+            EXPECT_TRUE(loggedLineContaining("pkWinTimes: ")) << "naming the count";
+            EXPECT_TRUE(loggedLineContaining(c.logged));
+        }
+
+        ASSERT_TRUE(p->saveJsonData());
+        const Json::Value saved = savedDocument();
+        for (const std::string& key : keys)
+            EXPECT_EQ(saved[key].asInt64(), c.read) << key;
+        EXPECT_EQ(saved["totalBattleLevelInfoMap"]["mapLevel_0001"]["winTimes"].asInt64(), c.read);
+        EXPECT_EQ(saved["record"]["RD02"].asInt64(), c.read);
+        EXPECT_TRUE(saved["record"]["RD303"].asBool()) << "a statistic that is no number stays as it was";
+        if (!*c.logged) {
+            EXPECT_EQ(saved["record"]["RD02"], c.number) << "a statistic in range is written as it was read";
+        }
+    }
 }
 
 TEST_F(EditedSaveTest, MoneyAndTheControlModeAreHeldToWhatTheGameKnows) {
@@ -302,8 +367,10 @@ TEST_F(EditedSaveTest, EveryRestoredRecordFightsWithALearnedStyleOfTheTable) {
                       std::string(c.used) == "whole_book_0001" ? 1 : 0)
                 << "a style given is named";
             EXPECT_EQ(linesWith("neither learned nor used") - rejectedBefore, *c.rejected ? 1 : 0);
-            for (SkillBookInfo* book : p->getSkillBookLearnedArray())
-                EXPECT_EQ(book->constId, p->skillBookInfoMap.find(book->constId)->first) << "learned as its own id";
+            for (const auto& [id, book] : p->skillBookInfoMap) {
+                ASSERT_NE(book, nullptr) << id;
+                EXPECT_EQ(book->constId, id) << "owned under its own id";
+            }
             if (*c.rejected) {
                 EXPECT_TRUE(loggedLineContaining(std::string("style entry \"") + c.rejected + "\""));
             }

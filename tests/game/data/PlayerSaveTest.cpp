@@ -175,6 +175,29 @@ TEST_F(PlayerSaveTest, WrongTypesRestoreWhatTheyCanAndUnknownMembersSurvive) {
     EXPECT_TRUE(setAsideFiles().empty()) << "a readable save is restored, not replaced";
 }
 
+TEST_F(PlayerSaveTest, AStyleEntryNoRecordStandsForIsWrittenBackByEitherWriter) {
+    // The table lacks this style: the entry becomes no record and is kept as it was read.
+    const Json::Value kept = parse(R"({"constId": "whole_book_9999", "learningStatus": 2, "curLevel": 4})");
+    Json::Value save(Json::objectValue);
+    save["skillBookInfoMap"]["whole_book_9999"] = kept;
+    for (const bool comments : {false, true}) {
+        SCOPED_TRACE(comments ? "a document with comments, written by JsonCpp" : "a plain document");
+        relaunch();
+        useSampleConfig();
+        writeWritableDataFile("playerInfo.json", save);
+        PlayerInfo* p = startPlayer();
+        ASSERT_EQ(p->getOneSkillBookWithConstId("whole_book_9999"), nullptr);
+        if (comments) p->getRecordData().setComment(std::string("// statistics"), Json::commentBefore);
+        ASSERT_TRUE(p->saveJsonData());
+        const std::string text = decipher(readFile(writablePath() + PlayerInfo::kSaveFileName));
+        EXPECT_EQ(text.find("// statistics") != std::string::npos, comments);
+        const Json::Value saved = parse(text);
+        EXPECT_EQ(saved["skillBookInfoMap"]["whole_book_9999"], kept);
+        EXPECT_EQ(saved["skillBookInfoMap"]["whole_book_0001"]["constId"].asString(), "whole_book_0001")
+            << "beside the owned style";
+    }
+}
+
 TEST_F(PlayerSaveTest, NoviceGuideStepsMapToTheirBands) {
     const std::pair<int, int> cases[] = {{1, 0},   {2, 3},   {3, 3},   {4, 6},  {9, 9},
                                          {10, 11}, {12, 11}, {13, 13}, {20, 13}};

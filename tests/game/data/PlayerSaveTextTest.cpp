@@ -74,7 +74,7 @@ TEST_F(PlayerSaveTextTest, UnusualContentIsWrittenAsJsonCppWritesIt) {
     p->gameItemInfoMap.begin()->second->id = "with \"quotes\"";
     p->skillBookInfoMap.begin()->second->usageRing.clear();  // an empty list of exchanges
     p->skillTrainingDoc = Json::Value(Json::objectValue);
-    p->totalBattleLevelInfoMap.begin()->second->winTimes = -3;
+    p->gameItemInfoMap.begin()->second->itemStatus = -3;
     p->saveJsonData();
     EXPECT_EQ(savedText(), jsonCppTextOfTheSave(p));
 

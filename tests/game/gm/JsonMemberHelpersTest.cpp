@@ -41,6 +41,33 @@ TEST(JsonMemberHelpers, IntTakesNumbersAndTruthValuesButNotNullEmptyOrOtherTypes
     }
 }
 
+TEST(JsonMemberHelpers, ACountTakesAnyNumberHeldToItsRange) {
+    const ScalarCase cases[] = {
+        {R"({"wins": 42})", true, 42},
+        {R"({"wins": 2147483647})", true, 2147483647},
+        {R"({"wins": 2147483648})", true, 2147483647},
+        {R"({"wins": 9223372036854775807})", true, 2147483647},
+        {R"({"wins": 18446744073709551615})", true, 2147483647},
+        {R"({"wins": 1e300})", true, 2147483647},
+        {R"({"wins": -1})", true, 0},
+        {R"({"wins": -9223372036854775808})", true, 0},
+        {R"({"wins": -1e300})", true, 0},
+        {R"({"wins": 3.9})", true, 3},
+        {R"({"wins": true})", true, 1},
+        {R"({"wins": null})", false, 7},
+        {R"({"wins": "12"})", false, 7},
+        {R"({"wins": [1]})", false, 7},
+        {R"({})", false, 7},
+    };
+    for (const ScalarCase& c : cases) {
+        SCOPED_TRACE(c.json);
+        GM::SavedCount value = 7;
+        EXPECT_EQ(GameManager::mySetIntValueWithJsonData(value, GameTest::parseJson(c.json), "wins"),
+                  c.expectSet);
+        EXPECT_EQ(value, static_cast<std::int64_t>(c.expected));
+    }
+}
+
 TEST(JsonMemberHelpers, Int64FloatAndBoolFollowTheSameRules) {
     const Json::Value json = GameTest::parseJson(
         R"({"big": 5480900123, "half": 0.5, "off": false, "zero": 0, "nil": null, "empty": "", "text": "1",

@@ -51,6 +51,40 @@ TEST(SafeNumbersTest, ArithmeticStopsAtTheEnds) {
     EXPECT_EQ(GM::narrowSaturated(-7), -7);
 }
 
+TEST(SafeNumbersTest, ASavedCountStaysBetweenZeroAndTheIntMaximum) {
+    struct Case {
+        const char* what;
+        GM::SavedCount count;
+        std::int32_t expected;
+    };
+    const auto grown = [](GM::SavedCount count, std::int64_t by) { return count += by; };
+    const auto incremented = [](GM::SavedCount count) { return ++count; };
+    const auto postIncremented = [](GM::SavedCount count) {
+        count++;
+        return count;
+    };
+    const Case cases[] = {
+        {"a count in range", GM::SavedCount(42), 42},
+        {"a negative number", GM::SavedCount(-5), 0},
+        {"a 64-bit number", GM::SavedCount(I64::max()), I32::max()},
+        {"the largest unsigned number", GM::SavedCount(std::numeric_limits<std::uint64_t>::max()),
+         I32::max()},
+        {"++ at the top", incremented(I32::max()), I32::max()},
+        {"++ below it", incremented(I32::max() - 1), I32::max()},
+        {"postfix ++ at the top", postIncremented(I32::max()), I32::max()},
+        {"+= past the top", grown(7, I64::max()), I32::max()},
+        {"+= below 0", grown(7, -9), 0},
+        {"+= in range", grown(40, 2), 42},
+        {"two counts at the top", GM::SavedCount(I32::max()) + GM::SavedCount(I32::max()), I32::max()},
+        {"two counts", GM::SavedCount(3) + GM::SavedCount(4), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.count.value(), c.expected);
+        EXPECT_EQ(static_cast<std::int32_t>(c.count), c.expected);
+    }
+}
+
 TEST(SafeNumbersTest, AClampedReadSaysWhatItChanged) {
     EXPECT_EQ(GM::clampRead(5, 0, 3, "count"), 3);
     EXPECT_EQ(GM::clampRead(-5, 0, 3, "count"), 0);
