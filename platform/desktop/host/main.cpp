@@ -440,6 +440,13 @@ int main(int argc, char** argv) {
                       : stopRequested            ? ", stopped on request"
                                                  : "";
     std::printf("ran %d frames (%.1f s of game time)%s\n", frame, frame * step, why);
+    if (exitCode == 0 && !battle.sawBattle()) {
+        // Like a level that can't be entered: the run asked for a battle and none was fought.
+        if (const std::optional<std::string> unfought = entry.whyThePvpLevelFoughtNoBattle()) {
+            std::fprintf(stderr, "inkfist_host: the level failed: %s\n", unfought->c_str());
+            exitCode = 1;
+        }
+    }
     exitCode = host::exitStatusAfterRun(exitCode, options->snapshots, frame);
     eng::setLogSink({});
     host::ServerAnswers::uninstall();
