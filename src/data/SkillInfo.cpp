@@ -19,7 +19,8 @@ namespace {
 
 constexpr float kStaminaCostTable[] = {0, 10, 20, 30, 40};
 
-// The lists of texts that initWithSkillId reads itself, each turned into values of its own.
+// The members that initWithSkillId and the entries of a record read by key, each into values
+// of its own.
 constexpr const char* kHitPartsKey = "getHitPartArray";
 constexpr const char* kSubTypesKey = "subTypeArray";
 constexpr const char* kHitAnglesKey = "getHitAngleArray";
