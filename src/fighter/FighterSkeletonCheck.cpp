@@ -8,12 +8,11 @@
 
 namespace fighterskeleton {
 
-namespace {
-
-// A fighter's skeleton files are data files: deciphered whole, as createPlayer reads them.
-std::string readSkeleton(const std::string& fullPath) {
+std::string readSkeletonFile(const std::string& fullPath) {
     return GM::AES::getString(fullPath);
 }
+
+namespace {
 
 // Why the load failed: the loader only logs it, so its steps are taken again one by one,
 // with the same parsers, to say which file is at fault.
@@ -29,7 +28,7 @@ Fault faultOfFailedLoad(const std::string& skeletonFile, const std::string& atla
     if (!atlas) return {atlasFile, "can't be read as an atlas (" + (error.empty() ? "empty" : error) + ")"};
     // Any text without a colon reads as the name of a page with no regions to draw with.
     if (atlas->regions.empty()) return {atlasFile, "can't be read as an atlas (it names no regions)"};
-    const std::string text = readSkeleton(skeletonPath);
+    const std::string text = readSkeletonFile(skeletonPath);
     if (text.empty()) return {skeletonFile, "does not decipher"};
     if (!eng::SkeletonJson::parse(text, std::move(atlas), 1, error))
         return {skeletonFile, "does not parse with " + atlasFile + " (" + error + ")"};
@@ -40,7 +39,7 @@ Fault faultOfFailedLoad(const std::string& skeletonFile, const std::string& atla
 
 std::optional<Fault> faultOf(const std::string& skeletonFile, const std::string& atlasFile) {
     const std::shared_ptr<const eng::SkeletonData> data =
-        eng::SkeletonData::createWithFiles(skeletonFile, atlasFile, 1, readSkeleton);
+        eng::SkeletonData::createWithFiles(skeletonFile, atlasFile, 1, readSkeletonFile);
     if (!data) return faultOfFailedLoad(skeletonFile, atlasFile);
     // The parser itself refuses a skeleton without bones.
     if (data->getSlots().empty()) return Fault{skeletonFile, "holds no slots"};

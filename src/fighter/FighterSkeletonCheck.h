@@ -14,6 +14,10 @@ struct Fault {
     std::string why;
 };
 
+// A fighter's skeleton file as a fighter reads it: a data file, deciphered whole; empty when
+// it does not decipher.
+std::string readSkeletonFile(const std::string& fullPath);
+
 // What keeps a fighter from being made on the skeleton and atlas, when something does: a
 // file is missing, the atlas can't be read as an atlas, the skeleton does not decipher or
 // parse against it, or it holds no bones, slots or animations. A skeleton that loads stays
