@@ -1,5 +1,6 @@
 #include "data/SkillBookTable.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "gm/GameManager.h"
@@ -23,7 +24,11 @@ const Json::Value* recordIn(const Json::Value& document, std::string_view id) {
 }  // namespace
 
 bool isInTable(const std::string& constId) {
-    return recordIn(GM::GameManager::sharedManager()->getSkillBookConfigDoc(), constId) != nullptr;
+    return isInTable(GM::GameManager::sharedManager()->getSkillBookConfigDoc(), constId);
+}
+
+bool isInTable(const Json::Value& bookTable, const std::string& constId) {
+    return recordIn(bookTable, constId) != nullptr;
 }
 
 std::vector<std::string> tableIds() {
@@ -36,11 +41,30 @@ std::vector<std::string> tableIds() {
 }
 
 std::string startingStyleId() {
-    const Json::Value* item = recordIn(GM::GameManager::sharedManager()->getGameItemConfigDoc(), kStartingItemId);
+    GM::GameManager* manager = GM::GameManager::sharedManager();
+    return startingStyleId(manager->getGameItemConfigDoc(), manager->getSkillBookConfigDoc());
+}
+
+std::string startingStyleId(const Json::Value& itemTable, const Json::Value& bookTable) {
+    const Json::Value* item = recordIn(itemTable, kStartingItemId);
     constexpr std::string_view kKey = "realGameItemId";
     const Json::Value* style = item ? item->find(kKey.data(), kKey.data() + kKey.size()) : nullptr;
-    if (style && style->isString() && isInTable(style->asString())) return style->asString();
+    if (style && style->isString() && isInTable(bookTable, style->asString())) return style->asString();
     return kFallbackStyleId;
+}
+
+std::vector<SkeletonFiles> skeletonsOfTheStyles(const Json::Value& bookTable) {
+    std::vector<SkeletonFiles> skeletons;
+    if (!bookTable.isObject()) return skeletons;
+    for (auto it = bookTable.begin(); it != bookTable.end(); ++it) {
+        if (!it->isObject()) continue;
+        SkeletonFiles files;
+        GM::GameManager::mySetStringValueWithJsonData(files.skeleton, *it, "anim_json_file");
+        GM::GameManager::mySetStringValueWithJsonData(files.atlas, *it, "anim_atlas_file");
+        if (files.skeleton.empty() && files.atlas.empty()) continue;
+        if (std::find(skeletons.begin(), skeletons.end(), files) == skeletons.end()) skeletons.push_back(files);
+    }
+    return skeletons;
 }
 
 std::string describe(const Json::Value& value) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
+#include <variant>
 
 #include "data/JsonRead.h"
 #include "gm/GameManager.h"
@@ -16,6 +19,21 @@ namespace {
 
 constexpr float kStaminaCostTable[] = {0, 10, 20, 30, 40};
 
+// The members that initWithSkillId and the entries of a record read by key, each into values
+// of its own.
+constexpr const char* kHitPartsKey = "getHitPartArray";
+constexpr const char* kSubTypesKey = "subTypeArray";
+constexpr const char* kHitAnglesKey = "getHitAngleArray";
+constexpr const char* kGridCellKey = "opGridPosArray";
+constexpr const char* kStaminaCostKey = "staminaCost";
+constexpr const char* kAtkStartKey = "atkStartInfoArray";
+constexpr const char* kAtkKey = "atkInfoArray";
+constexpr const char* kEventsKey = "eventArrayInfo";
+
+const Json::Value* memberOf(const Json::Value& record, std::string_view key) {
+    return record.isObject() ? record.find(key.data(), key.data() + key.size()) : nullptr;
+}
+
 std::vector<std::string> textList(const Json::Value& value) {
     std::vector<std::string> texts;
     if (!value.isArray()) return texts;
@@ -24,16 +42,175 @@ std::vector<std::string> textList(const Json::Value& value) {
     return texts;
 }
 
+// A number that only a number sets: a truth value, like any other type, leaves it as it was.
+template <class Record>
+struct StrictNumber {
+    float Record::*field;
+};
+
+// A field of a record that one member is read into. The field's type says what the member
+// must hold: a number or a truth value for a number or a truth value, a value that is not a
+// list or an object for a text, a list for a list of texts. A member of another type, like
+// an absent one, leaves the field as it was; the records are read into fields that hold
+// their defaults.
+template <class Record>
+using Field = std::variant<float Record::*, std::int32_t Record::*, bool Record::*, std::string Record::*,
+                           std::vector<std::string> Record::*, StrictNumber<Record>>;
+
+template <class Record>
+struct MemberField {
+    std::string_view key;
+    Field<Record> field;
+};
+
+template <class T>
+bool holds(const Json::Value& value) {
+    if constexpr (std::is_same_v<T, std::string>)
+        return !value.isNull() && jsonread::isPlain(value);
+    else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+        return value.isArray();
+    else
+        return value.isNumeric() || value.isBool();
+}
+
+template <class T>
+T readAs(const Json::Value& value) {
+    if constexpr (std::is_same_v<T, std::string>)
+        return jsonread::toString(value);
+    else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+        return textList(value);
+    else if constexpr (std::is_same_v<T, float>)
+        return jsonread::toFloat(value);
+    else if constexpr (std::is_same_v<T, bool>)
+        return jsonread::toBool(value);
+    else
+        return jsonread::toInt(value);
+}
+
+template <class T>
+const char* typeWords() {
+    if constexpr (std::is_same_v<T, std::string>)
+        return "a text";
+    else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+        return "a list";
+    else if constexpr (std::is_same_v<T, bool>)
+        return "a truth value";
+    else
+        return "a number";
+}
+
+template <class Record>
+void store(Record& record, const Field<Record>& field, const Json::Value& value) {
+    std::visit(
+        [&](auto pointer) {
+            if constexpr (std::is_same_v<decltype(pointer), StrictNumber<Record>>) {
+                if (value.isNumeric()) record.*pointer.field = value.asFloat();
+            } else {
+                using T = std::remove_cvref_t<decltype(record.*pointer)>;
+                if (holds<T>(value)) record.*pointer = readAs<T>(value);
+            }
+        },
+        field);
+}
+
+// What the member should hold, when it holds something else; nothing when it is absent (null
+// reads as absent) or of the field's type.
+template <class Record>
+const char* wrongTypeOf(const Field<Record>& field, const Json::Value& value) {
+    if (value.isNull()) return nullptr;
+    return std::visit(
+        [&](auto pointer) -> const char* {
+            if constexpr (std::is_same_v<decltype(pointer), StrictNumber<Record>>) {
+                return value.isNumeric() ? nullptr : "a number";
+            } else {
+                using T = std::remove_cvref_t<decltype(std::declval<Record&>().*pointer)>;
+                return holds<T>(value) ? nullptr : typeWords<T>();
+            }
+        },
+        field);
+}
+
+template <class Record, std::size_t N>
+void readFields(Record& record, const Json::Value& json, const MemberField<Record> (&fields)[N]) {
+    for (const MemberField<Record>& member : fields)
+        if (const Json::Value* value = memberOf(json, member.key)) store(record, member.field, *value);
+}
+
+// The members of a skill record that readConfigMembers reads, walking the record's members.
+const MemberField<SkillInfo> kConfigFields[] = {
+    {"type", &SkillInfo::type},
+    {"range", &SkillInfo::range},
+    {"rangeY", &SkillInfo::rangeY},
+    {"minRange", &SkillInfo::minRange},
+    {"castTime", &SkillInfo::castTime},
+    {"atkStartTime", &SkillInfo::atkStartTime},
+    {"defStartTime", &SkillInfo::defStartTime},
+    {"bodyMoveDist", &SkillInfo::bodyMoveDist},
+    {"bodyMoveDistY", &SkillInfo::bodyMoveDistY},
+    {"opDeltaX", &SkillInfo::opDeltaX},
+    {"opDeltaY", &SkillInfo::opDeltaY},
+    {"priority", &SkillInfo::priority},
+    {"chName", &SkillInfo::chName},
+    {"skillPack", &SkillInfo::skillPack},
+    {"replacedSkillId", &SkillInfo::replacedSkillId},
+    {"getHitBonusEffect", &SkillInfo::getHitBonusEffect},
+    {"tagsArray", &SkillInfo::tagsArray},
+    {"counteredSkillTagsArray", &SkillInfo::counteredSkillTagsArray},
+    {"requiredItemTagArray", &SkillInfo::requiredItemTagArray},
+    {"requiredSkillBookCategoryArray", &SkillInfo::requiredSkillBookCategoryArray},
+    {"opReqType", &SkillInfo::opReqType},
+    {"targetDirection", &SkillInfo::targetDirection},
+    {"opDeltaTimeLevel", &SkillInfo::opDeltaTimeLevel},
+    {"poseWhenSkillStart", &SkillInfo::poseWhenSkillStart},
+    {"poseWhenSkillEnd", &SkillInfo::poseWhenSkillEnd},
+    {"needUnlock", &SkillInfo::needUnlock},
+    {"unstoppable", &SkillInfo::unstoppable},
+    {"canBePracticed", &SkillInfo::canBePracticed},
+    {"isSpecialSkill", &SkillInfo::isSpecialSkill},
+    {"disableSlowMotion", &SkillInfo::disableSlowMotion},
+    {"useItemStartRange", &SkillInfo::useItemStartRange},
+    {"useItemStartRangeY", &SkillInfo::useItemStartRangeY},
+    {"useItemEndRange", &SkillInfo::useItemEndRange},
+    {"useItemEndRangeY", &SkillInfo::useItemEndRangeY},
+};
+
+const MemberField<AtkInfo> kAtkFields[] = {
+    {"range", &AtkInfo::range},
+    {"rangeY", &AtkInfo::rangeY},
+    {"castTime", &AtkInfo::castTime},
+    {"bodyMoveDist", &AtkInfo::bodyMoveDist},
+    {"bodyMoveDistY", &AtkInfo::bodyMoveDistY},
+};
+
+const MemberField<EventInfo> kEventFields[] = {
+    {"name", &EventInfo::name},
+    {"customData", &EventInfo::customData},
+    {"soundName", &EventInfo::soundName},
+    {"checkRadius", StrictNumber<EventInfo>{&EventInfo::checkRadius}},  // -1 without one
+    {"damage", &EventInfo::damage},
+    {"atkSkels", &EventInfo::atkSkels},
+    {"targetSkels", &EventInfo::targetSkels},
+    {"defense", &EventInfo::defense},
+    {"dodge", &EventInfo::dodge},
+    {"defParts", &EventInfo::defParts},
+    {"usedParts", &EventInfo::usedParts},
+    {"targetParts", &EventInfo::targetParts},
+    {"getHitEffect", &EventInfo::getHitEffect},
+    {"getHitEffectForCounterSkill", &EventInfo::getHitEffectForCounterSkill},
+    {"bonusEffect", &EventInfo::bonusEffect},
+    {"bonusEffectValue", &EventInfo::bonusEffectValue},
+    {"isSilentAtk", &EventInfo::isSilentAtk},
+    {"mustHitForContinue", &EventInfo::mustHitForContinue},
+    {"skillToDoWhenNotHit", &EventInfo::skillToDoWhenNotHit},
+    {"canBeFinalHit", &EventInfo::canBeFinalHit},
+};
+
 AtkInfoList atkList(const Json::Value& value) {
     AtkInfoList list;
     if (!value.isArray()) return list;
     for (const Json::Value& element : value) {
         auto entry = std::make_shared<AtkInfo>();
-        entry->range = jsonread::getFloat(element, "range");
-        entry->rangeY = jsonread::getFloat(element, "rangeY");
-        entry->castTime = jsonread::getFloat(element, "castTime");
-        entry->bodyMoveDist = jsonread::getFloat(element, "bodyMoveDist");
-        entry->bodyMoveDistY = jsonread::getFloat(element, "bodyMoveDistY");
+        readFields(*entry, element, kAtkFields);
         if (entry->range >= 0.1f) list.push_back(std::move(entry));
     }
     return list;
@@ -44,32 +221,85 @@ EventInfoList eventList(const Json::Value& value) {
     if (!value.isArray()) return list;
     for (const Json::Value& element : value) {
         auto event = std::make_shared<EventInfo>();
-        event->name = jsonread::getString(element, "name");
-        event->customData = jsonread::getString(element, "customData");
-        event->soundName = jsonread::getString(element, "soundName");
-        if (jsonread::member(element, "checkRadius").isNumeric())
-            event->checkRadius = jsonread::getFloat(element, "checkRadius");
-        event->damage = jsonread::getFloat(element, "damage");
-        event->atkSkels = textList(jsonread::member(element, "atkSkels"));
-        event->targetSkels = textList(jsonread::member(element, "targetSkels"));
-        event->defense = jsonread::getFloat(element, "defense");
-        event->dodge = jsonread::getFloat(element, "dodge");
-        event->defParts = textList(jsonread::member(element, "defParts"));
-        event->usedParts = textList(jsonread::member(element, "usedParts"));
-        event->targetParts = textList(jsonread::member(element, "targetParts"));
-        event->getHitEffect = jsonread::getString(element, "getHitEffect");
-        event->getHitEffectForCounterSkill =
-            textList(jsonread::member(element, "getHitEffectForCounterSkill"));
-        event->bonusEffect = jsonread::getString(element, "bonusEffect");
-        event->bonusEffectValue = jsonread::getFloat(element, "bonusEffectValue");
-        event->isSilentAtk = jsonread::getBool(element, "isSilentAtk");
-        event->mustHitForContinue = jsonread::getBool(element, "mustHitForContinue");
-        event->skillToDoWhenNotHit = jsonread::getString(element, "skillToDoWhenNotHit");
-        event->canBeFinalHit = jsonread::getBool(element, "canBeFinalHit");
+        readFields(*event, element, kEventFields);
         list.push_back(std::move(event));
     }
     return list;
 }
+
+// Quoted as the record names it.
+std::string quoted(std::string_view key) {
+    std::string text;
+    text += '"';
+    text += key;
+    text += '"';
+    return text;
+}
+
+template <class Record, std::size_t N>
+void addWrongFields(std::vector<std::string>& wrong, const std::string& where, const Json::Value& json,
+                    const MemberField<Record> (&fields)[N]) {
+    for (const MemberField<Record>& member : fields) {
+        const Json::Value* value = memberOf(json, member.key);
+        if (const char* expected = value ? wrongTypeOf(member.field, *value) : nullptr)
+            wrong.push_back(where + quoted(member.key) + " is not " + expected);
+    }
+}
+
+// A list of entries each read member by member: not a list reads as none, an entry that is
+// not an object as one of defaults.
+template <class Record, std::size_t N>
+void addWrongEntries(std::vector<std::string>& wrong, const Json::Value& record, std::string_view key,
+                     const MemberField<Record> (&fields)[N]) {
+    const Json::Value* list = memberOf(record, key);
+    if (!list || list->isNull()) return;
+    if (!list->isArray()) {
+        wrong.push_back(quoted(key) + " is not a list");
+        return;
+    }
+    for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+        const std::string where = quoted(key) + "[" + std::to_string(i) + "] ";
+        if (!(*list)[i].isObject())
+            wrong.push_back(where + "is not an object");
+        else
+            addWrongFields(wrong, where, (*list)[i], fields);
+    }
+}
+
+// The members read by key through the skill dictionary while a battle runs (the game
+// manager's skill shortcuts, the counter and defence lookups) that no field above holds,
+// with a field of the type each is read as. The dictionary's reads take the same types as
+// the fields: a text is anything but a list or an object, a number a number or a truth value.
+struct KeyedReads {
+    std::int32_t number = 0;
+    std::string text;
+};
+const MemberField<KeyedReads> kKeyedReads[] = {
+    {"detectMaxRange", &KeyedReads::number},
+    {"detectMinRange", &KeyedReads::number},
+    {"conterskillCastOperation", &KeyedReads::number},
+    {"isMutexSkill", &KeyedReads::number},
+    {"canHitFlyEnemy", &KeyedReads::number},
+    {"knockUpFromBeginning", &KeyedReads::number},
+    {"getHitEffect", &KeyedReads::text},
+    {"specialAttack", &KeyedReads::text},
+    {"specialDefence", &KeyedReads::text},
+    {"specialCounterAttack", &KeyedReads::text},
+    {"counerAttackTargetActions", &KeyedReads::text},
+};
+
+// The lists of texts and the number that initWithSkillId reads itself.
+struct OwnReads {
+    std::vector<std::string> texts;
+    std::int32_t number = 0;
+};
+const MemberField<OwnReads> kOwnReads[] = {
+    {kHitPartsKey, &OwnReads::texts},
+    {kSubTypesKey, &OwnReads::texts},
+    {kHitAnglesKey, &OwnReads::texts},
+    {kGridCellKey, &OwnReads::texts},
+    {kStaminaCostKey, &OwnReads::number},
+};
 
 // The attack and event entries of a configuration record, kept while the record lives.
 // Every skill set up from one record reads the same entries (a book's skills at each
@@ -90,9 +320,9 @@ const RecordEntries& entriesOf(const std::string& skillId, const SharedDocument&
     if (!record.identity() || entry.record.lock().get() != record.identity()) {
         const Json::Value& document = record.get();
         entry.record = record.watch();
-        entry.atkStart = atkList(jsonread::member(document, "atkStartInfoArray"));
-        entry.atk = atkList(jsonread::member(document, "atkInfoArray"));
-        entry.events = eventList(jsonread::member(document, "eventArrayInfo"));
+        entry.atkStart = atkList(jsonread::member(document, kAtkStartKey));
+        entry.atk = atkList(jsonread::member(document, kAtkKey));
+        entry.events = eventList(jsonread::member(document, kEventsKey));
     }
     return entry;
 }
@@ -202,19 +432,19 @@ void SkillInfo::initWithSkillId(const std::string& id) {
 
     GM::OC::logStart("受击部位数据进行赋值");
     std::vector<std::string> texts;
-    if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, "getHitPartArray"))
+    if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, kHitPartsKey))
         for (const std::string& text : texts)
             hitParts.push_back(leadingInt(text));
     GM::OC::logEnd();
     GM::OC::logStart("子类型数据进行赋值");
     texts.clear();
-    if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, "subTypeArray"))
+    if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, kSubTypesKey))
         for (const std::string& text : texts)
             subTypes[text] = 1;
     GM::OC::logEnd();
     GM::OC::logStart("受击部位数据进行赋值");
     texts.clear();
-    if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, "getHitAngleArray"))
+    if (GameManager::mySetStringArrayWithJsonData(texts, jsonData, kHitAnglesKey))
         for (const std::string& text : texts)
             hitAngles.push_back(leadingNumber(text));
 
@@ -232,7 +462,7 @@ void SkillInfo::initWithSkillId(const std::string& id) {
 
     GM::OC::logStart("操作位置数据进行赋值");
     texts.clear();
-    GameManager::mySetStringArrayWithJsonData(texts, jsonData, "opGridPosArray");
+    GameManager::mySetStringArrayWithJsonData(texts, jsonData, kGridCellKey);
     if (texts.size() == 2) {
         opGridCell =
             eng::Vec2(static_cast<float>(leadingInt(texts[0])), static_cast<float>(leadingInt(texts[1])));
@@ -250,7 +480,7 @@ void SkillInfo::initWithSkillId(const std::string& id) {
                               static_cast<float>((opGridCell.y - 1 + 0.5) * size));
     }
     int costIndex = 0;
-    GameManager::mySetIntValueWithJsonData(costIndex, jsonData, "staminaCost");
+    GameManager::mySetIntValueWithJsonData(costIndex, jsonData, kStaminaCostKey);
     // The table has five steps; a configured index outside it takes the nearest step.
     staminaCost = kStaminaCostTable[std::clamp(costIndex, 0, 4)];
     GM::OC::logEnd();
@@ -262,75 +492,11 @@ void SkillInfo::readConfigMembers() {
         const char* end = nullptr;
         const char* begin = it.memberName(&end);
         const std::string_view key(begin, static_cast<std::size_t>(end - begin));
-        const Json::Value& value = *it;
-        if (key == "type")
-            type = jsonread::toInt(value);
-        else if (key == "range")
-            range = jsonread::toFloat(value);
-        else if (key == "rangeY")
-            rangeY = jsonread::toFloat(value);
-        else if (key == "minRange")
-            minRange = jsonread::toFloat(value);
-        else if (key == "castTime")
-            castTime = jsonread::toFloat(value);
-        else if (key == "atkStartTime")
-            atkStartTime = jsonread::toFloat(value);
-        else if (key == "defStartTime")
-            defStartTime = jsonread::toFloat(value);
-        else if (key == "bodyMoveDist")
-            bodyMoveDist = jsonread::toFloat(value);
-        else if (key == "bodyMoveDistY")
-            bodyMoveDistY = jsonread::toFloat(value);
-        else if (key == "opDeltaX")
-            opDeltaX = jsonread::toFloat(value);
-        else if (key == "opDeltaY")
-            opDeltaY = jsonread::toFloat(value);
-        else if (key == "priority")
-            priority = jsonread::toFloat(value);
-        else if (key == "chName")
-            chName = jsonread::toString(value);
-        else if (key == "skillPack")
-            skillPack = jsonread::toString(value);
-        else if (key == "replacedSkillId")
-            replacedSkillId = jsonread::toString(value);
-        else if (key == "getHitBonusEffect")
-            getHitBonusEffect = jsonread::toString(value);
-        else if (key == "tagsArray")
-            tagsArray = textList(value);
-        else if (key == "counteredSkillTagsArray")
-            counteredSkillTagsArray = textList(value);
-        else if (key == "requiredItemTagArray")
-            requiredItemTagArray = textList(value);
-        else if (key == "requiredSkillBookCategoryArray")
-            requiredSkillBookCategoryArray = textList(value);
-        else if (key == "opReqType")
-            opReqType = jsonread::toInt(value);
-        else if (key == "targetDirection")
-            targetDirection = jsonread::toInt(value);
-        else if (key == "opDeltaTimeLevel")
-            opDeltaTimeLevel = jsonread::toInt(value);
-        else if (key == "poseWhenSkillStart")
-            poseWhenSkillStart = jsonread::toInt(value);
-        else if (key == "poseWhenSkillEnd")
-            poseWhenSkillEnd = jsonread::toInt(value);
-        else if (key == "needUnlock")
-            needUnlock = jsonread::toBool(value);
-        else if (key == "unstoppable")
-            unstoppable = jsonread::toBool(value);
-        else if (key == "canBePracticed")
-            canBePracticed = jsonread::toBool(value);
-        else if (key == "isSpecialSkill")
-            isSpecialSkill = jsonread::toBool(value);
-        else if (key == "disableSlowMotion")
-            disableSlowMotion = jsonread::toBool(value);
-        else if (key == "useItemStartRange")
-            useItemStartRange = jsonread::toFloat(value);
-        else if (key == "useItemStartRangeY")
-            useItemStartRangeY = jsonread::toFloat(value);
-        else if (key == "useItemEndRange")
-            useItemEndRange = jsonread::toFloat(value);
-        else if (key == "useItemEndRangeY")
-            useItemEndRangeY = jsonread::toFloat(value);
+        for (const MemberField<SkillInfo>& member : kConfigFields) {
+            if (member.key != key) continue;
+            store(*this, member.field, *it);
+            break;
+        }
     }
     const RecordEntries& entries = entriesOf(skillId, jsonData);
     atkStartInfoArray = entries.atkStart;
@@ -453,4 +619,16 @@ AtkInfo* SkillInfo::getNextAtkEndInfo() const {
 float SkillInfo::getTimeLeftForNextAtkEvent() const {
     const AtkInfo* next = getNextAtkStartInfo();
     return next ? next->castTime - elapsedTime : 0.0f;
+}
+
+std::vector<std::string> SkillInfo::membersOfTheWrongType(const Json::Value& record) {
+    if (!record.isObject()) return {"is not an object"};
+    std::vector<std::string> wrong;
+    addWrongFields(wrong, "", record, kConfigFields);
+    addWrongFields(wrong, "", record, kOwnReads);
+    addWrongFields(wrong, "", record, kKeyedReads);
+    addWrongEntries(wrong, record, kAtkStartKey, kAtkFields);
+    addWrongEntries(wrong, record, kAtkKey, kAtkFields);
+    addWrongEntries(wrong, record, kEventsKey, kEventFields);
+    return wrong;
 }

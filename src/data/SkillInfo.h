@@ -113,6 +113,13 @@ class SkillInfo {
     Json::Value getJsonData();
     void updateWithJsonData(Json::Value& data);
 
+    // What in a skill record a battle reads but finds of another JSON type, which the reads
+    // take as absent (a "type" given as text makes no attack of the skill, an
+    // "eventArrayInfo" that is not a list no blow), each as `"type" is not a number` or, in
+    // an entry of a list, `"eventArrayInfo"[2] "damage" is not a number`; "is not an object"
+    // for a record that is none. Empty when the battle reads the record whole.
+    static std::vector<std::string> membersOfTheWrongType(const Json::Value& record);
+
     OpInfoStruct getStandardOpInfo() const;
     bool checkIfNeedLearn() const;
     bool isOfSubType(const std::string& name) const;

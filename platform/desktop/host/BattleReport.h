@@ -16,6 +16,8 @@ class BattleReport {
     // Looks at the running battle scene after a frame; nothing while there is none.
     void afterFrame(int frame);
     bool hasResult() const { return result_ != 0; }
+    // Whether a battle scene has run since the first frame.
+    bool sawBattle() const { return seenBattle_; }
 
   private:
     void reportFighters(GameScene* scene, int frame);

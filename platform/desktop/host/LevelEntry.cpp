@@ -66,6 +66,7 @@ bool LevelEntry::begin(const Request& request, int frame, std::string& error) {
         std::printf("frame %d: entering the PvP map for %s: tap an opponent by its uuid, then the challenge's okbtn\n", frame,
                     levelId_.c_str());
         onHub_ = OnHub::PvpMap;
+        pvp_ = true;
     } else if (mode == "duel" || mode == "groupFight") {
         const std::string refusal = level->checkIfCanEnter();
         if (!refusal.empty()) {
@@ -93,6 +94,8 @@ bool LevelEntry::begin(const Request& request, int frame, std::string& error) {
 }
 
 void LevelEntry::afterFrame(int frame) {
+    // The ranking answer opens the map, or leaves the hub on the level map.
+    if (pvp_ && MainScene::m_rankScene) pvpMapShown_ = true;
     if (onHub_ == OnHub::Nothing) return;
     MainScene* hub = MainScene::getCurrent();
     if (!hub || hub->getScene() != eng::Director::getInstance()->getRunningScene()) return;
@@ -104,6 +107,16 @@ void LevelEntry::afterFrame(int frame) {
         hub->enterRankMode();
     }
     onHub_ = OnHub::Nothing;
+}
+
+std::optional<std::string> LevelEntry::whyThePvpLevelFoughtNoBattle() const {
+    if (!pvp_) return std::nullopt;
+    const std::string level = "the PvP level " + levelId_ + " fought no battle: ";
+    if (!pvpMapShown_) return level + "the server's ranking list opened no PvP map to pick an opponent on";
+    PlayerInfo* p = player();
+    if (!p || p->pkOpponentId.empty()) return level + "no opponent on the PvP map was challenged";
+    return level + "the challenge of " + p->pkOpponentId +
+           " was not answered with an opponent record, so no fight began";
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 // PvP level through the hub's PvP map, which needs the game server's answers.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,16 @@ class LevelEntry {
     // Does the hub's part of the entry once the hub runs.
     void afterFrame(int frame);
 
+    // At the end of a run that fought no battle: how far a PvP level went, which failed the
+    // level; nothing when no PvP level was entered.
+    std::optional<std::string> whyThePvpLevelFoughtNoBattle() const;
+
   private:
     enum class OnHub { Nothing, Pick, PvpMap };
     OnHub onHub_ = OnHub::Nothing;
     std::string levelId_;
+    bool pvp_ = false;
+    bool pvpMapShown_ = false;
 };
 
 }  // namespace host

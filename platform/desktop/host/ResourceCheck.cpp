@@ -10,9 +10,11 @@
 #include <iterator>
 #include <optional>
 
-#include <json/json.h>
-
+#include "app/AppDelegate.h"
+#include "data/SkillBookTable.h"
+#include "data/SkillInfo.h"
 #include "engine/services/FileUtils.h"
+#include "fighter/FighterSkeletonCheck.h"
 #include "gm/GameManager.h"
 #include "platform/desktop/BoundedFile.h"
 
@@ -61,34 +63,138 @@ std::optional<std::string> whyNotReadable(const std::string& path) {
     return std::nullopt;
 }
 
+constexpr const char* kSkillTable = "res/skill.json";
+constexpr const char* kSkillBookTable = "res/skillBookConfig.json";
+constexpr const char* kItemTable = "res/itemConfig.json";
+// Named of a skill table whose entries a battle reads wrong: enough to find the fault by.
+constexpr std::size_t kEntriesNamed = 3;
+constexpr std::size_t kMembersNamedPerEntry = 3;
+
+const Json::Value& documentOf(const Configuration& configuration, const std::string& fileName) {
+    static const Json::Value none;
+    const auto found = configuration.documents.find(fileName);
+    return found == configuration.documents.end() ? none : found->second;
+}
+
+// The first of `texts`, and how many more there are.
+std::string firstOf(const std::vector<std::string>& texts, std::size_t shown, const char* separator,
+                    const char* moreOf) {
+    std::string list;
+    for (std::size_t i = 0; i < texts.size() && i < shown; ++i) {
+        if (i > 0) list += separator;
+        list += texts[i];
+    }
+    if (texts.size() > shown) {
+        list += separator;
+        list += "and " + std::to_string(texts.size() - shown) + " more" + moreOf;
+    }
+    return list;
+}
+
+// The skill records whose members a battle reads as absent, for they are of another type.
+std::optional<std::string> wronglyTypedSkills(const Json::Value& skills) {
+    std::vector<std::string> entries;
+    for (auto it = skills.begin(); it != skills.end(); ++it) {
+        const std::vector<std::string> wrong = SkillInfo::membersOfTheWrongType(*it);
+        if (!wrong.empty()) entries.push_back(it.name() + ": " + firstOf(wrong, kMembersNamedPerEntry, ", ", ""));
+    }
+    if (entries.empty()) return std::nullopt;
+    return "a battle reads members of these entries as absent, for they are of the wrong type: " +
+           firstOf(entries, kEntriesNamed, "; ", " entries");
+}
+
+// Fighters are made on the skeleton and atlas their style names; a skeleton found where the
+// launch looks for it and readable is loaded as a fighter loads it.
+void addSkeletonFaults(const skillbooks::SkeletonFiles& files, std::vector<ResourceFault>& faults) {
+    auto add = [&faults](ResourceFault fault) {
+        fault.neededByEveryBattle = true;
+        for (const ResourceFault& known : faults)
+            if (known.fileName == fault.fileName && known.why == fault.why) return;
+        faults.push_back(std::move(fault));
+    };
+    if (files.skeleton.empty() || files.atlas.empty()) {
+        add({kSkillBookTable, "a style names " +
+                                  (files.skeleton.empty() ? "the atlas " + files.atlas + " without a skeleton"
+                                                          : "the skeleton " + files.skeleton + " without an atlas")});
+        return;
+    }
+    for (const std::string& name : {files.atlas, files.skeleton}) {
+        const std::string path = eng::FileUtils::getInstance()->fullPathForFilename(name);
+        if (const std::optional<std::string> why = path.empty() ? "missing" : whyNotReadable(path)) {
+            add({name, *why});
+            return;
+        }
+    }
+    if (const std::optional<fighterskeleton::Fault> fault = fighterskeleton::faultOf(files.skeleton, files.atlas))
+        add({fault->fileName, fault->why});
+}
+
+// The folders the launch looks files up in, for as long as it lives. (The launch's set-up
+// also gives the frame its size and reads the language table, as the launch would.)
+class LaunchFolders {
+  public:
+    LaunchFolders() : before_(eng::FileUtils::getInstance()->getSearchPaths()) {
+        AppDelegate::setUpFrameAndResourcePaths();
+    }
+    ~LaunchFolders() { eng::FileUtils::getInstance()->setSearchPaths(before_); }
+    LaunchFolders(const LaunchFolders&) = delete;
+    LaunchFolders& operator=(const LaunchFolders&) = delete;
+
+  private:
+    std::vector<std::string> before_;
+};
+
 }  // namespace
 
-std::vector<UnreadableDocument> unreadableConfigurationDocuments() {
+Configuration readConfiguration() {
     GM::GameManager* manager = GM::GameManager::sharedManager();
-    std::vector<UnreadableDocument> unreadable;
+    Configuration configuration;
     for (const GM::ConstDataFile& file : GM::GameManager::constDataFiles()) {
         const bool needed = neededByEveryBattle(file.fileName);
         const std::string path = pathTheGameReads(file.fileName);
         if (path.empty()) {
-            unreadable.push_back({file.fileName, "missing", needed});
+            configuration.unreadable.push_back({file.fileName, "missing", needed});
             continue;
         }
         if (const std::optional<std::string> why = whyNotReadable(path)) {
-            unreadable.push_back({file.fileName, *why, needed});
+            configuration.unreadable.push_back({file.fileName, *why, needed});
             continue;
         }
         Json::Value document;
         if (!manager->loadJsonDataFromFile(file.fileName, &document))
-            unreadable.push_back({file.fileName, "does not decipher or parse", needed});
+            configuration.unreadable.push_back({file.fileName, "does not decipher or parse", needed});
         else if (!document.isObject())
-            unreadable.push_back({file.fileName, "not an object", needed});
+            configuration.unreadable.push_back({file.fileName, "not an object", needed});
+        else
+            configuration.documents[file.fileName] = std::move(document);
     }
-    return unreadable;
+    return configuration;
 }
 
-std::string listOf(const std::vector<UnreadableDocument>& documents) {
+std::vector<ResourceFault> whatNoBattleCanBeFoughtWith(const Configuration& configuration) {
+    std::vector<ResourceFault> faults;
+    const Json::Value& books = documentOf(configuration, kSkillBookTable);
+    // Every new player is given it, and the style guard falls back to it.
+    const std::string startingStyle = skillbooks::startingStyleId(documentOf(configuration, kItemTable), books);
+    if (!skillbooks::isInTable(books, startingStyle))
+        faults.push_back({kSkillBookTable,
+                          "lacks the starting style \"" + startingStyle +
+                              "\", which every new player is given and every fighter without a style of the "
+                              "table fights with",
+                          true});
+    {
+        const LaunchFolders folders;
+        for (const skillbooks::SkeletonFiles& files : skillbooks::skeletonsOfTheStyles(books))
+            addSkeletonFaults(files, faults);
+    }
+    if (const std::optional<std::string> why = wronglyTypedSkills(documentOf(configuration, kSkillTable)))
+        faults.push_back({kSkillTable, *why, true});
+    return faults;
+}
+
+std::string listOf(const std::vector<ResourceFault>& documents) {
     std::string list;
-    for (const UnreadableDocument& document : documents) {
+    for (const ResourceFault& document : documents) {
         if (!list.empty()) list += ", ";
         list += document.fileName + " (" + document.why + ")";
     }

@@ -309,7 +309,8 @@ int main(int argc, char** argv) {
     }
 
     // A folder that holds no game would launch into a hub without its layout, with nothing said.
-    const std::vector<host::UnreadableDocument> unreadable = host::unreadableConfigurationDocuments();
+    const host::Configuration configuration = host::readConfiguration();
+    const std::vector<host::ResourceFault>& unreadable = configuration.unreadable;
     if (unreadable.size() == GM::GameManager::constDataFiles().size()) {
         std::fprintf(stderr,
                      "inkfist_host: the resource folder %s holds no game: none of its configuration documents "
@@ -317,8 +318,8 @@ int main(int argc, char** argv) {
                      fs::absolute(resources).c_str(), host::listOf(unreadable).c_str());
         return 1;
     }
-    std::vector<host::UnreadableDocument> needed, others;
-    for (const host::UnreadableDocument& document : unreadable)
+    std::vector<host::ResourceFault> needed, others;
+    for (const host::ResourceFault& document : unreadable)
         (document.neededByEveryBattle ? needed : others).push_back(document);
     if (!needed.empty()) {
         // The launch would go on to a hub whose every battle runs without end, or has none.
@@ -326,6 +327,16 @@ int main(int argc, char** argv) {
                      "inkfist_host: the resource folder %s holds no game: no battle can be fought without "
                      "configuration documents that can't be read: %s\n",
                      fs::absolute(resources).c_str(), host::listOf(needed).c_str());
+        if (!others.empty())
+            std::fprintf(stderr, "inkfist_host: nor can these be read: %s\n", host::listOf(others).c_str());
+        return 1;
+    }
+    // Documents that read, but whose fighters can't be drawn or can't fight: every battle
+    // would run without end as well.
+    const std::vector<host::ResourceFault> unfit = host::whatNoBattleCanBeFoughtWith(configuration);
+    if (!unfit.empty()) {
+        std::fprintf(stderr, "inkfist_host: the resource folder %s holds no game: no battle can be fought with %s\n",
+                     fs::absolute(resources).c_str(), host::listOf(unfit).c_str());
         if (!others.empty())
             std::fprintf(stderr, "inkfist_host: nor can these be read: %s\n", host::listOf(others).c_str());
         return 1;
@@ -429,6 +440,13 @@ int main(int argc, char** argv) {
                       : stopRequested            ? ", stopped on request"
                                                  : "";
     std::printf("ran %d frames (%.1f s of game time)%s\n", frame, frame * step, why);
+    if (exitCode == 0 && !battle.sawBattle()) {
+        // Like a level that can't be entered: the run asked for a battle and none was fought.
+        if (const std::optional<std::string> unfought = entry.whyThePvpLevelFoughtNoBattle()) {
+            std::fprintf(stderr, "inkfist_host: the level failed: %s\n", unfought->c_str());
+            exitCode = 1;
+        }
+    }
     exitCode = host::exitStatusAfterRun(exitCode, options->snapshots, frame);
     eng::setLogSink({});
     host::ServerAnswers::uninstall();

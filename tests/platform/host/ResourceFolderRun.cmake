@@ -2,9 +2,11 @@
 # whose configuration documents are all unreadable, and one lacking any document every
 # battle needs end the host with status 1 and a message naming the folder and those
 # documents. A folder where only other documents are unreadable launches as the game does,
-# the host listing those on stderr, each with what is wrong with it.
-if(NOT HOST OR NOT RES OR NOT OUT)
-  message(FATAL_ERROR "ResourceFolderRun.cmake needs -DHOST=<inkfist_host> -DRES=<runtime res> -DOUT=<folder>")
+# the host listing those on stderr, each with what is wrong with it. A folder whose documents
+# read but whose fighters can't be drawn or can't fight is refused the same way, or plays.
+if(NOT HOST OR NOT RES OR NOT OUT OR NOT DATAFILE)
+  message(FATAL_ERROR "ResourceFolderRun.cmake needs -DHOST=<inkfist_host> -DRES=<runtime res> -DOUT=<folder> "
+    "-DDATAFILE=<inkfist_datafile>")
 endif()
 file(REMOVE_RECURSE "${OUT}")
 set(documents skill levelConfig roleConfig skillBookConfig itemConfig battleLevelConfig levelUpConfig
@@ -131,4 +133,96 @@ foreach(entry IN LISTS needed_cases)
   expect_no_text(${name} "frame 1:" "${printed}")
   file(REMOVE_RECURSE "${file}")
   file(RENAME "${OUT}/kept.json" "${file}")
+endforeach()
+
+# Folders whose documents all read, but whose fighters can't be drawn or can't fight: each row
+# damages one file of one copied folder. A row either is refused before the launch, naming the
+# file and what is wrong with it, or plays level 1 to its result with every fighter given a
+# style ("cannot find """ is a skeleton asked for without one).
+file(COPY "${RES}/" DESTINATION "${OUT}/unfit")
+set(unfit "${OUT}/unfit")
+function(decipher file into)
+  execute_process(COMMAND "${DATAFILE}" decipher "${file}" OUTPUT_VARIABLE text RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "could not decipher ${file}")
+  endif()
+  set(${into} "${text}" PARENT_SCOPE)
+endfunction()
+function(encipher text file)
+  file(WRITE "${OUT}/plain.json" "${text}")
+  execute_process(COMMAND "${DATAFILE}" encipher "${OUT}/plain.json" "${file}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "could not encipher ${file}")
+  endif()
+endfunction()
+decipher("${unfit}/res/skill.json" skills)
+string(JSON first_skill MEMBER "${skills}" 0)
+# name|damaged file|what the refusal says of it, or "plays"
+set(unfit_cases
+  "skeleton_missing|totalAnimSL.json|totalAnimSL.json (missing)"
+  "skeleton_cut_in_two|totalAnimSL.json|totalAnimSL.json (does not decipher"
+  "skeleton_without_bones|totalAnimSL.json|totalAnimSL.json (does not parse with common_tex.atlas (the skeleton has no bones))"
+  "atlas_garbage|common_tex.atlas|common_tex.atlas (can't be read as an atlas"
+  "starting_style_removed|res/skillBookConfig.json|res/skillBookConfig.json (lacks the starting style \"whole_book_0001\""
+  "skill_type_as_text|res/skill.json|res/skill.json (a battle reads members of these entries as absent, for they are of the wrong type: ${first_skill}: \"type\" is not a number)"
+  "unknown_soldier_role|res/battleLevelConfig.json|plays"
+  "only_unknown_roles|res/battleLevelConfig.json|plays")
+foreach(entry IN LISTS unfit_cases)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 damaged)
+  list(GET parts 2 expected)
+  set(file "${unfit}/${damaged}")
+  file(COPY_FILE "${file}" "${OUT}/kept")
+  if(name STREQUAL "skeleton_missing")
+    file(REMOVE "${file}")
+  elseif(name STREQUAL "skeleton_cut_in_two")
+    file(SIZE "${file}" size)
+    math(EXPR half "${size} / 2")
+    execute_process(COMMAND truncate -s ${half} "${file}" RESULT_VARIABLE truncated)
+    if(NOT truncated EQUAL 0)
+      message(FATAL_ERROR "could not cut ${file} in two")
+    endif()
+  elseif(name STREQUAL "skeleton_without_bones")
+    decipher("${file}" skeleton)
+    string(JSON skeleton SET "${skeleton}" bones "[]")
+    encipher("${skeleton}" "${file}")
+  elseif(name STREQUAL "atlas_garbage")
+    # Text without a colon reads as a page name, and a page without regions.
+    file(WRITE "${file}" "garbage, not an atlas\n")
+  elseif(name STREQUAL "starting_style_removed")
+    decipher("${file}" books)
+    string(JSON books REMOVE "${books}" whole_book_0001)
+    encipher("${books}" "${file}")
+  elseif(name STREQUAL "skill_type_as_text")
+    string(JSON wrong SET "${skills}" ${first_skill} type "\"1\"")
+    encipher("${wrong}" "${file}")
+  else()
+    decipher("${file}" levels)
+    string(JSON soldiers LENGTH "${levels}" mapLevel_0001 soldierConfigJson)
+    set(unknown 0)
+    if(name STREQUAL "only_unknown_roles")
+      math(EXPR unknown "${soldiers} - 1")
+    endif()
+    foreach(index RANGE ${unknown})
+      string(JSON levels SET "${levels}" mapLevel_0001 soldierConfigJson ${index} roleId "\"role_nobody_${index}\"")
+    endforeach()
+    encipher("${levels}" "${file}")
+  endif()
+  # Level 1 ends by its 2392nd frame on the sample set with this seed.
+  set(status 1)
+  if(expected STREQUAL "plays")
+    set(status 0)
+  endif()
+  host_run(unfit_${name} ${status} --res "${unfit}" --writable "${OUT}/unfit_${name}-writable" --level mapLevel_0001
+    --seed 1 --auto --frames 4800)
+  if(expected STREQUAL "plays")
+    expect_text(unfit_${name} "result: " "${printed}")
+    expect_no_text(unfit_${name} "cannot find \"\"" "${printed}")
+  else()
+    expect_text(unfit_${name} "the resource folder ${unfit} holds no game: no battle can be fought with ${expected}"
+      "${complaint}")
+    expect_no_text(unfit_${name} "frame 1:" "${printed}")
+  endif()
+  file(RENAME "${OUT}/kept" "${file}")
 endforeach()
