@@ -246,7 +246,7 @@ void StreetGameScene::loadItemsAtPage(int page) {
 void StreetGameScene::makeCPUPlayer(BattleRoleInfo* info) {
     VavareraraRodida* fighter = VavareraraRodida::createCPU(this, info, "");
     if (!fighter) {
-        eng::log("StreetGameScene::makeCPUPlayer: no fighter could be made for the queued role");
+        dropEnemyThatCouldNotBeMade(info);
         return;
     }
     const float heroX = mainRolePlayer ? mainRolePlayer->getPositionX() : 0;
