@@ -60,6 +60,7 @@ struct UnmadeCase {
     int unmade;
     int beaten;  // the enemies made and beaten, a boss included
     bool bossComes = false;
+    const char* levelId = "mapLevel_0001";
 };
 
 void PrintTo(const UnmadeCase& c, std::ostream* out) {
@@ -109,15 +110,20 @@ const UnmadeCase kCases[] = {
          level.maxEnemyNum = 2;
      },
      "role_nope", 3, 0},
+    // The tutorial's opponent is the level's one queued soldier.
+    {"TutorialWhoseOpponentIsUnknown", R"([{"roleId":"role_nope","number":1,"level":1}])", kNoChange,
+     "role_nope", 1, 0, false, "mapLevel_tutorial_0001"},
 };
 
 class UnmadeEnemyCaseTest : public UnmadeEnemyBattleTest, public testing::WithParamInterface<UnmadeCase> {};
 
 TEST_P(UnmadeEnemyCaseTest, TheEnemyLeavesTheCountAndTheBattleEndsOnceTheOthersAreBeaten) {
     const UnmadeCase& c = GetParam();
+    level = player()->getOneBattleLevelInfo(c.levelId);
+    ASSERT_NE(level, nullptr);
     level->jsonData["soldierConfigJson"] = parseJson(c.soldiers);
     c.change(*level, *gm());
-    startLevel("mapLevel_0001", 7);
+    startLevel(c.levelId, 7);
     ASSERT_TRUE(playToTheEnd(240)) << "killed " << battle->killedEnemyCount << "; counted "
                                    << level->enemiesOnFieldNum << " on the field, " << level->enemiesToAddNum
                                    << " to come";
