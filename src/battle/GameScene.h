@@ -144,6 +144,9 @@ class GameScene : public eng::Layer, public PlayerDelegate {
     void updateRolesIcon(bool ownSide, int index);
     void showReadyAnimExceptTheWinner(VavareraraRodida* winner);
     void addOnePlayer(VavareraraRodida* fighter, eng::Vec2 pos, bool faceRight);
+    // A queued enemy the spawner counted on the field but no fighter could be made for
+    // leaves the count, so that the battle ends once the others are beaten.
+    void dropEnemyThatCouldNotBeMade(const BattleRoleInfo* role);
     VavareraraRodida* addOneFellowForMainRole(bool atLeftEdge, bool refreshBars);
     // The boss entrance; heroNearLeft puts the boss on the hero's right.
     void bossComein(bool heroNearLeft);

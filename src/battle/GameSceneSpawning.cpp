@@ -1,6 +1,8 @@
 // Putting fighters on the stage by the level's spawning mode, and the come-in shows of
 // fighters that enter in the middle of a battle.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "battle/BattleContext.h"
@@ -136,6 +138,17 @@ void GameScene::checkAndSpawnMainRoleForNormalMode() {
     hero->prepareForFTG(false);
 }
 
+void GameScene::dropEnemyThatCouldNotBeMade(const BattleRoleInfo* role) {
+    BattleLevelInfo* level = currentLevel();
+    const std::string roleId = role ? role->roleId : std::string();
+    eng::log("battle level %s: no fighter could be made for the queued role \"%s\"; it leaves the enemies "
+             "to come",
+             level ? level->id.c_str() : "(none)", roleId.c_str());
+    // The queue counted it on the field when it was taken; nothing there would ever lower
+    // the count again.
+    if (level) level->enemiesOnFieldNum = std::max(level->enemiesOnFieldNum - 1, 0);
+}
+
 VavareraraRodida* GameScene::addOneFellowForMainRole(bool atLeftEdge, bool refreshBars) {
     VavareraraRodida* hero = mainRolePlayer;
     if (!hero) return nullptr;
@@ -163,19 +176,25 @@ VavareraraRodida* GameScene::addOneFellowForMainRole(bool atLeftEdge, bool refre
 
 void GameScene::checkAndSpawnEnemyForNormalMode() {
     BattleLevelInfo* level = currentLevel();
-    if (!level || level->enemiesOnFieldNum != 0) return;
-    if (!LastStage && level->enemiesToAddNum <= 0 && !level->bossId.empty()) {
-        if (level->bossId == "duelConfig") useDuelEnemyAsBoss(*level);
-        ++level->enemiesOnFieldNum;
-        level->bossAdded = true;
-        updateBattleTimeLabel();
-        const auto [left, right] = getCameraWidth();
-        const float heroX = mainRolePlayer ? mainRolePlayer->getPositionX() : 0;
-        bossComein(heroX - left < right - heroX);
-        return;
+    // A wave none of whose enemies could be made leaves the field as empty as it was: the
+    // next wave, or the boss, comes in the same step, before the result check takes the
+    // empty field for a victory.
+    while (level && level->enemiesOnFieldNum == 0) {
+        if (!LastStage && level->enemiesToAddNum <= 0 && !level->bossId.empty()) {
+            if (level->bossId == "duelConfig") useDuelEnemyAsBoss(*level);
+            ++level->enemiesOnFieldNum;
+            level->bossAdded = true;
+            updateBattleTimeLabel();
+            const auto [left, right] = getCameraWidth();
+            const float heroX = mainRolePlayer ? mainRolePlayer->getPositionX() : 0;
+            bossComein(heroX - left < right - heroX);
+            return;
+        }
+        const std::vector<BattleRoleInfo*> wave = level->getNewSoldiersRoleInfo();
+        if (wave.empty()) return;
+        for (BattleRoleInfo* role : wave)
+            makeCPUPlayer(role);
     }
-    for (BattleRoleInfo* role : level->getNewSoldiersRoleInfo())
-        makeCPUPlayer(role);
 }
 
 void GameScene::checkAndSpawnEnemyForByTimeMode(float dt) {

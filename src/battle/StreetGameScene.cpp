@@ -246,7 +246,11 @@ void StreetGameScene::loadItemsAtPage(int page) {
 void StreetGameScene::makeCPUPlayer(BattleRoleInfo* info) {
     VavareraraRodida* fighter = VavareraraRodida::createCPU(this, info, "");
     if (!fighter) {
-        eng::log("StreetGameScene::makeCPUPlayer: no fighter could be made for the queued role");
+        // Given no role, the factory took the next one of the queue itself, uncounted.
+        if (info)
+            dropEnemyThatCouldNotBeMade(info);
+        else
+            eng::log("StreetGameScene::makeCPUPlayer: no fighter could be made for the next queued role");
         return;
     }
     const float heroX = mainRolePlayer ? mainRolePlayer->getPositionX() : 0;

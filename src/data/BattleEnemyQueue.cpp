@@ -97,25 +97,44 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
         GM::narrowSaturated(std::int64_t{totalSoldierWithThrowingWeaponNum} + 2 * std::int64_t{round} - 2);
 
     const Json::Value& config = jsonread::member(jsonData, "soldierConfigJson");
+    const std::string record = levellimits::recordName(id);
     bool hasGroups = false;
+    if (!config.isNull() && !config.isArray())
+        eng::log("%s: \"soldierConfigJson\" is not a list; no soldier is queued", record.c_str());
     if (config.isArray()) {
         int group = 0;
-        for (const Json::Value& entry : config) {
+        for (Json::ArrayIndex at = 0; at < config.size(); ++at) {
             if (soldierQueueFull()) break;
+            const Json::Value& entry = config[at];
+            // Such an entry names no role and no number: it would queue nothing anyway.
+            if (!entry.isObject()) {
+                eng::log("%s: soldier entry %u is not an object; it is left out", record.c_str(), at);
+                continue;
+            }
             if (!isGroupEntry(entry)) {
                 dealWithRolesConfigData(entry, 0);
                 continue;
             }
             hasGroups = true;
             const int times = levellimits::atMost(jsonread::getInt(entry, "number"), levellimits::kMaxWavesPerGroup,
-                                                  levellimits::recordName(id), "number");
+                                                  record, "number");
             const Json::Value& members = jsonread::member(entry, "groupRolesConfig");
+            if (!members.isArray())
+                eng::log("%s: the group of soldier entry %u lists no members; it queues nobody",
+                         record.c_str(), at);
             for (int i = 0; i < times && !soldierQueueFull(); ++i) {
                 ++group;
                 if (!members.isArray()) continue;
-                for (const Json::Value& member : members) {
+                for (Json::ArrayIndex m = 0; m < members.size(); ++m) {
                     if (soldierQueueFull()) break;
-                    dealWithRolesConfigData(member, group);
+                    if (!members[m].isObject()) {
+                        if (i == 0)
+                            eng::log("%s: member %u of the group of soldier entry %u is not an object; it is "
+                                     "left out",
+                                     record.c_str(), m, at);
+                        continue;
+                    }
+                    dealWithRolesConfigData(members[m], group);
                 }
             }
         }

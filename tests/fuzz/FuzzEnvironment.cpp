@@ -4,12 +4,17 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "app/SceneHooks.h"
 #include "battle/GameScene.h"
+#include "data/BattleLevelInfo.h"
+#include "data/BattleRoleInfo.h"
+#include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "data/SkillBookTable.h"
 #include "fighter/VavareraraRodida.h"
@@ -42,6 +47,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The battle's own frames before its fighters are checked: the intro has built them by then.
 constexpr int kFighterCheckFrame = 30;
 
+// A boss is counted on the field a second and a half before it comes in; a count that
+// nothing answers for longer than this waits for good.
+constexpr int kUnansweredEnemyFrames = 180;
+
 // The game's millisecond clock: frames advance it, every input starts it at 0.
 std::int64_t milliseconds = 0;
 bool logShown = false;
@@ -62,6 +71,42 @@ void traceFrame(int frame) {
         fprintf(stderr, "frame %d: battle %s with %zu fighters\n", frame, started ? "started" : "left",
                 battle ? battle->PlayersArray.size() : std::size_t{0});
     }
+}
+
+// The enemies on the stage whose fall or flight still lowers the level's field count.
+int countedEnemiesOnStage(const GameScene& battle) {
+    int count = 0;
+    for (const VavareraraRodida* fighter : battle.PlayersArray)
+        if (fighter && !fighter->isHero() && fighter->teamId != TeamIdPlayer && fighter->killNotCounted &&
+            fighter->delegate)
+            ++count;
+    return count;
+}
+
+// What the level can still send in: its soldier queue, a duel's reserve or the PvP queue.
+struct QueuedEnemies {
+    int queued = 0;
+    int makeable = 0;
+};
+
+// A queued soldier is made as the computer fighter's factory makes it, with the style its
+// role names; a duel enemy or a PvP opponent gets the starting style when it names none.
+QueuedEnemies queuedEnemiesOf(const BattleLevelInfo& level, const PlayerInfo& player) {
+    QueuedEnemies enemies;
+    if (level.spawnEnemyMode == "duel") {
+        enemies.queued = std::max(level.getAvailableRoleNumForDuel(2), 0);
+        enemies.makeable = enemies.queued;
+        return enemies;
+    }
+    const bool pk = level.spawnEnemyMode == "pk";
+    const int next = std::max(pk ? level.usedEnemyRoleNum : level.rolesToAddIndex, 0);
+    for (std::size_t i = static_cast<std::size_t>(next); i < level.rolesToAdd.size(); ++i) {
+        ++enemies.queued;
+        const BattleRoleInfo* role = level.rolesToAdd[i].get();
+        const std::string style = role ? jsonread::getString(role->roleConfig, "skillBookConstId") : "";
+        if (pk || (role && player.getOneSkillBookConstInfoWithConstId(style))) ++enemies.makeable;
+    }
+    return enemies;
 }
 
 }  // namespace
@@ -151,6 +196,7 @@ void Environment::beginInput() {
     reach_ = {};
     fighterCheck_ = FighterCheck::StyleAndBones;
     battleFrames_ = 0;
+    unansweredEnemyFrames_ = 0;
     milliseconds = 0;
     eng::seedRandom(kSeed);
 }
@@ -168,9 +214,13 @@ void Environment::runFrames(int count) {
         if (const GameScene* battle = GameScene::getCurrent(); battle && battle->battleStarted) {
             reach_.battleStarted = true;
             reach_.mostFighters = std::max(reach_.mostFighters, battle->PlayersArray.size());
-            if (++battleFrames_ >= kFighterCheckFrame) checkBattleFighters(battleFrames_);
+            if (++battleFrames_ >= kFighterCheckFrame) {
+                checkBattleFighters(battleFrames_);
+                checkBattleEnemies(battleFrames_);
+            }
         } else {
             battleFrames_ = 0;
+            unansweredEnemyFrames_ = 0;
         }
         if (logShown) traceFrame(i + 1);
     }
@@ -192,6 +242,30 @@ void Environment::checkBattleFighters(int battleFrame) const {
                 boned ? "" : (fighter->getSkeletonPlayer() ? ", on a skeleton without bones" : ", with no skeleton"));
         abort();
     }
+}
+
+void Environment::checkBattleEnemies(int battleFrame) {
+    const GameScene* battle = GameScene::getCurrent();
+    const PlayerInfo* player = GM::GameManager::sharedManager()->m_pPlayerInfo;
+    const BattleLevelInfo* level = player ? player->curBattleLevelInfo : nullptr;
+    if (!battle || !level || battle->battleOver) {
+        unansweredEnemyFrames_ = 0;
+        return;
+    }
+    const int onStage = countedEnemiesOnStage(*battle);
+    const QueuedEnemies queue = queuedEnemiesOf(*level, *player);
+    // A queued role that can't be made is rightly counted until the spawner reaches it and
+    // drops it; one counted on the field must stand there.
+    const bool answered = level->enemiesOnFieldNum <= onStage && level->enemiesToAddNum <= queue.queued;
+    unansweredEnemyFrames_ = answered ? 0 : unansweredEnemyFrames_ + 1;
+    if (unansweredEnemyFrames_ <= kUnansweredEnemyFrames) return;
+    fprintf(stderr,
+            "fuzz: battle frame %d: level %s counts %d enemies on the field and %d still to come, but %d "
+            "fighters stand on the stage and %d wait in its queue (%d of which can be made); its battle can "
+            "never end\n",
+            battleFrame, level->id.c_str(), level->enemiesOnFieldNum, level->enemiesToAddNum, onStage,
+            queue.queued, queue.makeable);
+    abort();
 }
 
 void Environment::runScene(eng::Scene* scene, int frames) {

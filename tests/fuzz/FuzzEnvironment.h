@@ -82,6 +82,10 @@ class Environment {
     bool playLevelScene(PlayerInfo* player, int frames);
     // Stops the run with a report when a fighter of the running battle fails the check.
     void checkBattleFighters(int battleFrame) const;
+    // Stops the run with a report when the running battle has counted enemies that neither
+    // stand on the stage nor wait in its queue, for longer than a boss takes to come in:
+    // nothing would ever lower the count, and the battle could never end.
+    void checkBattleEnemies(int battleFrame);
     std::string root_;
     std::string writablePath_;
     bool configurationLoaded_ = false;
@@ -89,6 +93,8 @@ class Environment {
     Reach reach_;
     FighterCheck fighterCheck_ = FighterCheck::StyleAndBones;
     int battleFrames_ = 0;
+    // The checked frames in a row in which the battle's counts had nothing to answer them.
+    int unansweredEnemyFrames_ = 0;
 };
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {

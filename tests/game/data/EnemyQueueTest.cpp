@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "DataTestSupport.h"
 #include "data/BattleRoleInfo.h"
@@ -230,6 +234,39 @@ TEST_F(EnemyQueueTest, GroupsKeepOrderAndComeWholeWhileSingleSoldiersWaitForRoom
     level->enemiesOnFieldNum = 0;
     EXPECT_EQ(level->getNewSoldiersRoleInfo().size(), 1u);
     EXPECT_EQ(level->enemiesToAddNum, 1);
+}
+
+TEST_F(EnemyQueueTest, SoldierEntriesThatAreNotObjectsAreLeftOutAndNamedByTheirPlace) {
+    struct Case {
+        const char* soldiers;
+        std::size_t queued;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {R"({"roleId":"role_soldier_0001","number":2})", 0,
+         {"battle level \"t\": \"soldierConfigJson\" is not a list; no soldier is queued"}},
+        {R"([5,{"roleId":"role_soldier_0001","number":2},"x",null])", 2,
+         {"battle level \"t\": soldier entry 0 is not an object; it is left out",
+          "battle level \"t\": soldier entry 2 is not an object; it is left out",
+          "battle level \"t\": soldier entry 3 is not an object; it is left out"}},
+        {R"([{"number":2,"groupRolesConfig":[1,{"roleId":"role_soldier_0001","number":1},[2]]}])", 2,
+         {"battle level \"t\": member 0 of the group of soldier entry 0 is not an object; it is left out",
+          "battle level \"t\": member 2 of the group of soldier entry 0 is not an object; it is left out"}},
+        {R"([{"roleId":"role_soldier_0001","number":1},{"number":3,"groupRolesConfig":{"roleId":"x"}}])", 1,
+         {"battle level \"t\": the group of soldier entry 1 lists no members; it queues nobody"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.soldiers);
+        const std::size_t before = logLines().size();
+        auto level = levelOf(std::string(R"({"id":"t","isSpecial":true,"diffLevel":1,"soldierConfigJson":)") +
+                             c.soldiers + "}");
+        level->startBattle();
+        EXPECT_EQ(level->rolesToAdd.size(), c.queued);
+        EXPECT_EQ(level->enemiesToAddNum, static_cast<int>(c.queued));
+        const std::vector<std::string> logged(logLines().begin() + static_cast<std::ptrdiff_t>(before),
+                                              logLines().end());
+        for (const std::string& line : c.lines)
+            EXPECT_EQ(std::count(logged.begin(), logged.end(), line), 1) << line;
+    }
 }
 
 TEST_F(EnemyQueueTest, NormalSpawningFillsTheFieldUpToItsLimit) {
