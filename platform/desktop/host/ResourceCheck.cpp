@@ -14,9 +14,9 @@
 #include "data/SkillBookTable.h"
 #include "data/SkillInfo.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/WholeFileRead.h"
 #include "fighter/FighterSkeletonCheck.h"
 #include "gm/GameManager.h"
-#include "platform/desktop/BoundedFile.h"
 
 namespace host {
 
@@ -48,16 +48,19 @@ std::string cannotBeRead(int error) {
     return std::string("cannot be read (") + std::strerror(error) + ")";
 }
 
-// Why the file at `path` can't be read, as far as the system tells before it is deciphered.
-std::optional<std::string> whyNotReadable(const std::string& path) {
+// Why the file at `path` can't be read, as far as the system tells before it is deciphered or
+// parsed; `holder` names what such a file is ("a data file") in the words on its size. Nothing
+// is opened that could hold the check: what is not a regular file is refused by its kind.
+std::optional<std::string> whyNotReadable(const std::string& path, const char* holder) {
     struct stat about {};
     if (::stat(path.c_str(), &about) != 0) return errno == ENOENT ? "missing" : cannotBeRead(errno);
     if (!S_ISREG(about.st_mode)) return "is not a file";
     const auto size = static_cast<std::uintmax_t>(about.st_size);
     if (size > eng::kMaxWholeFileBytes)
-        return "is too big (" + std::to_string(size) + " bytes; a data file holds at most " +
-               desktop::sizeWords(eng::kMaxWholeFileBytes) + ")";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        return "is too big (" + std::to_string(size) + " bytes; " + holder + " holds at most " +
+               eng::sizeWords(eng::kMaxWholeFileBytes) + ")";
+    // Without O_NONBLOCK a FIFO put in the file's place since the look above would hold the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return cannotBeRead(errno);
     ::close(fd);
     return std::nullopt;
@@ -120,7 +123,7 @@ void addSkeletonFaults(const skillbooks::SkeletonFiles& files, std::vector<Resou
     }
     for (const std::string& name : {files.atlas, files.skeleton}) {
         const std::string path = eng::FileUtils::getInstance()->fullPathForFilename(name);
-        if (const std::optional<std::string> why = path.empty() ? "missing" : whyNotReadable(path)) {
+        if (const std::optional<std::string> why = path.empty() ? "missing" : whyNotReadable(path, "such a file")) {
             add({name, *why});
             return;
         }
@@ -156,7 +159,7 @@ Configuration readConfiguration() {
             configuration.unreadable.push_back({file.fileName, "missing", needed});
             continue;
         }
-        if (const std::optional<std::string> why = whyNotReadable(path)) {
+        if (const std::optional<std::string> why = whyNotReadable(path, "a data file")) {
             configuration.unreadable.push_back({file.fileName, *why, needed});
             continue;
         }

@@ -1,7 +1,7 @@
 # Files far over the bound of a whole-file read, sparse so the test writes next to nothing: the
 # host reads none of them past the bound. The writable folder's settings store is set aside as
 # an unreadable one is, and the game starts from the defaults; a fighter skeleton that big is
-# not read and its fighters go without it; the host runs to its last frame either way.
+# refused before the launch.
 if(NOT HOST OR NOT RES OR NOT OUT)
   message(FATAL_ERROR "HugeFilesRun.cmake needs -DHOST=<inkfist_host> -DRES=<res folder> -DOUT=<folder>")
 endif()
@@ -32,10 +32,10 @@ if(NOT aside_size EQUAL 3221225472)
   message(FATAL_ERROR "store: ${aside} holds ${aside_size} bytes, not the store set aside")
 endif()
 
+# The fighters' skeleton that big: the resource check names it before the launch, by its size.
 file(COPY "${RES}/" DESTINATION "${OUT}/skeleton")
 make_huge("${OUT}/skeleton/totalAnimSL.json")
-host_run(skeleton 0 --res "${OUT}/skeleton" --writable "${OUT}/skeleton-writable" --seed 1 --level mapLevel_0001
+host_run(skeleton 1 --res "${OUT}/skeleton" --writable "${OUT}/skeleton-writable" --seed 1 --level mapLevel_0001
   --frames 300)
-expect_text(skeleton "log: FileUtils: cannot read ${OUT}/skeleton/totalAnimSL.json: it ${too_big}" "${printed}")
-expect_text(skeleton "log: skeleton: cannot read \"totalAnimSL.json\"" "${printed}")
-expect_text(skeleton "ran 300 frames" "${printed}")
+expect_text(skeleton "no battle can be fought with totalAnimSL.json (${too_big})" "${complaint}")
+expect_no_text(skeleton "frame 1:" "${printed}")
