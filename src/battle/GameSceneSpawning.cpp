@@ -190,8 +190,12 @@ void GameScene::checkAndSpawnEnemyForNormalMode() {
             bossComein(heroX - left < right - heroX);
             return;
         }
-        const std::vector<BattleRoleInfo*> wave = level->getNewSoldiersRoleInfo();
-        if (wave.empty()) return;
+        std::vector<BattleRoleInfo*> wave = level->getNewSoldiersRoleInfo();
+        if (wave.empty()) {
+            BattleRoleInfo* one = level->getSoldierForAnEmptyField();
+            if (!one) return;
+            wave.push_back(one);
+        }
         for (BattleRoleInfo* role : wave)
             makeCPUPlayer(role);
     }

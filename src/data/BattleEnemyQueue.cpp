@@ -73,6 +73,7 @@ std::string BattleLevelInfo::getActualRoleId(const std::string& roleId) const {
 void BattleLevelInfo::initSoldiersToAddIdArray() {
     resetRolesToAddInfoData();
     soldierQueueStopSaid = false;
+    emptyFieldLimitSaid = false;
 
     GameManager* manager = GameManager::sharedManager();
     const Json::Value& bossConfig = manager->getConstRoleInfo(bossId);
@@ -346,23 +347,37 @@ std::vector<BattleRoleInfo*> BattleLevelInfo::getNewSoldiersRoleInfo() {
     std::vector<BattleRoleInfo*> spawned;
     BattleRoleInfo* role = getCurSoldierRoleInfoToAdd();
     if (!role) return spawned;
-    auto take = [this, &spawned](BattleRoleInfo* taken) {
-        spawned.push_back(taken);
-        enemiesToAddNum = std::max(enemiesToAddNum - 1, 0);
-        ++enemiesOnFieldNum;
-        ++rolesToAddIndex;
-    };
     if (spawnEnemyMode == "byTime") {
-        take(role);
+        spawned.push_back(role);
+        takeSoldier();
         return spawned;
     }
     const int group = role->groupIndex;
     while (role && checkIfCanSpawnNewSoldierForNormalMode(limit, role, group)) {
-        take(role);
+        spawned.push_back(role);
+        takeSoldier();
         role = getCurSoldierRoleInfoToAdd();
     }
     enemiesToAddNum = std::max(enemiesToAddNum, 0);
     return spawned;
+}
+
+void BattleLevelInfo::takeSoldier() {
+    enemiesToAddNum = std::max(enemiesToAddNum - 1, 0);
+    ++enemiesOnFieldNum;
+    ++rolesToAddIndex;
+}
+
+BattleRoleInfo* BattleLevelInfo::getSoldierForAnEmptyField() {
+    BattleRoleInfo* role = getCurSoldierRoleInfoToAdd();
+    if (!role || enemiesOnFieldNum != 0 || enemiesToAddNum < 1) return nullptr;
+    if (!emptyFieldLimitSaid)
+        eng::log("battle level %s: its field limit (maxEnemyNum %d) lets no soldier onto an empty field; one comes "
+                 "whenever the field is empty",
+                 id.c_str(), maxEnemyNum);
+    emptyFieldLimitSaid = true;
+    takeSoldier();
+    return role;
 }
 
 int BattleLevelInfo::getEnemiesToAddNum() const {

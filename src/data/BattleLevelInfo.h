@@ -51,6 +51,10 @@ class BattleLevelInfo : public InfoWithJsonData {
     static eng::RefPtr<BattleRoleInfo> dealWithPkRoleJsonData(const std::string& text);
     // The enemies to send in now (possibly none).
     std::vector<BattleRoleInfo*> getNewSoldiersRoleInfo();
+    // The next queued soldier, taken as any other, for a field that is empty while soldiers
+    // wait: a field limit below 1 lets none come there once the extra spawns are spent, and the
+    // battle would wait on them for good. None when nothing waits or the field holds anyone.
+    BattleRoleInfo* getSoldierForAnEmptyField();
     // The next queued soldier's role, advancing the queue; none at the end of the queue.
     BattleRoleInfo* getOneNewSoldierRoleInfo();
     // The next queued role without advancing; none at the end of the queue.
@@ -173,6 +177,9 @@ class BattleLevelInfo : public InfoWithJsonData {
     // first time it is, the log says so.
     bool soldierQueueFull();
     void noteSoldierQueueStopped();
+    // The queued role at the index onto the field: counted there and no longer to come.
+    void takeSoldier();
     bool soldierQueueStopSaid = false;
+    bool emptyFieldLimitSaid = false;
     static std::vector<std::string> defaultRoleIds(const char* format, int count);
 };

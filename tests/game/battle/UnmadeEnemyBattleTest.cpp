@@ -1,7 +1,7 @@
 // Queued enemies that no fighter can be made for, on the street stage entered the hub's way:
 // each leaves the enemies to come with a log line naming its role, and the battle ends once
 // the enemies that could be made are beaten, in every spawning mode that draws on the
-// level's soldier queue.
+// level's soldier queue. A field limit that lets no soldier onto an empty field ends too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,5 +149,30 @@ TEST_F(UnmadeEnemyBattleTest, AGroupFightEndsOnceItsEnemiesThatCouldBeMadeAreBea
     EXPECT_EQ(battle->killedEnemyCount, 1);
     EXPECT_EQ(dropsLoggedFor("role_nope"), 1);
 }
+
+// A damaged record's field limit below 1 would let only the extra spawns come, and the battle
+// would wait on the rest for good: whenever the field is empty one soldier comes.
+class FieldLimitBattleTest : public UnmadeEnemyBattleTest, public testing::WithParamInterface<int> {};
+
+TEST_P(FieldLimitBattleTest, AFieldLimitBelowOneStillSendsEverySoldierToAnEmptyField) {
+    level->jsonData["soldierConfigJson"] = parseJson(R"([{"roleId":"role_soldier_0001","number":3}])");
+    level->maxEnemyNum = GetParam();
+    level->maxEnemyNumVariance = 0;
+    level->spawnMultiSoldierTimes = 1;
+    startLevel("mapLevel_0001", 7);
+    ASSERT_TRUE(playToTheEnd(240)) << "killed " << battle->killedEnemyCount << "; " << level->enemiesToAddNum
+                                   << " to come";
+    EXPECT_EQ(level->battleResult, 1);
+    EXPECT_EQ(battle->killedEnemyCount, 3);
+    EXPECT_EQ(std::count_if(logLines().begin(), logLines().end(),
+                            [](const std::string& l) {
+                                return l.find("lets no soldier onto an empty field") != std::string::npos;
+                            }),
+              1)
+        << "said once a battle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, FieldLimitBattleTest, testing::Values(0, -5),
+                         [](const auto& info) { return info.param < 0 ? std::string("Negative") : "Zero"; });
 
 }  // namespace
