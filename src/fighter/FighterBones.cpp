@@ -1,8 +1,8 @@
 // The skeleton node and the fighter's hit circles: the default circle set, the groups a
 // skill book adds or replaces, and lookups of circles by name.
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "fighter/FighterSkeletonCheck.h"
 #include "fighter/VavareraraRodida.h"
-#include "gm/AES.h"
 #include "gm/GameManager.h"
 
 using GM::GameManager;
@@ -21,8 +21,8 @@ constexpr float kHeadRadius = 30;
 
 eng::SkeletonAnimation* VavareraraRodida::createPlayer(const std::string& skeletonFile,
                                                        const std::string& atlasFile) {
-    return eng::SkeletonAnimation::createWithFile(
-        skeletonFile, atlasFile, 1, [](const std::string& path) { return GM::AES::getString(path); });
+    // The resource check loads the skeletons with the same reader, so the two can't disagree.
+    return eng::SkeletonAnimation::createWithFile(skeletonFile, atlasFile, 1, fighterskeleton::readSkeletonFile);
 }
 
 void VavareraraRodida::setTimeScale(float s) {
