@@ -560,7 +560,7 @@ Json::Value SkillInfo::getJsonData() {
     Json::Value data(Json::objectValue);
     data["name"] = skillId;
     data["learningStatus"] = learningStatus;
-    data["manualCastCount"] = manualCastCount;
+    data["manualCastCount"] = manualCastCount.value();
     writeSavedKeys(jsonData, data);
     return data;
 }
@@ -568,11 +568,12 @@ Json::Value SkillInfo::getJsonData() {
 void SkillInfo::updateWithJsonData(Json::Value& data) {
     skillId = jsonread::getString(data, "name");
     learningStatus = jsonread::getInt(data, "learningStatus");
-    manualCastCount = jsonread::getInt(data, "manualCastCount");
+    manualCastCount = 0;
+    GameManager::mySetIntValueWithJsonData(manualCastCount, data, "manualCastCount");
     Json::Value saved(Json::objectValue);
     saved["name"] = skillId;
     saved["learningStatus"] = learningStatus;
-    saved["manualCastCount"] = manualCastCount;
+    saved["manualCastCount"] = manualCastCount.value();
     writeSavedKeys(jsonData, saved);
 }
 

@@ -15,6 +15,7 @@
 #include "data/InfoWithJsonData.h"
 #include "data/OpInfoStruct.h"
 #include "engine/base/Geometry.h"
+#include "gm/SafeNumbers.h"
 #include "gm/SharedDocument.h"
 
 class VavareraraRodida;
@@ -201,7 +202,7 @@ class SkillInfo {
     eng::Vec2 opGridCell;         // column and row from 1; 0 without a cell
     std::int32_t opGridKind = 0;  // 0 has a cell, 1 "special", 2 none
     std::int32_t opReqType = 0;   // 0 tap grid (152-point cells), else 139-point cells; 2 serves either
-    std::int32_t manualCastCount = 0;
+    GM::SavedCount manualCastCount;  // casts the player chose, saved with the book
     std::int32_t opEndCount = 0;
 
   private:
