@@ -284,8 +284,7 @@ void GameItem::forceSpeed(VavareraraRodida* by, eng::Vec2 v) {
     Trigger = by;
     PlayerInfo* p = player();
     if (by && !by->getisCPU() && p) {
-        Json::Value& records = p->getRecordData();
-        if (records.isObject()) records["RD07"] = (records["RD07"].isInt() ? records["RD07"].asInt() : 0) + 1;
+        p->addToRecordCount("RD07", 1);
     }
     if (isBamboo()) {
         if (getSpinePlayer()) {

@@ -11,7 +11,6 @@
 #include "battle/PreBattleIntro.h"
 #include "battle/tutorial/TutorialSceneHooks.h"
 #include "data/BattleLevelInfo.h"
-#include "data/JsonRead.h"
 #include "data/PlayerInfo.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -62,10 +61,7 @@ GameScene::GameScene() {
     setRunningBattleLookup([](GameScene* scene) -> PlayerDelegate* { return scene; });
     if (p) installTutorialSceneHooks(*p, *this);
     eng::Director::getInstance()->setAnimationInterval(1.0 / 60);
-    if (p) {
-        Json::Value& counter = jsonread::writable(p->getRecordData(), "RD15");
-        counter = static_cast<Json::UInt64>((counter.isUInt64() ? counter.asUInt64() : 0) + 1);
-    }
+    if (p) p->addToRecordCount("RD15", 1);
 }
 
 GameScene::~GameScene() {

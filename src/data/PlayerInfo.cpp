@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/JsonRead.h"
+#include "data/RecordCounts.h"
 #include "data/TutorialInfo.h"
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
@@ -87,10 +88,13 @@ Json::Value& PlayerInfo::getRecordData() {
 
 void PlayerInfo::addToRecordCount(const char* key, std::int64_t amount) {
     Json::Value& record = getRecordData();
-    GM::SavedCount count;
-    GameManager::mySetIntValueWithJsonData(count, record, key);
-    count += amount;
-    record[key] = count.value();
+    const std::optional<std::uint64_t> largest = recordcounts::largestOf(key);
+    if (!largest) {
+        eng::log("PlayerInfo: \"%s\" is no statistics counter; nothing is added to it", key);
+        return;
+    }
+    const std::uint64_t value = recordcounts::valueOf(jsonread::member(record, key), *largest);
+    record[key] = recordcounts::written(recordcounts::added(value, amount, *largest), *largest);
 }
 
 Json::Value& PlayerInfo::getSkinComponentsData() {
@@ -116,19 +120,21 @@ std::int32_t savedCount(const Json::Value& doc, const char* key) {
     return count;
 }
 
-// The statistics are counts too: a number outside a count's range is brought into it, so
-// that the readers of a statistic and the sums made with it stay in range. Numbers inside
-// it stay as the save wrote them.
+// A statistics counter out of its range is brought into it, so that its readers and the sums
+// made with it stay in range; a counter in range stays as the save wrote it, and every other
+// member of the record (the guide flags, keys other code wrote) as it stands.
 void holdStatisticsToTheirRange(Json::Value& record) {
     if (!record.isObject()) return;
     for (const std::string& key : record.getMemberNames()) {
-        Json::Value& value = record[key];
-        if (!value.isNumeric()) continue;
-        const double number = value.asDouble();
-        if (number >= 0 && number <= GM::SavedCount::kMax) continue;
-        GM::SavedCount count;
-        GameManager::mySetIntValueWithJsonData(count, record, key);
-        value = count.value();
+        const std::optional<std::uint64_t> largest = recordcounts::largestOf(key);
+        Json::Value& counter = record[key];
+        if (!largest || !counter.isNumeric()) continue;
+        bool held = false;
+        const std::uint64_t value = recordcounts::valueOf(counter, *largest, &held);
+        if (!held) continue;
+        eng::log("record.%s: %.17g is out of range, %ju used", key.c_str(), counter.asDouble(),
+                 static_cast<std::uintmax_t>(value));
+        counter = recordcounts::written(value, *largest);
     }
 }
 

@@ -50,6 +50,8 @@ TEST_F(SavedCountsBattleTest, CountsAtTheTopStayThereThroughAWonBattle) {
         const char* save;
         const char* level;
         std::vector<const char*> atTheTop;  // counts the win adds to, by their place in the save
+        // running totals the win adds to, which stop at the top of the unsigned 64-bit range
+        std::vector<const char*> atTheUnsignedTop = {};
     };
     const std::string opponent = R"({"curExp": 0, "name": "rival", "id": "p2",
         "usingSkillBookConstId": "whole_book_0001", "skillBookInfoMap": {"whole_book_0001": {"curLevel": 1}},
@@ -72,10 +74,11 @@ TEST_F(SavedCountsBattleTest, CountsAtTheTopStayThereThroughAWonBattle) {
          "pkLevel_0001",
          {"pkWinTimes", "pkLossTimes"}},
         {"the statistics",
-         R"({"record": {"RD01": 9223372036854775807, "RD02": 18446744073709551615, "RD05": 2147483647,
-             "RD06": 1e300, "RD09": 2147483647, "RD15": 18446744073709551615, "RD16": 4294967296}})",
+         R"({"record": {"RD01": 18446744073709551615, "RD02": 18446744073709551615, "RD05": 2147483647,
+             "RD06": 1e300, "RD09": 18446744073709551615, "RD15": 18446744073709551615, "RD16": 4294967296}})",
          "mapLevel_0001",
-         {"record.RD01", "record.RD02", "record.RD05", "record.RD06", "record.RD09"}},
+         {"record.RD02", "record.RD05", "record.RD06"},
+         {"record.RD01", "record.RD09"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,6 +105,13 @@ TEST_F(SavedCountsBattleTest, CountsAtTheTopStayThereThroughAWonBattle) {
             const auto found = std::find_if(counts.begin(), counts.end(),
                                             [where](const auto& entry) { return entry.first == where; });
             EXPECT_TRUE(found != counts.end() && found->second.asInt64() == kTop) << where << " at the top";
+        }
+        for (const char* where : c.atTheUnsignedTop) {
+            const auto found = std::find_if(counts.begin(), counts.end(),
+                                            [where](const auto& entry) { return entry.first == where; });
+            EXPECT_TRUE(found != counts.end() && found->second.isUInt64() &&
+                        found->second.asUInt64() == std::numeric_limits<std::uint64_t>::max())
+                << where << " at the unsigned top";
         }
     }
 }

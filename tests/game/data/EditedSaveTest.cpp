@@ -177,6 +177,44 @@ TEST_F(EditedSaveTest, CountsAreHeldBetweenZeroAndTheIntMaximumAndCountsInRangeW
     }
 }
 
+// The running totals of the statistics (battle seconds, kicked items, coins and gold gained and
+// spent) are written as unsigned 64-bit numbers, the other counters as ints: each is held to its
+// own range, and what is no counter is left as the save holds it.
+TEST_F(EditedSaveTest, EachStatisticIsHeldToTheRangeItIsWrittenIn) {
+    writeWritableDataFile("playerInfo.json", parse(R"({"record": {
+        "RD01": 18446744073709551615, "RD09": 5000000000, "RD11": -4, "RD12": 1e300,
+        "RD02": 5000000000, "RD17": -1, "RD99": -7, "RD303": 5000000000}})"));
+    const auto said = linesWith("is out of range");
+    PlayerInfo* p = startPlayer();
+    EXPECT_EQ(linesWith("is out of range") - said, 4) << "RD11, RD12, RD02 and RD17 were out of their range";
+    Json::Value& record = p->getRecordData();
+    EXPECT_EQ(record["RD01"].asUInt64(), 18446744073709551615ULL) << "a running total at its top stays";
+    EXPECT_EQ(record["RD09"].asUInt64(), 5000000000ULL) << "a running total past the int range stays";
+    EXPECT_EQ(record["RD11"].asUInt64(), 0u);
+    EXPECT_EQ(record["RD12"].asUInt64(), 18446744073709551615ULL);
+    EXPECT_EQ(record["RD02"].asInt64(), kIntMax);
+    EXPECT_EQ(record["RD17"].asInt64(), 0);
+    EXPECT_EQ(record["RD99"].asInt64(), -7) << "no counter: left as the save holds it";
+    EXPECT_EQ(record["RD303"].asInt64(), 5000000000LL) << "a guide flag: left as the save holds it";
+
+    p->addCoin(7);
+    p->spendGold(3);
+    p->addToRecordCount("RD01", 60);
+    p->addToRecordCount("RD02", 1);
+    p->addToRecordCount("RD17", -5);
+    EXPECT_EQ(record["RD09"].asUInt64(), 5000000007ULL);
+    EXPECT_EQ(record["RD12"].asUInt64(), 18446744073709551615ULL) << "stops at the unsigned top";
+    EXPECT_EQ(record["RD01"].asUInt64(), 18446744073709551615ULL);
+    EXPECT_EQ(record["RD02"].asInt64(), kIntMax) << "stops at the int top";
+    EXPECT_EQ(record["RD17"].asInt64(), 0) << "never below 0";
+
+    ASSERT_TRUE(p->saveJsonData());
+    const Json::Value saved = savedDocument()["record"];
+    EXPECT_TRUE(saved["RD09"].isUInt64());
+    EXPECT_EQ(saved["RD09"].asUInt64(), 5000000007ULL);
+    EXPECT_EQ(saved["RD02"].asInt64(), kIntMax);
+}
+
 TEST_F(EditedSaveTest, MoneyAndTheControlModeAreHeldToWhatTheGameKnows) {
     struct Case {
         const char* save;
