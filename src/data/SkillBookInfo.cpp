@@ -39,6 +39,25 @@ SkillBookInfo::~SkillBookInfo() {
         delete usage;
 }
 
+std::vector<std::string> SkillBookInfo::skillIdsOfCompleteBook(
+    const Json::Value& record, const std::function<std::vector<std::string>(const std::string&)>& skillsOfPack) {
+    std::vector<std::string> ids;
+    GameManager::mySetStringArrayWithJsonData(ids, record, "skillIdArray");
+    std::vector<std::string> packs;
+    GameManager::mySetStringArrayWithJsonData(packs, record, "skillPackIdArray");
+    for (const std::string& pack : packs) {
+        const std::vector<std::string> ofPack = skillsOfPack(pack);
+        ids.insert(ids.end(), ofPack.begin(), ofPack.end());
+    }
+    return ids;
+}
+
+std::vector<std::string> SkillBookInfo::basicSkillIdsOf(const Json::Value& record) {
+    std::vector<std::string> ids;
+    GameManager::mySetStringArrayWithJsonData(ids, record, "basicSkillIdArray");
+    return ids;
+}
+
 void SkillBookInfo::updateWithJsonConstDataId(const std::string& id) {
     jsonData = GameManager::sharedManager()->getSkillBookConstInfo(id);
     configLoaded = true;
@@ -65,29 +84,21 @@ void SkillBookInfo::updateWithJsonConstDataId(const std::string& id) {
         childBookIdArray.clear();
         GameManager::mySetStringArrayWithJsonData(childBookIdArray, record, "childBookIdArray");
 
-        auto addSkills = [this](const std::vector<std::string>& ids) {
-            for (const std::string& skillId : ids) {
-                SkillInfo* skill = addOneSkillInfoWithIdIfNeeded(skillId);
-                if (skill && skill->type == SkillTypeAttack) attackSkills.push_back(skill);
-            }
+        const auto skillsOfPack = [](const std::string& pack) {
+            return GM::OC::getAllSkillNamesWithTypeAndPack(-1, pack);
         };
-        std::vector<std::string> ids;
-        GameManager::mySetStringArrayWithJsonData(ids, record, "skillIdArray");
-        addSkills(ids);
-        std::vector<std::string> packs;
-        GameManager::mySetStringArrayWithJsonData(packs, record, "skillPackIdArray");
-        for (const std::string& pack : packs)
-            addSkills(GM::OC::getAllSkillNamesWithTypeAndPack(-1, pack));
+        for (const std::string& skillId : skillIdsOfCompleteBook(record, skillsOfPack)) {
+            SkillInfo* skill = addOneSkillInfoWithIdIfNeeded(skillId);
+            if (skill && skill->type == SkillTypeAttack) attackSkills.push_back(skill);
+        }
 
-        ids.clear();
+        std::vector<std::string> ids;
         GameManager::mySetStringArrayWithJsonData(ids, record, "poseSkillIdArray");
         for (const std::string& skillId : ids)
             if (SkillInfo* skill = addOneSkillInfoWithIdIfNeeded(skillId)) poseSkills.push_back(skill);
 
         basicSkills.clear();
-        ids.clear();
-        GameManager::mySetStringArrayWithJsonData(ids, record, "basicSkillIdArray");
-        for (const std::string& skillId : ids) {
+        for (const std::string& skillId : basicSkillIdsOf(record)) {
             if (SkillInfo* skill = addOneSkillInfoWithIdIfNeeded(skillId)) {
                 basicSkills.push_back(skill);
                 skill->learningStatus = LearningStatusLearned;

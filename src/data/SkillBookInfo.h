@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ class SkillBookInfo : public eng::Ref {
     explicit SkillBookInfo(const std::string& constId);
 
     void updateWithJsonConstDataId(const std::string& constId);
+    // The skills a complete book's record adds besides its poses and basic skills, in the
+    // order it adds them: its "skillIdArray", then each pack of its "skillPackIdArray", whose
+    // skills `skillsOfPack` gives.
+    static std::vector<std::string> skillIdsOfCompleteBook(
+        const Json::Value& record, const std::function<std::vector<std::string>(const std::string&)>& skillsOfPack);
+    // A complete book's basic skills, learned from the start.
+    static std::vector<std::string> basicSkillIdsOf(const Json::Value& record);
     Json::Value getJsonData();
     void updateWithJsonData(Json::Value& data);
 

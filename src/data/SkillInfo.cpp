@@ -486,6 +486,21 @@ void SkillInfo::initWithSkillId(const std::string& id) {
     GM::OC::logEnd();
 }
 
+bool SkillInfo::isAttackRecord(const Json::Value& record) {
+    SkillInfo read;
+    const Json::Value* type = memberOf(record, "type");
+    if (!type) return false;
+    for (const MemberField<SkillInfo>& member : kConfigFields)
+        if (member.key == "type") store(read, member.field, *type);
+    return read.type == SkillTypeAttack;
+}
+
+bool SkillInfo::recordHasSubType(const Json::Value& record, const std::string& subType) {
+    std::vector<std::string> subTypes;
+    GameManager::mySetStringArrayWithJsonData(subTypes, record, kSubTypesKey);
+    return std::find(subTypes.begin(), subTypes.end(), subType) != subTypes.end();
+}
+
 void SkillInfo::readConfigMembers() {
     if (!jsonData.isObject()) return;
     for (auto it = jsonData.begin(); it != jsonData.end(); ++it) {

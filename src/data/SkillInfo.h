@@ -120,6 +120,10 @@ class SkillInfo {
     // an entry of a list, `"eventArrayInfo"[2] "damage" is not a number`; "is not an object"
     // for a record that is none. Empty when the battle reads the record whole.
     static std::vector<std::string> membersOfTheWrongType(const Json::Value& record);
+    // What a skill made from the record is, read as a skill reads its "type" and its
+    // "subTypeArray".
+    static bool isAttackRecord(const Json::Value& record);
+    static bool recordHasSubType(const Json::Value& record, const std::string& subType);
 
     OpInfoStruct getStandardOpInfo() const;
     bool checkIfNeedLearn() const;

@@ -23,6 +23,8 @@ class OC {
     static std::vector<std::string> cacheAllSkillDict(const std::string& pack);
     // Type -1: cacheAllSkillDict; otherwise a walk of the live document for that type and pack.
     static std::vector<std::string> getAllSkillNamesWithTypeAndPack(int type, std::string pack);
+    // The pack a skill record belongs to, as the dictionary files it ("common" without one).
+    static std::string packOfSkillRecord(const Json::Value& record);
     static Json::Value getSkillInfoWithSkillID(const std::string& id);
     // The same record, shared with the dictionary instead of copied (a null document for an
     // id the dictionary lacks); the dictionary never writes into the records it hands out.

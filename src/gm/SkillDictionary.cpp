@@ -120,6 +120,10 @@ std::vector<std::string> OC::cacheAllSkillDict(const std::string& pack) {
     return skills.skillPackDict[pack];
 }
 
+std::string OC::packOfSkillRecord(const Json::Value& record) {
+    return packOf(record);
+}
+
 std::vector<std::string> OC::getAllSkillNamesWithTypeAndPack(int type, std::string pack) {
     if (type == -1) return cacheAllSkillDict(pack);
     std::vector<std::string> ids;

@@ -8,15 +8,18 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <optional>
 
 #include "app/AppDelegate.h"
+#include "data/SkillBookInfo.h"
 #include "data/SkillBookTable.h"
 #include "data/SkillInfo.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/WholeFileRead.h"
 #include "fighter/FighterSkeletonCheck.h"
 #include "gm/GameManager.h"
+#include "gm/OC.h"
 
 namespace host {
 
@@ -106,6 +109,40 @@ std::optional<std::string> wronglyTypedSkills(const Json::Value& skills) {
            firstOf(entries, kEntriesNamed, "; ", " entries");
 }
 
+// The complete styles whose fighters can never fight: without a "run" move they never close in
+// on anyone, and without an attack among the basic skills, the ones learned from the start,
+// they never strike. A battle between such fighters never ends. Read as a style's book reads
+// its skills and a skill its type and subtypes.
+std::optional<std::string> stylesThatCannotFight(const Json::Value& books, const Json::Value& skills) {
+    if (!books.isObject() || !skills.isObject()) return std::nullopt;
+    std::map<std::string, std::vector<std::string>> packs;
+    for (auto it = skills.begin(); it != skills.end(); ++it)
+        packs[GM::OC::packOfSkillRecord(*it)].push_back(it.name());
+    const auto skillsOfPack = [&packs](const std::string& pack) { return packs[pack]; };
+    const auto any = [&skills](const std::vector<std::string>& ids, const auto& is) {
+        return std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
+            const Json::Value* record = skills.find(id.data(), id.data() + id.size());
+            return record && record->isObject() && is(*record);
+        });
+    };
+    const auto runs = [](const Json::Value& record) { return SkillInfo::recordHasSubType(record, "run"); };
+    std::vector<std::string> styles;
+    for (auto it = books.begin(); it != books.end(); ++it) {
+        int complete = 0;
+        GM::GameManager::mySetIntValueWithJsonData(complete, *it, "isComplete");
+        if (complete == 0) continue;
+        const std::vector<std::string> basics = SkillBookInfo::basicSkillIdsOf(*it);
+        const bool strikes = any(basics, SkillInfo::isAttackRecord);
+        const bool closesIn = any(SkillBookInfo::skillIdsOfCompleteBook(*it, skillsOfPack), runs) || any(basics, runs);
+        if (!strikes || !closesIn)
+            styles.push_back(it.name() + (strikes ? " (no run move)" : closesIn ? " (no basic attack)" : " (neither)"));
+    }
+    if (styles.empty()) return std::nullopt;
+    return "these styles give their fighters no \"run\" move or no attack among their basic skills, so they "
+           "never close in or never strike: " +
+           firstOf(styles, kEntriesNamed, ", ", " styles");
+}
+
 // Fighters are made on the skeleton and atlas their style names; a skeleton found where the
 // launch looks for it and readable is loaded as a fighter loads it.
 void addSkeletonFaults(const skillbooks::SkeletonFiles& files, std::vector<ResourceFault>& faults) {
@@ -192,6 +229,8 @@ std::vector<ResourceFault> whatNoBattleCanBeFoughtWith(const Configuration& conf
     }
     if (const std::optional<std::string> why = wronglyTypedSkills(documentOf(configuration, kSkillTable)))
         faults.push_back({kSkillTable, *why, true});
+    if (const std::optional<std::string> why = stylesThatCannotFight(books, documentOf(configuration, kSkillTable)))
+        faults.push_back({kSkillBookTable, *why, true});
     return faults;
 }
 

@@ -117,4 +117,34 @@ TEST_F(SkillRecordTypesTest, RecordsAndEntriesThatAreNoObjectsAreNamed) {
                                         R"("eventArrayInfo"[2] "dodge" is not a number)"}));
 }
 
+// The resource check asks of a record whether it is an attack and whether it runs; a skill
+// made from the record must say the same, whatever the record holds.
+TEST_F(SkillRecordTypesTest, WhatTheCheckAsksOfARecordIsWhatASkillMadeFromItIs) {
+    const char* records[] = {
+        R"({"type": 1})",
+        R"({"type": "1"})",
+        R"({"type": 1.0})",
+        R"({"type": true})",
+        R"({"type": 0, "subTypeArray": ["run"]})",
+        R"({"type": 0, "subTypeArray": ["walk", "run"]})",
+        R"({"type": 0, "subTypeArray": "run"})",
+        R"({"type": 0, "subTypeArray": [["run"]]})",
+        R"({"subTypeArray": [1, "run"]})",
+        R"({})",
+    };
+    for (const char* text : records) {
+        SCOPED_TRACE(text);
+        const Json::Value record = parse(text);
+        Json::Value skills(Json::objectValue);
+        skills["skill_x"] = record;
+        setConfig(0, skills);
+        GM::OC::resetSkillDict();
+        GM::OC::cacheAllSkillDict("common");
+        SkillInfo skill;
+        skill.initWithSkillId("skill_x");
+        EXPECT_EQ(SkillInfo::isAttackRecord(record), skill.type == SkillTypeAttack);
+        EXPECT_EQ(SkillInfo::recordHasSubType(record, "run"), skill.isOfSubType("run"));
+    }
+}
+
 }  // namespace

@@ -165,6 +165,7 @@ set(unfit_cases
   "atlas_garbage|common_tex.atlas|common_tex.atlas (can't be read as an atlas"
   "starting_style_removed|res/skillBookConfig.json|res/skillBookConfig.json (lacks the starting style \"whole_book_0001\""
   "skill_type_as_text|res/skill.json|res/skill.json (a battle reads members of these entries as absent, for they are of the wrong type: ${first_skill}: \"type\" is not a number)"
+  "styles_without_skills|res/skillBookConfig.json|res/skillBookConfig.json (these styles give their fighters no \"run\" move or no attack among their basic skills, so they never close in or never strike: whole_book_0001 (neither)"
   "unknown_soldier_role|res/battleLevelConfig.json|plays"
   "only_unknown_roles|res/battleLevelConfig.json|plays")
 foreach(entry IN LISTS unfit_cases)
@@ -193,6 +194,17 @@ foreach(entry IN LISTS unfit_cases)
   elseif(name STREQUAL "starting_style_removed")
     decipher("${file}" books)
     string(JSON books REMOVE "${books}" whole_book_0001)
+    encipher("${books}" "${file}")
+  elseif(name STREQUAL "styles_without_skills")
+    # Every style's own skills and basic skills gone: no fighter can walk up to another or strike.
+    decipher("${file}" books)
+    string(JSON count LENGTH "${books}")
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+      string(JSON book MEMBER "${books}" ${index})
+      string(JSON books SET "${books}" ${book} skillIdArray "[]")
+      string(JSON books SET "${books}" ${book} basicSkillIdArray "[]")
+    endforeach()
     encipher("${books}" "${file}")
   elseif(name STREQUAL "skill_type_as_text")
     string(JSON wrong SET "${skills}" ${first_skill} type "\"1\"")
