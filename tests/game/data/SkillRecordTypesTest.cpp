@@ -22,15 +22,20 @@ constexpr const char* kAttack = R"({"type": 1, "chName": "kick", "range": 120, "
 
 class SkillRecordTypesTest : public datatest::DataTest {
   protected:
-    // What a battle reads of the record, as one text.
-    std::string readAsTheBattleDoes(const Json::Value& record) {
+    // A skill made from the record as the only one of the skill table.
+    void makeSkillFrom(const Json::Value& record, SkillInfo& skill) {
         Json::Value skills(Json::objectValue);
         skills["skill_x"] = record;
         setConfig(0, skills);
         GM::OC::resetSkillDict();
         GM::OC::cacheAllSkillDict("common");
-        SkillInfo skill;
         skill.initWithSkillId("skill_x");
+    }
+
+    // What a battle reads of the record, as one text.
+    std::string readAsTheBattleDoes(const Json::Value& record) {
+        SkillInfo skill;
+        makeSkillFrom(record, skill);
         std::ostringstream read;
         read << skill.type << '|' << skill.chName << '|' << skill.range << '|' << skill.castTime << '|'
              << skill.needUnlock << '|' << skill.staminaCost << '|' << skill.isOfSubType("highKick") << '|'
@@ -135,13 +140,8 @@ TEST_F(SkillRecordTypesTest, WhatTheCheckAsksOfARecordIsWhatASkillMadeFromItIs) 
     for (const char* text : records) {
         SCOPED_TRACE(text);
         const Json::Value record = parse(text);
-        Json::Value skills(Json::objectValue);
-        skills["skill_x"] = record;
-        setConfig(0, skills);
-        GM::OC::resetSkillDict();
-        GM::OC::cacheAllSkillDict("common");
         SkillInfo skill;
-        skill.initWithSkillId("skill_x");
+        makeSkillFrom(record, skill);
         EXPECT_EQ(SkillInfo::isAttackRecord(record), skill.type == SkillTypeAttack);
         EXPECT_EQ(SkillInfo::recordHasSubType(record, "run"), skill.isOfSubType("run"));
     }
